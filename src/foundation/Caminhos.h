@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+
+#include "foundation/Erros.h"
+
+// The folder that stands for the program's folder (where TAVO.INI is):
+// the one set here (command-line --instalacao), else TAVO_DIR, else the
+// executable's folder. Always ends in '/'.
+void DefinePastaPrograma(const QString& pasta);
+QString PastaPrograma();
+
+// Value of an environment variable; empty when not set.
+QString LeVariavelAmbiente(const QString& nome);
+
+// Folder from which a settings file is read (terminal-services copy in the
+// user's folder, or the program's folder). Never fails.
+QString PastaConfiguracao(const QString& arquivo, bool forcaCopia);
+
+// Folder of a path code, as the suite writes it (backslashes included),
+// ending in a separator; empty for a code the server table does not list.
+// ErroConversao for year arithmetic on a non-numeric Ano; ErroArquivo
+// ("Não é possível criar o diretório: ...") when a folder cannot be made.
+QString RetornaCaminho(const QString& codigo);
+
+// The text "cut after TAVO_8".
+QString CortaAposTavo8(const QString& valor);
+
+// A path text of the suite turned into a path of this system, to be used
+// before any file-system call (on Linux every '\' becomes '/').
+QString CaminhoNativo(const QString& texto);

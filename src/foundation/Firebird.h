@@ -1,0 +1,71 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+#include "foundation/Erros.h"
+
+class Tabela;
+
+// Everything needed to reach one database. The user and password are
+// secrets: never log or print them.
+struct ConfigConexao {
+    QString banco;                  // "path" (embedded engine) or "host:path" (server)
+    QString usuario;
+    QString senha;
+    QString charset = "WIN1252";    // connection character set
+    QString role;
+    QString biblioteca;             // client library file; empty: the platform default
+};
+
+// Thin layer over the Firebird client's own C++ interface. The client
+// library is loaded at run time on first use; when it cannot be loaded,
+// ErroBiblioteca is raised. Every database error is an ErroBanco carrying
+// the server's message text.
+//
+// Statements take '?' placeholders bound from QVariant values (QString,
+// integers, double, QDate, QTime, QDateTime, bool, null QVariant).
+//
+// Transactions: read committed, waiting on locks. Without an explicit
+// inicia(), each call runs in its own transaction, committed at its end
+// (rolled back when it fails).
+class Conexao {
+public:
+    Conexao();
+    ~Conexao();
+    Conexao(const Conexao&) = delete;
+    Conexao& operator=(const Conexao&) = delete;
+
+    // Default client library file of the platform (libfbclient.so.2).
+    static QString bibliotecaPadrao();
+    // Loads the client library; false (with the reason) when it cannot.
+    static bool carregaBiblioteca(const QString& arquivo, QString* erro = nullptr);
+
+    void conecta(const ConfigConexao& config);
+    void desconecta();
+    bool conectada() const;
+
+    // Creates a new database (page size 8192, default character set
+    // WIN1252) and leaves this connection attached to it.
+    void criaBanco(const ConfigConexao& config);
+
+    void inicia();
+    void confirma();
+    void desfaz();
+    bool emTransacao() const;
+
+    // Runs a select and fills the table: the columns from the result's
+    // metadata (names as the server gives them, CHAR kept with its trailing
+    // blanks), then the rows; the table is left open on its first row.
+    void consulta(const QString& sql, Tabela& destino, const QVariantList& parametros = {});
+    // Runs a statement without result; returns the rows it affected.
+    int executa(const QString& sql, const QVariantList& parametros = {});
+    // Runs a script of statements separated by ';' (SET TERM changes the
+    // terminator), each committed; comments (-- and /* */) are skipped.
+    void executaScript(const QString& script);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

@@ -1,0 +1,206 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <vector>
+
+#include "foundation/Erros.h"
+
+// Column types of the in-memory table. Values are stored as:
+//   Texto, TextoFixo, Memo -> QString (TextoFixo = CHAR: trailing blanks kept)
+//   Inteiro                -> qint64
+//   Decimal                -> qint64 scaled by 10^escala (exact NUMERIC)
+//   Real                   -> double
+//   Data / Hora / DataHora -> QDate / QTime / QDateTime
+//   Logico                 -> bool
+// A null value is an invalid QVariant.
+enum class TipoCampo { Texto, TextoFixo, Memo, Inteiro, Decimal, Real, Data, Hora, DataHora, Logico };
+
+struct DefCampo {
+    QString nome;
+    TipoCampo tipo = TipoCampo::Texto;
+    int largura = 0;  // characters, for texts
+    int escala = 0;   // decimals, for Decimal
+};
+
+class Tabela;
+
+// One value of one row, read the way the suite's screens read it.
+class Campo {
+public:
+    Campo(const Tabela* tabela, int linha, int coluna) : m_tabela(tabela), m_linha(linha), m_coluna(coluna) {}
+    bool nulo() const;
+    // Text as the suite shows it: dates dd/MM/yyyy, times hh:mm:ss,
+    // timestamps "dd/MM/yyyy hh:mm:ss", numbers with "," as decimal
+    // separator and no trailing zeros (1234,5), booleans "True"/"False",
+    // null -> "".
+    QString texto() const;
+    // Numbers; a text is converted (ErroConversao when it is not a number).
+    // Null -> 0.
+    qint64 inteiro() const;
+    double real() const;
+    QDate data() const;
+    QVariant valor() const;  // the stored value (Decimal: converted to double)
+    const DefCampo& def() const;
+
+private:
+    const Tabela* m_tabela;
+    int m_linha;   // absolute row
+    int m_coluna;
+};
+
+// A row of the table, by absolute row number.
+class Linha {
+public:
+    Linha(const Tabela* tabela, int linha) : m_tabela(tabela), m_linha(linha) {}
+    Campo operator[](const QString& nome) const;  // ErroBanco-like Erro when the field does not exist
+    Campo operator[](int coluna) const;
+    int numero() const { return m_linha; }
+
+private:
+    const Tabela* m_tabela;
+    int m_linha;
+};
+
+// Rows of a table grouped by the text of one or more key columns, so that
+// "the detail rows of this main row" is a hash look-up. Built once over all
+// rows (the filter is ignored); row order inside a key is the table's
+// current order at build time.
+class IndiceDetalhe {
+public:
+    // Key values are compared by their texto() with trailing blanks removed.
+    const QVector<int>& linhas(const QStringList& chave) const;
+    const QVector<int>& linhas(const QString& chave) const { return linhas(QStringList{chave}); }
+    bool contem(const QStringList& chave) const;
+
+private:
+    friend class Tabela;
+    QHash<QString, QVector<int>> m_grupos;
+    QVector<int> m_vazio;
+};
+
+// The in-memory dataset every Cds... is: named columns (case-insensitive),
+// typed values, a cursor over the visible rows (filter and sort applied),
+// local filter expressions, index definitions for grid sorting, detail
+// indexes and XML data packets.
+class Tabela {
+public:
+    explicit Tabela(QString nome = {});
+
+    const QString& nome() const { return m_nome; }
+
+    // Structure. defineCampos drops every row.
+    void defineCampos(const QList<DefCampo>& campos);
+    const QList<DefCampo>& campos() const { return m_campos; }
+    int indiceCampo(const QString& nome) const;  // case-insensitive; -1 when absent
+    bool temCampo(const QString& nome) const { return indiceCampo(nome) >= 0; }
+
+    // Open state: a closed table has no rows. abre() marks it open (after
+    // the rows were added) and goes to the first row; fecha() drops the
+    // rows, the filter stays as it is.
+    bool aberta() const { return m_aberta; }
+    void abre();
+    void fecha();
+
+    // SQL text the table was (or will be) filled from.
+    QString comando;
+    // Filters compare texts without regard to case.
+    bool filtroSemCaixa = false;
+
+    // Rows. Values in field order, typed as described at TipoCampo
+    // (QString for a Decimal or Data column is converted; ErroConversao
+    // when it cannot be).
+    void limpa();
+    void acrescenta(const QVariantList& valores);
+    // Appends a row and moves the cursor to it (when it is visible).
+    void insere(const QVariantList& valores);
+    void defineValor(int linhaAbsoluta, const QString& campo, const QVariant& valor);
+    int totalLinhas() const;    // every row, filter ignored
+    int contaRegistros() const; // visible rows (RecordCount)
+    QVariant valor(int linhaAbsoluta, int coluna) const;
+    Linha linha(int linhaAbsoluta) const { return Linha(this, linhaAbsoluta); }
+
+    // Cursor over the visible rows.
+    void primeiro();
+    void proximo();
+    void anterior();
+    void ultimo();
+    bool fim() const;      // past the last visible row (Eof); true when empty
+    bool inicio() const;   // Bof
+    bool vazia() const { return contaRegistros() == 0; }
+    int posicao() const;   // 0-based among visible rows; -1 when empty
+    bool vaiPara(int posicao);
+    int linhaAtual() const;  // absolute row under the cursor; -1 when none
+    Campo operator[](const QString& nome) const;  // value at the cursor
+    Campo campo(int coluna) const;
+
+    // Local filter, e.g. "(STATUS = 'ERRO') and (ARQUIVO = 'LDO')",
+    // " tipo = 1 ". Operators = <> < > <= >=, and, or, parentheses,
+    // quoted texts ('' inside is one quote) and numbers. Numeric columns
+    // compare as numbers; texts compare with trailing blanks ignored.
+    // ErroConversao for an expression that cannot be read.
+    void defineFiltro(const QString& expressao);
+    const QString& filtro() const { return m_filtro; }
+    void ativaFiltro(bool ativo);
+    bool filtrado() const { return m_filtrado; }
+
+    // Moves the cursor to the first visible row whose fields equal the
+    // values (texts compared with trailing blanks ignored).
+    bool localiza(const QStringList& campos, const QVariantList& valores, bool semCaixa = false);
+
+    // Index definitions, as the grid sorting of the registry windows and
+    // the log tab uses them. Selecting an index (or an index field list)
+    // reorders the visible rows; "" restores insertion order.
+    struct DefIndice {
+        QString nome;
+        QString campos;  // "A;B"
+        bool decrescente = false;
+    };
+    const QList<DefIndice>& definicoesIndice() const { return m_indices; }
+    void limpaIndices();
+    void adicionaIndice(const QString& nome, const QString& campos, bool decrescente);
+    void defineNomeIndice(const QString& nome);
+    const QString& nomeIndice() const { return m_nomeIndice; }
+    void defineCamposIndice(const QString& campos);  // IndexFieldNames, ascending
+    const QString& camposIndice() const { return m_camposIndice; }
+    QString camposIndiceAtual() const;  // fields of the index in force ("" when none)
+
+    IndiceDetalhe criaIndice(const QStringList& campos) const;
+
+    // XML data packets (root DATAPACKET). Reading accepts files without an
+    // encoding declaration as Windows-1252; writing declares UTF-8.
+    // ErroArquivo when the file cannot be read, written or understood.
+    void salvaXml(const QString& caminho) const;
+    void carregaXml(const QString& caminho);
+
+private:
+    friend class Campo;
+    void reconstroiVisiveis();
+
+    QString m_nome;
+    QList<DefCampo> m_campos;
+    QHash<QString, int> m_porNome;  // upper-case name -> column
+    std::vector<QVariantList> m_linhas;
+    std::vector<int> m_visiveis;   // absolute rows in display order
+    int m_cursor = 0;              // index into m_visiveis
+    bool m_bof = true;
+    bool m_aberta = false;
+    QString m_filtro;
+    bool m_filtrado = false;
+    std::shared_ptr<struct ExpressaoFiltro> m_expressao;
+    QList<DefIndice> m_indices;
+    QString m_nomeIndice;
+    QString m_camposIndice;
+};
+
+// Grid title click: first click on a column sorts ascending, the next one
+// descending, a click on another column starts again ascending.
+void OrdenaGrid(Tabela& tabela, const QString& campo);
+void CriaIndicesOrdenacao(Tabela& tabela, const QString& campo);
