@@ -1,0 +1,252 @@
+// Command-line program: runs a generation, prints paths and the client
+// record, creates databases and the demo installation.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "engine/Demo.h"
+#include "engine/Gerador.h"
+#include "engine/ListasArquivos.h"
+#include "engine/Municipios.h"
+#include "foundation/Caminhos.h"
+#include "foundation/CriaBase.h"
+#include "foundation/DM.h"
+
+namespace {
+
+QTextStream& saida() {
+    static QTextStream s(stdout);
+    return s;
+}
+QTextStream& erros() {
+    static QTextStream s(stderr);
+    return s;
+}
+
+QString semRetornos(QString texto) {
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return texto;
+}
+
+// Messages go to stderr; the only question a run asks (replace an archive)
+// is answered yes, as a clerk would to go on.
+class MensageiroTerminal : public Mensageiro {
+public:
+    void mostra(const QString& titulo, const QString& texto, Icone) override {
+        erros() << (titulo.isEmpty() ? QString() : titulo + QStringLiteral(": ")) << semRetornos(texto) << Qt::endl;
+    }
+    bool pergunta(const QString& titulo, const QString& texto, bool) override {
+        mostra(titulo, texto + QStringLiteral(" [sim]"), Icone::Pergunta);
+        return true;
+    }
+};
+
+class ObservadorTerminal : public ObservadorGeracao {
+public:
+    explicit ObservadorTerminal(bool terminal) : m_terminal(terminal) {}
+    void arquivoIniciado(const ResultadoArquivo& linha, int parte, int total) override {
+        m_arquivo = linha.arquivo;
+        m_parte = parte;
+        m_total = total;
+        m_ultimo = -1;
+        if (!m_terminal) erros() << QStringLiteral("[%1/%2] %3").arg(parte).arg(total).arg(linha.arquivo) << Qt::endl;
+        else desenha(0, 0);
+    }
+    void registroFeito(int feitos, int total) override {
+        if (m_terminal) desenha(feitos, total);
+    }
+    void arquivoFinalizado(const ResultadoArquivo& linha) override {
+        if (m_terminal) {
+            desenha(1, 1);
+            erros() << Qt::endl;
+        }
+    }
+
+private:
+    void desenha(int feitos, int total) {
+        const int largura = 30;
+        const int cheio = total > 0 ? int(qint64(feitos) * largura / total) : 0;
+        if (cheio == m_ultimo && feitos != total) return;
+        m_ultimo = cheio;
+        erros() << QStringLiteral("\r[%1/%2] %3 [%4%5] %6/%7")
+                       .arg(m_parte).arg(m_total).arg(m_arquivo, -14)
+                       .arg(QString(cheio, QLatin1Char('#')), QString(largura - cheio, QLatin1Char(' ')))
+                       .arg(feitos).arg(total)
+                << Qt::flush;
+    }
+    bool m_terminal;
+    QString m_arquivo;
+    int m_parte = 0, m_total = 0, m_ultimo = -1;
+};
+
+int falha(const QString& texto, int status = 1) {
+    erros() << semRetornos(texto) << Qt::endl;
+    return status;
+}
+
+int comandoGerar(const QCommandLineParser& p) {
+    ParametrosExecucao par;
+    const QString tipo = p.value(QStringLiteral("tipo")).trimmed().toLower();
+    if (tipo.isEmpty()) par.tipo = -1;
+    else if (tipo == QStringLiteral("planejamento")) par.tipo = 0;
+    else if (tipo == QStringLiteral("inclusao")) par.tipo = 1;
+    else if (tipo == QStringLiteral("mensal")) par.tipo = 2;
+    else return falha(QStringLiteral("--tipo deve ser planejamento, inclusao ou mensal."), 2);
+
+    if (p.isSet(QStringLiteral("municipio"))) {
+        par.municipio = PosicaoMunicipio(p.value(QStringLiteral("municipio")));
+        if (par.municipio < 0)
+            return falha(QStringLiteral("Município ") + p.value(QStringLiteral("municipio")) +
+                             QStringLiteral(" não consta da lista de municípios do TCE."), 2);
+    }
+    par.entidade = p.value(QStringLiteral("entidade"));
+    if (p.isSet(QStringLiteral("mes"))) {
+        bool ok = false;
+        const int mes = p.value(QStringLiteral("mes")).toInt(&ok);
+        if (!ok || mes < 1 || mes > 12) return falha(QStringLiteral("--mes deve ser de 01 a 12."), 2);
+        par.mes = mes - 1;
+    }
+    if (p.isSet(QStringLiteral("lrf"))) {
+        const QString lrf = p.value(QStringLiteral("lrf")).trimmed();
+        if (lrf != QStringLiteral("1") && lrf != QStringLiteral("2")) return falha(QStringLiteral("--lrf deve ser 1 ou 2."), 2);
+        par.lrf = lrf.toInt() - 1;
+    }
+    par.pasta = p.value(QStringLiteral("pasta"));
+    if (!par.pasta.isEmpty()) par.pasta = QDir(par.pasta).absolutePath() + QLatin1Char('/');
+    par.zipar = !p.isSet(QStringLiteral("sem-zip"));
+    par.semLicitacao = p.isSet(QStringLiteral("sem-licitacao"));
+
+    MensageiroTerminal mensagens;
+    DM dm(mensagens);
+    Gerador g(dm, mensagens);
+    g.CarregaListaArquivos(par.tipo);
+    if (p.isSet(QStringLiteral("arquivos"))) {
+        const QStringList codigos = p.value(QStringLiteral("arquivos")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const QStringList desconhecidos = g.MarcaSomente(codigos);
+        if (!desconhecidos.isEmpty())
+            return falha(QStringLiteral("Arquivos que não pertencem a este tipo de geração: ") + desconhecidos.join(QStringLiteral(", ")), 2);
+    }
+    ObservadorTerminal observador(isatty(fileno(stderr)));
+    g.defineObservador(&observador);
+    try {
+        dm.Conecta();
+    } catch (const Erro& e) {
+        return falha(QStringLiteral("Não foi possível efetuar a conexão com a base de dados\n") + e.texto());
+    }
+
+    const ResultadoExecucao r = g.Executa(par);
+    if (r == ResultadoExecucao::Recusada) return 2;
+    if (r == ResultadoExecucao::Falha) return 1;
+
+    for (const ResultadoArquivo& a : g.LstArqs)
+        saida() << QStringLiteral("%1 %2 linhas %3 %4").arg(a.arquivo, -14).arg(a.linhas, 7).arg(a.tamanho, 14).arg(a.status).trimmed()
+                << Qt::endl;
+    saida() << QStringLiteral("Pasta: ") << g.PastaSaidaNativa() << Qt::endl;
+    if (!g.ArquivoZip().isEmpty()) saida() << QStringLiteral("Arquivo: ") << g.ArquivoZip() << Qt::endl;
+    saida() << QStringLiteral("Log: ") << LogValidacao::Arquivo() << QStringLiteral(" (") << g.Log.total()
+            << QStringLiteral(" entradas, ") << g.Contexto.ErrosRemessa << QStringLiteral(" erros)") << Qt::endl;
+    return r == ResultadoExecucao::ComErros ? 3 : 0;
+}
+
+int comandoCaminhos() {
+    MensageiroTerminal mensagens;
+    try {
+        saida() << "D=" << RetornaCaminho(QStringLiteral("D")) << Qt::endl;
+        saida() << "B=" << RetornaCaminho(QStringLiteral("B")) << Qt::endl;
+        saida() << "TD=" << RetornaCaminho(QStringLiteral("TD")) << Qt::endl;
+        DM dm(mensagens);
+        saida() << "BANCO=" << dm.NomeBanco() << Qt::endl;
+    } catch (const Erro& e) {
+        return falha(e.texto());
+    }
+    return 0;
+}
+
+int comandoInfo() {
+    MensageiroTerminal mensagens;
+    DM dm(mensagens);
+    try {
+        dm.Conecta();
+        dm.AbreCliente();
+        saida() << "BANCO=" << dm.NomeBanco() << Qt::endl;
+        saida() << "EXERCICIO=" << (dm.CdsCliente.vazia() ? QString() : dm.CdsCliente[QStringLiteral("MEXER")].texto()) << Qt::endl;
+        saida() << "CLIENTE=" << (dm.CdsCliente.vazia() ? QString() : dm.CdsCliente[QStringLiteral("CLNT1")].texto()) << Qt::endl;
+    } catch (const Erro& e) {
+        return falha(e.texto());
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("geradorcsv-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(GERADOR_VERSAO));
+    saida().setEncoding(QStringConverter::Utf8);
+    erros().setEncoding(QStringConverter::Utf8);
+
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral(
+        "Gerador de arquivos SICOM (TCE-MG, layout 3.3).\n\n"
+        "Comandos:\n"
+        "  gerar        gera a remessa (--tipo, --municipio, --entidade, --mes, --lrf, --pasta)\n"
+        "  caminhos     mostra as pastas D, B, TD e o nome do banco\n"
+        "  info         conecta e mostra o banco, o exercício e o cliente\n"
+        "  criar-base ARQUIVO.FDB [--demo]   cria uma base de dados contábil\n"
+        "  demo PASTA   cria uma instalação de demonstração completa"));
+    p.addHelpOption();
+    p.addVersionOption();
+    p.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("gerar, caminhos, info, criar-base ou demo"));
+    p.addOptions({
+        {QStringLiteral("instalacao"), QStringLiteral("Pasta da instalação (onde está o TAVO.INI)."), QStringLiteral("PASTA")},
+        {QStringLiteral("tipo"), QStringLiteral("planejamento, inclusao ou mensal."), QStringLiteral("TIPO")},
+        {QStringLiteral("municipio"), QStringLiteral("Código do município no TCE (ex.: 1338)."), QStringLiteral("CODIGO")},
+        {QStringLiteral("entidade"), QStringLiteral("Número da entidade contábil."), QStringLiteral("N")},
+        {QStringLiteral("mes"), QStringLiteral("Mês de referência (01 a 12)."), QStringLiteral("MM")},
+        {QStringLiteral("lrf"), QStringLiteral("Relatórios da LRF: 1 semestral, 2 não semestral."), QStringLiteral("1|2")},
+        {QStringLiteral("pasta"), QStringLiteral("Pasta onde os arquivos serão gravados."), QStringLiteral("SAIDA")},
+        {QStringLiteral("arquivos"), QStringLiteral("Só estes arquivos (ex.: IDE,ORGAO)."), QStringLiteral("LISTA")},
+        {QStringLiteral("sem-zip"), QStringLiteral("Não zipar: os arquivos CSV ficam na pasta.")},
+        {QStringLiteral("sem-licitacao"), QStringLiteral("Não exportar nº de licitação nos empenhos.")},
+        {QStringLiteral("demo"), QStringLiteral("criar-base: inclui os dados de demonstração.")},
+    });
+    p.process(app);
+    if (p.isSet(QStringLiteral("instalacao"))) DefinePastaPrograma(QDir(p.value(QStringLiteral("instalacao"))).absolutePath());
+
+    const QStringList args = p.positionalArguments();
+    if (args.isEmpty()) {
+        p.showHelp(2);
+    }
+    const QString comando = args.first();
+    if (comando == QStringLiteral("gerar")) return comandoGerar(p);
+    if (comando == QStringLiteral("caminhos")) return comandoCaminhos();
+    if (comando == QStringLiteral("info")) return comandoInfo();
+    if (comando == QStringLiteral("criar-base")) {
+        if (args.size() < 2) return falha(QStringLiteral("Informe o arquivo da base: criar-base ARQUIVO.FDB [--demo]"), 2);
+        try {
+            CriaBase(QFileInfo(args.at(1)).absoluteFilePath(), p.isSet(QStringLiteral("demo")), PastaDb());
+        } catch (const Erro& e) {
+            return falha(e.texto());
+        }
+        saida() << QStringLiteral("Base criada: ") << QFileInfo(args.at(1)).absoluteFilePath() << Qt::endl;
+        return 0;
+    }
+    if (comando == QStringLiteral("demo")) {
+        if (args.size() < 2) return falha(QStringLiteral("Informe a pasta: demo PASTA"), 2);
+        try {
+            const QString pasta = CriaInstalacaoDemo(QDir(args.at(1)).absolutePath());
+            saida() << QStringLiteral("Instalação de demonstração criada em ") << pasta << Qt::endl;
+        } catch (const Erro& e) {
+            return falha(e.texto());
+        }
+        return 0;
+    }
+    return falha(QStringLiteral("Comando desconhecido: ") + comando, 2);
+}

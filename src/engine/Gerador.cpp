@@ -1,0 +1,524 @@
+#include "engine/Gerador.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include "engine/AtualizaBase.h"
+#include "engine/Compactacao.h"
+#include "engine/Municipios.h"
+#include "foundation/Ansi.h"
+#include "foundation/Caminhos.h"
+#include "foundation/Funcoes.h"
+#include "foundation/Ini.h"
+
+namespace {
+constexpr qsizetype kTamanhoBuffer = 1 << 20;
+
+QString textoParametro(const QVariant& v) {
+    if (v.isNull()) return QStringLiteral("null");
+    if (v.typeId() == QMetaType::QString) {
+        QString t = v.toString();
+        t.replace(QLatin1Char('\''), QStringLiteral("''"));
+        return QLatin1Char('\'') + t + QLatin1Char('\'');
+    }
+    return v.toString();
+}
+
+QString tamanhoKb(qint64 bytes) {
+    return QString::number(double(bytes) / 1024.0, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(',')) +
+           QStringLiteral(" Kb");
+}
+}  // namespace
+
+Gerador::Gerador(DM& dm_, Mensageiro& mensagens_) : dm(dm_), mensagens(mensagens_) {
+    Delimitador() = Contexto.Separador;
+    dm.Delimitador = Contexto.Separador;
+    CarregaListaArquivos(2);
+}
+
+Gerador::~Gerador() { abandonaArquivo(); }
+
+// ---------------------------------------------------------------- lists
+
+void Gerador::CarregaListaArquivos(int posicaoTipo) {
+    CheckTXT.clear();
+    for (const QString& rotulo : RotulosArquivos(TipoDaPosicao(posicaoTipo))) CheckTXT.append({rotulo, true, true});
+    MarcaTodos(true);
+}
+
+void Gerador::MarcaTodos(bool marcado) {
+    for (ItemArquivo& item : CheckTXT) {
+        if (Maiusculas(Direita(item.rotulo, 8)) == QStringLiteral("(VETADO)")) {
+            item.habilitado = false;
+            item.marcado = false;
+        } else {
+            item.marcado = marcado;
+        }
+    }
+}
+
+QStringList Gerador::MarcaSomente(const QStringList& codigos) {
+    QStringList desconhecidos;
+    for (const QString& c : codigos) {
+        const QString codigo = c.trimmed().toUpper();
+        bool achou = false;
+        for (const ItemArquivo& item : CheckTXT) achou = achou || CodigoDoRotulo(item.rotulo).toUpper() == codigo;
+        if (!achou) desconhecidos << c.trimmed();
+    }
+    for (ItemArquivo& item : CheckTXT)
+        item.marcado = item.habilitado && codigos.contains(CodigoDoRotulo(item.rotulo), Qt::CaseInsensitive);
+    return desconhecidos;
+}
+
+int Gerador::ArquivosMarcados() const {
+    int n = 0;
+    for (const ItemArquivo& item : CheckTXT) n += item.marcado ? 1 : 0;
+    return n;
+}
+
+// ---------------------------------------------------------- record loop
+
+QString Gerador::PastaSaidaNativa() const { return CaminhoNativo(Contexto.PastaSaida); }
+
+bool Gerador::ArquivoSelecionado(const QString& numero) {
+    Contexto.RotuloArquivo.clear();
+    for (const ItemArquivo& item : CheckTXT) {
+        if (item.rotulo.left(4) == numero.left(4)) {
+            Contexto.RotuloArquivo = item.rotulo;
+            return item.marcado;
+        }
+    }
+    mensagens.mostra(QStringLiteral("Atenção"),
+                     QStringLiteral("Arquivo não Listado. Nome: ") + Contexto.CodArquivo + QStringLiteral(" (") +
+                         numero + QStringLiteral(")"),
+                     Icone::Informacao);
+    return false;
+}
+
+bool Gerador::IniciaArquivo(const QString& rotulo) {
+    Contexto.CodArquivo = CodigoDoRotulo(rotulo);
+    if (Contexto.Interromper) return false;
+    const QString pasta = PastaSaidaNativa();
+    if (!QFileInfo::exists(pasta) && !QDir().mkdir(pasta))
+        throw ErroArquivo(QStringLiteral("Não é possível criar o diretório: ") + Contexto.PastaSaida);
+    if (!ArquivoSelecionado(NumeroDoRotulo(rotulo))) return false;
+
+    Contexto.ProximaEhAdvertencia = false;
+    Contexto.UltimoStatus.clear();
+    Contexto.ErrosArquivo = 0;
+    Contexto.LinhaAtual = 1;
+    Contexto.NomeArquivo = Contexto.CodArquivo + QStringLiteral(".CSV");
+    ++m_parte;
+    m_registrosFeitos = 0;
+
+    ResultadoArquivo linha;
+    linha.arquivo = Contexto.NomeArquivo;
+    linha.tipo = Contexto.NomeRemessa;
+    LstArqs.append(linha);
+    m_observador->arquivoIniciado(linha, m_parte, m_totalPartes);
+    m_observador->rotulos(QStringLiteral("Gerando o Arquivo \"") + Contexto.NomeArquivo + QStringLiteral("\" "),
+                          QStringLiteral("Iniciando Registro... "));
+    m_observador->processaEventos();
+
+    // Written under a temporary name: a failed file never shows under its own.
+    m_caminhoFinal = QDir(pasta).filePath(Contexto.NomeArquivo);
+    if (QFileInfo::exists(m_caminhoFinal) && !QFile::remove(m_caminhoFinal))
+        throw ErroArquivo(QStringLiteral("Não foi possível apagar o arquivo ") + m_caminhoFinal);
+    m_arquivo = std::make_unique<QFile>(QDir(pasta).filePath(QLatin1Char('.') + Contexto.NomeArquivo + QStringLiteral(".tmp")));
+    if (!m_arquivo->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const QString erro = m_arquivo->errorString();
+        m_arquivo.reset();
+        throw ErroArquivo(QStringLiteral("Não foi possível criar o arquivo ") + m_caminhoFinal + QStringLiteral(": ") + erro);
+    }
+    m_buffer.clear();
+    m_linhasEscritas = 0;
+    return true;
+}
+
+Tabela& Gerador::AbreConsulta(const QString& sql, const QVariantList& parametros) {
+    return AbreConsulta(sql, dm.CdsAux, parametros);
+}
+
+Tabela& Gerador::AbreConsulta(const QString& sql, Tabela& destino, const QVariantList& parametros) {
+    m_observador->rotulos(QString(), QStringLiteral("Gerando Registro ") + Contexto.RotuloArquivo);
+    QString eco = QStringLiteral(" \n-- ############ ") + Maiusculas(Contexto.CodArquivo) +
+                  QStringLiteral(" ############\n \n") + sql;
+    if (!parametros.isEmpty()) {
+        QStringList valores;
+        for (const QVariant& v : parametros) valores << textoParametro(v);
+        eco += QStringLiteral("\n-- parâmetros: ") + valores.join(QStringLiteral(", "));
+    }
+    SqlEco += (SqlEco.isEmpty() ? QString() : QStringLiteral("\n")) + eco;
+
+    destino.fecha();
+    destino.ativaFiltro(false);
+    destino.defineCamposIndice(QString());
+    destino.defineFiltro(QString());
+    destino.comando = sql;
+    dm.Abre(destino, sql, parametros);
+    destino.primeiro();
+    m_observador->consultaAberta(eco, destino.contaRegistros());
+    m_observador->processaEventos();
+    return destino;
+}
+
+void Gerador::GravaLinha(const QString& linha) {
+    if (!m_arquivo) throw ErroArquivo(QStringLiteral("Nenhum arquivo aberto para gravação."));
+    QString saida;
+    saida.reserve(linha.size() + 8);
+    for (qsizetype i = 0; i < linha.size(); ++i) {
+        if (i > 0 && linha.at(i) == QLatin1Char(';') && linha.at(i - 1) == QLatin1Char(';')) saida += QLatin1Char(' ');
+        saida += linha.at(i);
+    }
+    m_buffer += ParaAnsi(saida);
+    m_buffer += "\r\n";
+    if (m_buffer.size() >= kTamanhoBuffer) descarregaBuffer();
+    ++m_linhasEscritas;
+    ++Contexto.LinhaAtual;
+}
+
+void Gerador::descarregaBuffer() {
+    if (!m_arquivo || m_buffer.isEmpty()) return;
+    if (m_arquivo->write(m_buffer) != m_buffer.size())
+        throw ErroArquivo(QStringLiteral("Erro ao gravar o arquivo ") + m_caminhoFinal + QStringLiteral(": ") +
+                          m_arquivo->errorString());
+    m_buffer.clear();
+}
+
+void Gerador::ProximoRegistro() {
+    dm.CdsAux.proximo();
+    ++m_registrosFeitos;
+    m_observador->registroFeito(m_registrosFeitos, dm.CdsAux.contaRegistros());
+    m_observador->processaEventos();
+}
+
+void Gerador::GravaRegistro99() { GravaLinha(FormataCampo(QStringLiteral("TF"), 2, QStringLiteral("99"))); }
+
+void Gerador::FinalizaArquivo() {
+    const int registros = dm.CdsAux.aberta() ? dm.CdsAux.contaRegistros() : -1;
+    dm.CdsAux.fecha();
+    LimpaFiltros();
+    m_observador->processaEventos();
+
+    if (!m_arquivo) throw ErroArquivo(QStringLiteral("Nenhum arquivo aberto para gravação."));
+    descarregaBuffer();
+    if (!m_arquivo->flush()) throw ErroArquivo(QStringLiteral("Erro ao gravar o arquivo ") + m_caminhoFinal);
+    m_arquivo->close();
+    if (!m_arquivo->rename(m_caminhoFinal))
+        throw ErroArquivo(QStringLiteral("Não foi possível gravar o arquivo ") + m_caminhoFinal + QStringLiteral(": ") +
+                          m_arquivo->errorString());
+    m_arquivo.reset();
+
+    if (Zipar) dm.CdsNomesArquivos.acrescenta({m_caminhoFinal});
+
+    ResultadoArquivo& linha = LstArqs.last();
+    linha.linhas = ContaLinhas(m_caminhoFinal);
+    linha.data = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    linha.tamanho = tamanhoKb(QFileInfo(m_caminhoFinal).size());
+    if (Contexto.ErrosArquivo > 0) {
+        linha.status = QString::number(Contexto.ErrosArquivo) + QStringLiteral(" REGISTROS COM ERROS!");
+        linha.imagem = ResultadoArquivo::ComErros;
+    } else if (Contexto.UltimoStatus == QStringLiteral("ADVERTENCIA")) {
+        linha.status = QStringLiteral("COM ADVERTÊNCIA!");
+        linha.imagem = ResultadoArquivo::ComAdvertencia;
+    } else {
+        linha.status.clear();
+        linha.imagem = ResultadoArquivo::Sucesso;
+    }
+    if (registros == 0) linha.imagem = ResultadoArquivo::SemRegistros;
+    linha.finalizado = true;
+    m_observador->arquivoFinalizado(linha);
+    m_observador->processaEventos();
+}
+
+void Gerador::abandonaArquivo() {
+    if (!m_arquivo) return;
+    m_arquivo->close();
+    m_arquivo->remove();
+    m_arquivo.reset();
+    m_buffer.clear();
+}
+
+void Gerador::RegistraErro(const QString& campo, const QString& problema, const QString& resolver) {
+    ContextoGeracao& c = Contexto;
+    if (c.ProximaEhAdvertencia) {
+        c.UltimoStatus = QStringLiteral("ADVERTENCIA");
+    } else {
+        ++c.ErrosRemessa;
+        ++c.ErrosArquivo;
+        c.UltimoStatus = QStringLiteral("ERRO");
+    }
+    if (!c.ArquivosComLog.contains(c.CodArquivo)) c.ArquivosComLog.append(c.CodArquivo);
+    m_observador->processaEventos();
+    const EntradaLog entrada{c.UltimoStatus, c.CodArquivo, campo, c.LinhaAtual, problema, resolver};
+    Log.acrescenta(entrada, QDateTime::currentDateTime());
+    const QString contador = QString::number(c.ErrosRemessa) +
+                             (c.ErrosRemessa == 1 ? QStringLiteral(" Erro Encontrado.") : QStringLiteral(" Erros Encontrados."));
+    m_observador->erroRegistrado(entrada, contador);
+    m_observador->processaEventos();
+    c.ProximaEhAdvertencia = false;
+}
+
+void Gerador::LimpaFiltros() {
+    for (Tabela* t : {&dm.CdsAux1, &dm.CdsAux2, &dm.CdsAux3, &dm.CdsAux4, &dm.CdsAux5, &dm.CdsAux6, &dm.Cds_dsp, &dm.Cds_rec}) {
+        t->defineFiltro(QString());
+        t->ativaFiltro(false);
+    }
+}
+
+int Gerador::ContaLinhas(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray dados = f.readAll();
+    if (dados.isEmpty()) return 0;
+    int linhas = int(dados.count('\n'));
+    if (!dados.endsWith('\n')) ++linhas;
+    return linhas;
+}
+
+bool Gerador::ComprasAgrupadas() {
+    dm.CdsAux.fecha();
+    dm.Abre(dm.CdsAux, QStringLiteral("SELECT COALESCE(AGRUPACAO, '1') as AGRUPACAO FROM PARAMCOPRAS WHERE ID = 1 "));
+    if (dm.CdsAux.vazia()) return false;
+    return RemoveEspacos(dm.CdsAux[QStringLiteral("AGRUPACAO")].texto()) == QStringLiteral("1");
+}
+
+void Gerador::ExecutaSQL(const QString& sql, const QVariantList& parametros) {
+    try {
+        dm.Executa(sql, parametros);
+    } catch (...) {
+        // errors here are expected on databases that lack what the statement fixes
+    }
+}
+
+void Gerador::Cancela() {
+    if (!m_emExecucao) return;
+    Contexto.Interromper = true;
+    LstArqs.clear();
+    mensagens.mostra(QStringLiteral("Atenção"), QStringLiteral("Processo Cancelado!"), Icone::Informacao);
+}
+
+// ------------------------------------------------------------------ run
+
+void Gerador::recusa(const QString& texto, FocoRecusa foco, Icone icone, const QString& titulo) {
+    m_foco = foco;
+    mensagens.mostra(titulo, texto, icone);
+}
+
+bool Gerador::valida(const ParametrosExecucao& p, TipoGeracao tipo) {
+    if (p.tipo < 0 || p.tipo > 2) {
+        recusa(QStringLiteral("Selecione pelo menos um Tipo de Geração."), FocoRecusa::Tipo);
+        return false;
+    }
+    if (p.municipio < 0 || p.municipio >= ListaMunicipios().size()) {
+        recusa(QStringLiteral("Escolha o Município!"), FocoRecusa::Municipio);
+        return false;
+    }
+    if (EstaVazio(p.pasta)) {
+        recusa(QStringLiteral("Escolha o local onde será gravados os arquivos!"), FocoRecusa::Pasta);
+        return false;
+    }
+    if (!QFileInfo(CaminhoNativo(p.pasta)).isDir()) {
+        recusa(QStringLiteral("Local onde o Arquivo será gerado Inexistente!"), FocoRecusa::DialogoPasta, Icone::Aviso);
+        return false;
+    }
+
+    Tabela& entidade = dm.CdsAux;
+    entidade.fecha();
+    dm.Abre(entidade, QStringLiteral("select * from tabempresa where empresa = ?"), {Contexto.CodEntidade});
+    if (entidade.vazia()) {
+        // generating for an entity that does not exist would only produce wrong files
+        recusa(QStringLiteral("Entidade Contábil não cadastrada!"), FocoRecusa::Entidade);
+        return false;
+    }
+    Contexto.CnpjEntidade = SoNumeros(entidade[QStringLiteral("CGC")].texto());
+    Contexto.EhPrefeitura = entidade[QStringLiteral("TIPO")].texto().trimmed() == QStringLiteral("1");
+    Contexto.CodOrgao = ZerosEsquerda(RemoveEspacos(entidade[QStringLiteral("CODAUDESP")].texto()), 2);
+    Contexto.CodigoOrg = ZerosEsquerda(RemoveEspacos(entidade[QStringLiteral("CODIGO_ORG")].texto()), 2);
+    Contexto.CodUnid = ZerosEsquerda(RemoveEspacos(entidade[QStringLiteral("COD_UNID")].texto()), 2);
+    entidade.fecha();
+
+    if (tipo == TipoGeracao::Mensal && (p.mes < 0 || p.mes > 11)) {
+        recusa(QStringLiteral("Escolha o Mês de Referência!"), FocoRecusa::Mes);
+        return false;
+    }
+    if (tipo != TipoGeracao::Mensal && !Contexto.EhPrefeitura) {
+        recusa(QStringLiteral("Entidades que não são do tipo PREFEITURA, não enviam documento de Instrumentos de "
+                              "Planejamento e Inclusão de Programas"),
+               FocoRecusa::Entidade, Icone::Nenhum, QString());
+        return false;
+    }
+    if (tipo == TipoGeracao::Planejamento) {
+        dm.AbreCliente();
+        const qint64 habitantes = dm.CdsCliente.vazia() ? 0 : dm.CdsCliente[QStringLiteral("HABITANTES")].inteiro();
+        if (habitantes < 1) {
+            recusa(QStringLiteral("Informe o nº de Habitantes do Município em Configurações / Entidades"), FocoRecusa::Nenhum);
+            return false;
+        }
+        const bool pequeno = habitantes < 50000;
+        if (pequeno && (p.lrf < 0 || p.lrf > 1)) {
+            recusa(QStringLiteral("Selecione o Relatório LRF"), FocoRecusa::Lrf);
+            return false;
+        }
+        const QString pastaD = CaminhoNativo(RetornaCaminho(QStringLiteral("D")));
+        const QString semAnexos = QStringLiteral("Entre no Módulo PPA e informe os dados em Programas LDO / Digitação dos anexos.");
+        if (!QFileInfo::exists(QDir(pastaD).filePath(QStringLiteral("LDOMETAS.XML")))) {
+            recusa(semAnexos, FocoRecusa::Nenhum);
+            return false;
+        }
+        if (!QFileInfo::exists(QDir(pastaD).filePath(QStringLiteral("LDORISCO.XML")))) {
+            recusa(semAnexos, FocoRecusa::Nenhum, Icone::Nenhum, QString());
+            return false;
+        }
+        if (pequeno) Contexto.OpcaoSemestralidade = p.lrf == 0 ? 1 : 2;
+    }
+    return true;
+}
+
+void Gerador::salvaLog() { Log.salva(LogValidacao::Arquivo()); }
+
+ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
+    if (m_emExecucao) return ResultadoExecucao::Ocupado;
+    m_foco = FocoRecusa::Nenhum;
+    m_arquivoZip.clear();
+
+    bool ok = false;
+    const int entidade = p.entidade.trimmed().toInt(&ok);
+    if (!ok) {
+        recusa(QLatin1Char('\'') + p.entidade + QStringLiteral("' não é um valor inteiro válido"), FocoRecusa::Entidade,
+               Icone::Erro, QStringLiteral("Erro"));
+        return ResultadoExecucao::Recusada;
+    }
+
+    m_emExecucao = true;
+    const TipoGeracao tipo = TipoDaPosicao(p.tipo);
+    try {
+        Contexto.CodEntidade = entidade;
+        Contexto.ErrosArquivo = 0;
+        Contexto.ErrosRemessa = 0;
+        Contexto.UltimoStatus.clear();
+        Contexto.NaoExportarLicitacao = p.semLicitacao;
+        SqlEco.clear();
+        Zipar = p.zipar;
+
+        AtualizaBase(*this);
+        Contexto.ArquivosComLog.clear();
+
+        ParametrosGerador escolhas;
+        escolhas.municipio = p.municipio;
+        escolhas.caminho = p.pasta;
+        escolhas.entidade = p.entidade;
+        escolhas.mes = p.mes;
+        escolhas.tipoDoc = p.tipo;
+        escolhas.tipoLrf = p.lrf;
+        escolhas.chLicitacao = p.semLicitacao;
+        escolhas.grava();
+
+        dm.CdsNomesArquivos.limpa();
+        dm.CdsNomesArquivos.abre();
+        dm.CdsLogErros.limpa();
+
+        if (!valida(p, tipo)) {
+            m_emExecucao = false;
+            return ResultadoExecucao::Recusada;
+        }
+
+        Contexto.Interromper = false;
+        m_observador->rotulos(QStringLiteral("Iniciando Processo..."), QStringLiteral("Iniciando Processo..."));
+
+        const QString arquivoLog = LogValidacao::Arquivo();
+        if (QFileInfo::exists(arquivoLog)) QFile::remove(arquivoLog);
+        Log.recria();
+        Log.salva(arquivoLog);
+
+        dm.AbreCliente();
+        Contexto.Exercicio = dm.CdsCliente.vazia() ? QString() : dm.CdsCliente[QStringLiteral("MEXER")].texto().trimmed();
+        const QString codigo = CodigoMunicipio(ListaMunicipios().at(p.municipio));
+        Contexto.CodMunicipio = QStringLiteral("0") + codigo;
+        Contexto.DataGeracao = SoNumeros(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")).left(10));
+        Contexto.MesReferencia = p.mes >= 0 && p.mes < 12 ? kMeses.at(p.mes).left(2) : QString();
+        Contexto.DataInicial = QStringLiteral("01/") + Contexto.MesReferencia + QStringLiteral("/") + Contexto.Exercicio;
+        Contexto.DataFinal = InteiroZeros(DiasDoMes(Contexto.DataInicial), 2) + QStringLiteral("/") +
+                             Contexto.MesReferencia + QStringLiteral("/") + Contexto.Exercicio;
+
+        LstArqs.clear();
+        m_parte = 0;
+        m_totalPartes = ArquivosMarcados();
+
+        QString pasta = p.pasta;
+        if (!pasta.endsWith(QLatin1Char('\\')) && !pasta.endsWith(QLatin1Char('/'))) pasta += QLatin1Char('\\');
+        static const char* subpastas[] = {"INSTR_PLAN\\", "INCL_PROG\\", "ACOMP_MENS\\"};
+        Contexto.PastaSaida = pasta + QString::fromLatin1(subpastas[int(tipo)]);
+
+        for (FuncaoGerador gera : Ordem(tipo)) gera(*this);
+
+        switch (tipo) {
+            case TipoGeracao::Planejamento:
+                Contexto.NomeRemessa = QStringLiteral("IP_0") + codigo + QStringLiteral("_") + Contexto.Exercicio;
+                break;
+            case TipoGeracao::Inclusao:
+                Contexto.NomeRemessa = QStringLiteral("AIP_0") + codigo + QStringLiteral("_") + Contexto.Exercicio;
+                break;
+            case TipoGeracao::Mensal:
+                Contexto.NomeRemessa = QStringLiteral("AM_0") + codigo + QStringLiteral("_") + Contexto.CodOrgao +
+                                       QStringLiteral("_") + Contexto.MesReferencia + QStringLiteral("_") + Contexto.Exercicio;
+                break;
+        }
+        CompactaArquivos(Contexto.NomeRemessa + QStringLiteral(".ZIP"));
+
+        ResultadoExecucao resultado;
+        if (Contexto.ErrosRemessa > 0) {
+            mensagens.mostra(QStringLiteral("ERRO"), QStringLiteral("Existem Arquivos Gerados com Erro!"), Icone::Erro);
+            resultado = ResultadoExecucao::ComErros;
+        } else if (Log.total() == 0) {
+            mensagens.mostra(QStringLiteral("OK"), QStringLiteral("Arquivos Gerados com Sucesso!"), Icone::Informacao);
+            resultado = ResultadoExecucao::Sucesso;
+        } else {
+            mensagens.mostra(QStringLiteral("Advertências"),
+                             QStringLiteral("Concluido com Sucesso, porem, existem Arquivos Gerados com Advertências!"), Icone::Aviso);
+            resultado = ResultadoExecucao::ComAdvertencias;
+        }
+        salvaLog();
+        Log.tabela().primeiro();
+
+        if (Zipar) {
+            if (QFileInfo::exists(m_arquivoZip)) {
+                Tabela& nomes = dm.CdsNomesArquivos;
+                for (int i = 0; i < nomes.totalLinhas(); ++i) QFile::remove(nomes.valor(i, 0).toString());
+            } else if (!LstArqs.isEmpty()) {
+                mensagens.mostra(QStringLiteral("Atenção"),
+                                 QStringLiteral("Não foi possível zipar os arquivos!!\rOs mesmos deverão ser zipados manualmente"),
+                                 Icone::Aviso);
+            }
+        }
+        m_observador->rotulos(QString(), QString());
+        m_emExecucao = false;
+        return resultado;
+    } catch (const std::exception& e) {
+        abandonaArquivo();
+        const Erro* erro = dynamic_cast<const Erro*>(&e);
+        mensagens.mostra(QStringLiteral("Erro"), erro ? erro->texto() : QString::fromLocal8Bit(e.what()), Icone::Erro);
+        try {
+            salvaLog();
+        } catch (...) {
+            // the error above is what the user must see
+        }
+        m_observador->rotulos(QString(), QString());
+        m_emExecucao = false;
+        return ResultadoExecucao::Falha;
+    }
+}
+
+void Gerador::CompactaArquivos(const QString& nome) {
+    const QString pasta = PastaSaidaNativa();
+    QString destino = QDir(pasta).filePath(nome);
+    if (QFileInfo(destino).suffix().compare(QStringLiteral("zip"), Qt::CaseInsensitive) != 0) destino += QStringLiteral(".zip");
+    if (QFileInfo::exists(destino)) QFile::remove(destino);
+    QDir dir(pasta);
+    QStringList arquivos;
+    for (const QFileInfo& fi : dir.entryInfoList({QStringLiteral("*.CSV")}, QDir::Files, QDir::Name))
+        arquivos << fi.absoluteFilePath();
+    if (arquivos.isEmpty()) return;
+    if (CompactaZip(destino, arquivos)) m_arquivoZip = destino;
+}

@@ -1,0 +1,119 @@
+#pragma once
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+#include "engine/ContextoGeracao.h"
+#include "engine/Layout.h"
+#include "engine/ListasArquivos.h"
+#include "engine/LogValidacao.h"
+#include "engine/Observador.h"
+#include "foundation/DM.h"
+
+// The choices of one run, as the window or the command line collected them.
+struct ParametrosExecucao {
+    int tipo = 2;          // position in the type list; -1 none
+    int municipio = -1;    // position in the municipality list
+    QString entidade;      // entity number as typed
+    int mes = -1;          // 0 = January; -1 none
+    int lrf = -1;          // 0 "1 - SEMESTRAL", 1 "2 - NÃO SEMESTRAL"; -1 none
+    QString pasta;         // output folder
+    bool zipar = true;
+    bool semLicitacao = false;
+};
+
+enum class ResultadoExecucao { Sucesso, ComAdvertencias, ComErros, Recusada, Falha, Ocupado };
+
+// The control a refused run points the user to.
+enum class FocoRecusa { Nenhum, Tipo, Municipio, Pasta, DialogoPasta, Mes, Entidade, Lrf };
+
+class Gerador;
+using FuncaoGerador = void (*)(Gerador&);
+
+// The generation engine: run context, current output file, file list,
+// validation log and the file check-lists, and the record loop every
+// file generator follows.
+class Gerador {
+public:
+    Gerador(DM& dm, Mensageiro& mensagens);
+    ~Gerador();
+
+    DM& dm;
+    Mensageiro& mensagens;
+    ContextoGeracao Contexto;
+    LogValidacao Log;
+    QList<ItemArquivo> CheckTXT;         // the visible check-list
+    QList<ResultadoArquivo> LstArqs;     // one row per file of the run
+    QString SqlEco;                      // what the SQL tab shows
+    bool Zipar = true;                   // "Zipar Arquivos Gerados?"
+
+    void defineObservador(ObservadorGeracao* observador) { m_observador = observador ? observador : &m_nenhum; }
+    ObservadorGeracao& observador() { return *m_observador; }
+
+    // Check-lists
+    void CarregaListaArquivos(int posicaoTipo);
+    void MarcaTodos(bool marcado);  // "Marcar/Desmarcar Todos."
+    // Checks only the entries whose code is listed (the others unchecked).
+    // Returns the codes that are not in the list of the type.
+    QStringList MarcaSomente(const QStringList& codigos);
+    int ArquivosMarcados() const;
+
+    // Record loop
+    bool IniciaArquivo(const QString& rotulo);
+    bool ArquivoSelecionado(const QString& numero);
+    Tabela& AbreConsulta(const QString& sql, const QVariantList& parametros = {});
+    Tabela& AbreConsulta(const QString& sql, Tabela& destino, const QVariantList& parametros = {});
+    void GravaLinha(const QString& linha);
+    void GravaRegistro(const Registro& layout, const QStringList& valores) { GravaLinha(MontaLinha(layout, valores)); }
+    void ProximoRegistro();
+    void GravaRegistro99();
+    void FinalizaArquivo();
+    void RegistraErro(const QString& campo, const QString& problema, const QString& resolver);
+    void LimpaFiltros();
+    static int ContaLinhas(const QString& caminho);
+    bool ComprasAgrupadas();
+    // Runs a statement; errors are ignored (reference-data upgrade only).
+    void ExecutaSQL(const QString& sql, const QVariantList& parametros = {});
+    const QString& NaoInformado() const { return Contexto.NaoInformado; }
+    const QString& CodOrgao() const { return Contexto.CodOrgao; }
+
+    // Run
+    bool EmExecucao() const { return m_emExecucao; }
+    ResultadoExecucao Executa(const ParametrosExecucao& parametros);
+    FocoRecusa Foco() const { return m_foco; }
+    // Cancel button during a run: no further file is started.
+    void Cancela();
+    // Archive written by the last run (native path), empty when none.
+    const QString& ArquivoZip() const { return m_arquivoZip; }
+    // Generators of a type, in the court's order.
+    static const QList<FuncaoGerador>& Ordem(TipoGeracao tipo);
+
+    // The folder the run writes to, as a path of this system.
+    QString PastaSaidaNativa() const;
+
+private:
+    bool valida(const ParametrosExecucao& p, TipoGeracao tipo);
+    void recusa(const QString& texto, FocoRecusa foco, Icone icone = Icone::Informacao, const QString& titulo = QStringLiteral("Atenção"));
+    void abandonaArquivo();
+    void descarregaBuffer();
+    void salvaLog();
+    void CompactaArquivos(const QString& nome);
+
+    ObservadorGeracao m_nenhum;
+    ObservadorGeracao* m_observador = &m_nenhum;
+    bool m_emExecucao = false;
+    FocoRecusa m_foco = FocoRecusa::Nenhum;
+    QString m_arquivoZip;
+    int m_parte = 0;
+    int m_totalPartes = 0;
+    int m_registrosFeitos = 0;
+    Tabela* m_cursor = nullptr;
+
+    std::unique_ptr<QFile> m_arquivo;
+    QString m_caminhoFinal;
+    QByteArray m_buffer;
+    int m_linhasEscritas = 0;
+};

@@ -1,0 +1,16 @@
+#include "engine/Gerador.h"
+#include "engine/Identificacao.h"
+#include "planning/Planejamento.h"
+
+// Each type's generators in the court's order. A file whose generator is
+// not written yet is simply absent here.
+const QList<FuncaoGerador>& Gerador::Ordem(TipoGeracao tipo) {
+    static const QList<FuncaoGerador> planejamento = {InstrPlan_IDE};
+    static const QList<FuncaoGerador> inclusao = {IncluProg_IDE};
+    static const QList<FuncaoGerador> mensal = {AcompMens_IDE};
+    switch (tipo) {
+        case TipoGeracao::Planejamento: return planejamento;
+        case TipoGeracao::Inclusao: return inclusao;
+        default: return mensal;
+    }
+}

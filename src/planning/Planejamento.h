@@ -1,0 +1,5 @@
+#pragma once
+
+class Gerador;
+
+// Planning-instrument and program-inclusion generators.
