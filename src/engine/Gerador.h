@@ -90,6 +90,9 @@ public:
     const QString& ArquivoZip() const { return m_arquivoZip; }
     // Generators of a type, in the court's order.
     static const QList<FuncaoGerador>& Ordem(TipoGeracao tipo);
+    // Replaces the generators a type runs (tests drive the run driver with
+    // generators of their own); an empty list restores the court's order.
+    void defineOrdem(TipoGeracao tipo, const QList<FuncaoGerador>& geradores) { m_ordem[int(tipo)] = geradores; }
 
     // The folder the run writes to, as a path of this system.
     QString PastaSaidaNativa() const;
@@ -107,6 +110,7 @@ private:
     bool m_emExecucao = false;
     FocoRecusa m_foco = FocoRecusa::Nenhum;
     QString m_arquivoZip;
+    QList<FuncaoGerador> m_ordem[3];
     int m_parte = 0;
     int m_totalPartes = 0;
     int m_registrosFeitos = 0;
