@@ -1,0 +1,77 @@
+// The command line's own commands: caminhos and info.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "BaseTeste.h"
+
+namespace {
+
+QString executa(const QStringList& args, int* status = nullptr) {
+    QProcess p;
+    p.start(QStringLiteral(GERADOR_CLI), args);
+    p.waitForFinished(120000);
+    if (status) *status = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void escreveIni(const QString& pasta, const QByteArray& conteudo) {
+    QFile f(pasta + QStringLiteral("/TAVO.INI"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+}
+
+TEST(LinhaDeComando, CaminhosOfLocalAndServerInstallations) {
+    struct Caso {
+        const char* nome;
+        QByteArray ini;
+        QString esperado;
+    } casos[] = {
+        {"local",
+         "[TAVO]\r\nAno=2014\r\nServidor=\r\nCaminho_Base_Dados=C:\\TAVO_8\\\r\n",
+         "D=C:\\TAVO_8\\ARQ2014\\\nB=C:\\TAVO_8\\ARQ2014\\\nTD=C:\\TAVO_8\\TABDEF\\\nBANCO=C:\\TAVO_8\\ARQ2014\\TAVO2014.FDB\n"},
+        {"servidor linux",
+         "[TAVO]\r\nAno=2014\r\nServidor=srvtavo\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/dados/TAVO_8/\r\n"
+         "Diretorio_Servidor=F:\\TAVO_8\\\r\n",
+         "D=F:\\TAVO_8\\ARQ2014\\\nB=srvtavo:/dados/TAVO_8/ARQ2014/\nTD=F:\\TAVO_8\\TABDEF\\\n"
+         "BANCO=srvtavo:/dados/TAVO_8/ARQ2014/TAVO2014.FDB\n"},
+        {"servidor linux sem TAVO_8",
+         "[TAVO]\r\nAno=2014\r\nServidor=srvtavo\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/dados/\r\n"
+         "Diretorio_Servidor=F:\\TAVO_8\\\r\n",
+         "D=F:\\TAVO_8\\ARQ2014\\\nB=srvtavo:/dados/ARQ2014/\nTD=F:\\TAVO_8\\TABDEF\\\n"
+         "BANCO=srvtavo:/dados/ARQ2014/TAVO2014.FDB\n"},
+        {"ano vazio",
+         "[TAVO]\r\nAno=\r\nCaminho_Base_Dados=C:\\TAVO_8\\\r\n",
+         "D=C:\\TAVO_8\\ARQ\\\nB=C:\\TAVO_8\\ARQ\\\nTD=C:\\TAVO_8\\TABDEF\\\nBANCO=C:\\TAVO_8\\ARQ\\TAVO.FDB\n"},
+    };
+    for (const Caso& c : casos) {
+        QTemporaryDir dir;
+        escreveIni(dir.path(), c.ini);
+        int status = -1;
+        EXPECT_EQ(executa({"--instalacao", dir.path(), "caminhos"}, &status), c.esperado) << c.nome;
+        EXPECT_EQ(status, 0);
+    }
+}
+
+// Legacy databases keep text as Windows-1252 bytes in columns without a
+// character set; both kinds must read back the same.
+TEST(LinhaDeComando, InfoReadsNoneAndWin1252Columns) {
+    for (const char* charset : {"NONE", "WIN1252"}) {
+        InstalacaoTeste inst(2014);
+        inst.executa(QStringLiteral("DROP TABLE CADCLI"));
+        inst.executa(QStringLiteral("CREATE TABLE CADCLI (CODIGO INTEGER NOT NULL PRIMARY KEY, "
+                                    "MEXER VARCHAR(4) CHARACTER SET %1, CLNT1 VARCHAR(60) CHARACTER SET %1)")
+                         .arg(QLatin1String(charset)));
+        inst.executa(QStringLiteral("INSERT INTO CADCLI (CODIGO, MEXER, CLNT1) VALUES (1, '2014', ?)"),
+                     {QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO DEL REI")});
+        inst.desconecta();
+        const QString saida = executa({"--instalacao", inst.pasta(), "info"});
+        EXPECT_EQ(saida, QStringLiteral("BANCO=") + inst.arquivoBanco() +
+                             QStringLiteral("\nEXERCICIO=2014\nCLIENTE=PREFEITURA MUNICIPAL DE SÃO JOÃO DEL REI\n"))
+            << charset;
+    }
+}
+
+}  // namespace
