@@ -182,15 +182,24 @@ public:
 
 private:
     friend class Campo;
-    void reconstroiVisiveis();
+    // The visible rows are rebuilt lazily: appends only mark them stale
+    // when a filter or an index is in force, so loading stays O(1) a row.
+    void reconstroiVisiveis() const;
+    void garanteVisiveis() const { if (m_sujo) reconstroiVisiveis(); }
+    bool ordenada() const { return !m_nomeIndice.isEmpty() || !m_camposIndice.isEmpty(); }
+    bool passaFiltro(int linha) const;
+    void mudouOrdem();
+    QVariantList converteLinha(const QVariantList& valores) const;
 
     QString m_nome;
     QList<DefCampo> m_campos;
     QHash<QString, int> m_porNome;  // upper-case name -> column
     std::vector<QVariantList> m_linhas;
-    std::vector<int> m_visiveis;   // absolute rows in display order
-    int m_cursor = 0;              // index into m_visiveis
-    bool m_bof = true;
+    mutable std::vector<int> m_visiveis;   // absolute rows in display order
+    mutable int m_cursor = 0;              // index into m_visiveis
+    mutable bool m_bof = true;
+    mutable bool m_eof = true;
+    mutable bool m_sujo = false;           // m_visiveis must be rebuilt
     bool m_aberta = false;
     QString m_filtro;
     bool m_filtrado = false;

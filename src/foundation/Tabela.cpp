@@ -1,0 +1,615 @@
+#include "foundation/Tabela.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "foundation/FiltroTabela.h"
+#include "foundation/ValorCampo.h"
+
+using namespace valorcampo;
+
+namespace {
+
+// Joins the parts of a detail key; U+FFFF is a non-character that no
+// database text carries.
+constexpr QChar kSeparadorChave(0xFFFF);
+
+QString ChaveDetalhe(const QStringList& partes) {
+    if (partes.size() == 1) return SemBrancosFinais(partes.front()).toString();
+    QString chave;
+    for (qsizetype i = 0; i < partes.size(); ++i) {
+        if (i) chave += kSeparadorChave;
+        chave += SemBrancosFinais(partes[i]);
+    }
+    return chave;
+}
+
+[[noreturn]] void CampoInexistente(const Tabela& t, const QString& nome) {
+    const QString prefixo = t.nome().isEmpty() ? QString() : t.nome() + QStringLiteral(": ");
+    throw ErroBanco(prefixo + QStringLiteral("Campo '%1' não encontrado.").arg(nome));
+}
+
+struct ChaveOrdem {
+    int coluna;
+    TipoCampo tipo;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- Campo
+
+const DefCampo& Campo::def() const { return m_tabela->m_campos.at(m_coluna); }
+
+bool Campo::nulo() const { return !m_tabela->valor(m_linha, m_coluna).isValid(); }
+
+QString Campo::texto() const { return TextoExibicao(m_tabela->valor(m_linha, m_coluna), def()); }
+
+qint64 Campo::inteiro() const {
+    const QVariant v = m_tabela->valor(m_linha, m_coluna);
+    if (!v.isValid()) return 0;
+    const DefCampo& d = def();
+    switch (d.tipo) {
+    case TipoCampo::Inteiro: return v.toLongLong();
+    case TipoCampo::Logico: return v.toBool() ? 1 : 0;
+    case TipoCampo::Decimal: {
+        // rounded half away from zero, as for a floating value
+        const qint64 p = Potencia10(d.escala), x = v.toLongLong();
+        return (x >= 0 ? x + p / 2 : x - p / 2) / p;
+    }
+    default: break;
+    }
+    double r = 0;
+    if (EhTexto(d.tipo) && Texto(v).trimmed().isEmpty()) return 0;
+    if (!ComoNumero(v, d, r) || std::fabs(r) > 9.2e18)
+        throw ErroConversao(QStringLiteral("'%1' não é um número inteiro válido (campo '%2').").arg(texto(), d.nome));
+    return std::llround(r);
+}
+
+double Campo::real() const {
+    const QVariant v = m_tabela->valor(m_linha, m_coluna);
+    if (!v.isValid()) return 0;
+    const DefCampo& d = def();
+    if (EhTexto(d.tipo) && Texto(v).trimmed().isEmpty()) return 0;
+    double r = 0;
+    if (!ComoNumero(v, d, r))
+        throw ErroConversao(QStringLiteral("'%1' não é um número válido (campo '%2').").arg(texto(), d.nome));
+    return r;
+}
+
+QDate Campo::data() const {
+    const QVariant v = m_tabela->valor(m_linha, m_coluna);
+    if (!v.isValid()) return {};
+    const DefCampo& d = def();
+    switch (d.tipo) {
+    case TipoCampo::Data: return v.toDate();
+    case TipoCampo::DataHora: return v.toDateTime().date();
+    default: break;
+    }
+    if (EhTexto(d.tipo)) {
+        if (Texto(v).trimmed().isEmpty()) return {};
+        const QDate dt = LeData(Texto(v));
+        if (dt.isValid()) return dt;
+        const QDateTime dh = LeDataHora(Texto(v));
+        if (dh.isValid()) return dh.date();
+    }
+    throw ErroConversao(QStringLiteral("'%1' não é uma data válida (campo '%2').").arg(texto(), d.nome));
+}
+
+QVariant Campo::valor() const {
+    const QVariant v = m_tabela->valor(m_linha, m_coluna);
+    if (v.isValid() && def().tipo == TipoCampo::Decimal)
+        return double(v.toLongLong()) / double(Potencia10(def().escala));
+    return v;
+}
+
+// ---------------------------------------------------------------- Linha
+
+Campo Linha::operator[](const QString& nome) const {
+    const int c = m_tabela->indiceCampo(nome);
+    if (c < 0) CampoInexistente(*m_tabela, nome);
+    return Campo(m_tabela, m_linha, c);
+}
+
+Campo Linha::operator[](int coluna) const {
+    if (coluna < 0 || coluna >= m_tabela->campos().size()) CampoInexistente(*m_tabela, QString::number(coluna));
+    return Campo(m_tabela, m_linha, coluna);
+}
+
+// ---------------------------------------------------------------- IndiceDetalhe
+
+const QVector<int>& IndiceDetalhe::linhas(const QStringList& chave) const {
+    const auto it = m_grupos.constFind(ChaveDetalhe(chave));
+    return it == m_grupos.cend() ? m_vazio : it.value();
+}
+
+bool IndiceDetalhe::contem(const QStringList& chave) const { return m_grupos.contains(ChaveDetalhe(chave)); }
+
+// ---------------------------------------------------------------- Tabela
+
+Tabela::Tabela(QString nome) : m_nome(std::move(nome)) {}
+
+void Tabela::defineCampos(const QList<DefCampo>& campos) {
+    m_campos = campos;
+    m_porNome.clear();
+    for (int i = 0; i < m_campos.size(); ++i) m_porNome.insert(m_campos[i].nome.toUpper(), i);
+    limpa();
+    // the filter was read against the old columns
+    m_expressao.reset();
+    if (!m_filtro.trimmed().isEmpty()) {
+        try {
+            m_expressao = CompilaFiltro(m_filtro, *this);
+        } catch (const ErroConversao&) {
+            if (m_filtrado) throw;
+        }
+    }
+}
+
+int Tabela::indiceCampo(const QString& nome) const {
+    const auto it = m_porNome.constFind(nome.trimmed().toUpper());
+    return it == m_porNome.cend() ? -1 : it.value();
+}
+
+void Tabela::abre() {
+    m_aberta = true;
+    primeiro();
+}
+
+void Tabela::fecha() {
+    m_aberta = false;
+    limpa();
+}
+
+void Tabela::limpa() {
+    m_linhas.clear();
+    m_linhas.shrink_to_fit();
+    m_visiveis.clear();
+    m_cursor = 0;
+    m_bof = m_eof = true;
+    m_sujo = false;
+}
+
+QVariantList Tabela::converteLinha(const QVariantList& valores) const {
+    const qsizetype n = m_campos.size();
+    if (valores.size() > n)
+        throw ErroConversao(QStringLiteral("%1: %2 valores para %3 campos.").arg(m_nome).arg(valores.size()).arg(n));
+    QVariantList linha = valores;  // shared until a value needs converting
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        const DefCampo& def = m_campos[i];
+        if (!JaConvertido(valores[i], def.tipo)) linha[i] = Converte(valores[i], def);
+    }
+    while (linha.size() < n) linha.append(QVariant());
+    return linha;
+}
+
+bool Tabela::passaFiltro(int linha) const {
+    if (!m_filtrado || !m_expressao) return true;
+    return AvaliaFiltro(*m_expressao, *this, linha);
+}
+
+void Tabela::acrescenta(const QVariantList& valores) {
+    m_linhas.push_back(converteLinha(valores));
+    if (m_sujo) return;
+    if (ordenada()) {
+        m_sujo = true;
+        return;
+    }
+    const int nova = int(m_linhas.size() - 1);
+    if (passaFiltro(nova)) {
+        m_visiveis.push_back(nova);
+        if (m_visiveis.size() == 1) {
+            m_cursor = 0;
+            m_bof = true;
+            m_eof = false;
+        }
+    }
+}
+
+namespace {
+
+std::vector<ChaveOrdem> OrdemDe(const Tabela& t, bool& decrescente) {
+    std::vector<ChaveOrdem> chaves;
+    decrescente = false;
+    if (!t.nomeIndice().isEmpty()) {
+        for (const auto& d : t.definicoesIndice())
+            if (d.nome.compare(t.nomeIndice(), Qt::CaseInsensitive) == 0) decrescente = d.decrescente;
+    }
+    const QStringList nomes = t.camposIndiceAtual().split(u';', Qt::SkipEmptyParts);
+    for (const QString& nome : nomes) {
+        const int c = t.indiceCampo(nome);
+        if (c >= 0) chaves.push_back({c, t.campos().at(c).tipo});
+    }
+    return chaves;
+}
+
+}  // namespace
+
+void Tabela::insere(const QVariantList& valores) {
+    const bool estavaSuja = m_sujo;
+    m_linhas.push_back(converteLinha(valores));
+    const int nova = int(m_linhas.size() - 1);
+    if (estavaSuja) {
+        reconstroiVisiveis();
+    } else if (passaFiltro(nova)) {
+        // one binary insertion keeps a sorted view current without a re-sort
+        bool decrescente = false;
+        const auto chaves = ordenada() ? OrdemDe(*this, decrescente) : std::vector<ChaveOrdem>{};
+        auto pos = m_visiveis.end();
+        if (!chaves.empty()) {
+            auto menor = [&](int a, int b) {
+                for (const auto& k : chaves) {
+                    const int c = ComparaValores(m_linhas[size_t(a)][k.coluna], m_linhas[size_t(b)][k.coluna], k.tipo);
+                    if (c != 0) return decrescente ? c > 0 : c < 0;
+                }
+                return false;
+            };
+            pos = std::upper_bound(m_visiveis.begin(), m_visiveis.end(), nova, menor);
+        }
+        m_cursor = int(m_visiveis.insert(pos, nova) - m_visiveis.begin());
+        m_bof = m_eof = false;
+        return;
+    } else {
+        return;  // filtered out: the cursor stays where it was
+    }
+    const auto it = std::find(m_visiveis.begin(), m_visiveis.end(), nova);
+    if (it != m_visiveis.end()) {
+        m_cursor = int(it - m_visiveis.begin());
+        m_bof = m_eof = false;
+    }
+}
+
+void Tabela::defineValor(int linhaAbsoluta, const QString& campo, const QVariant& valor) {
+    if (linhaAbsoluta < 0 || linhaAbsoluta >= int(m_linhas.size()))
+        throw ErroBanco(QStringLiteral("%1: linha %2 inexistente.").arg(m_nome).arg(linhaAbsoluta));
+    const int c = indiceCampo(campo);
+    if (c < 0) CampoInexistente(*this, campo);
+    const DefCampo& def = m_campos[c];
+    m_linhas[size_t(linhaAbsoluta)][c] = JaConvertido(valor, def.tipo) ? valor : Converte(valor, def);
+    // the row may have left the filter or changed its place in the order
+    if (ordenada() || (m_filtrado && m_expressao)) m_sujo = true;
+}
+
+int Tabela::totalLinhas() const { return int(m_linhas.size()); }
+
+int Tabela::contaRegistros() const {
+    garanteVisiveis();
+    return int(m_visiveis.size());
+}
+
+QVariant Tabela::valor(int linhaAbsoluta, int coluna) const {
+    if (linhaAbsoluta < 0 || size_t(linhaAbsoluta) >= m_linhas.size()) return {};
+    const QVariantList& linha = m_linhas[size_t(linhaAbsoluta)];
+    if (coluna < 0 || coluna >= linha.size()) return {};
+    return linha[coluna];
+}
+
+void Tabela::reconstroiVisiveis() const {
+    const bool estavaVazia = m_visiveis.empty();
+    const int antiga = (!estavaVazia && size_t(m_cursor) < m_visiveis.size()) ? m_visiveis[size_t(m_cursor)] : -1;
+    const int cursorAntigo = m_cursor;
+    m_sujo = false;
+
+    m_visiveis.clear();
+    m_visiveis.reserve(m_linhas.size());
+    const bool filtra = m_filtrado && m_expressao;
+    for (int i = 0; i < int(m_linhas.size()); ++i)
+        if (!filtra || AvaliaFiltro(*m_expressao, *this, i)) m_visiveis.push_back(i);
+
+    if (ordenada()) {
+        bool decrescente = false;
+        const auto chaves = OrdemDe(*this, decrescente);
+        if (!chaves.empty()) {
+            std::stable_sort(m_visiveis.begin(), m_visiveis.end(), [&](int a, int b) {
+                const QVariantList& la = m_linhas[size_t(a)];
+                const QVariantList& lb = m_linhas[size_t(b)];
+                for (const auto& k : chaves) {
+                    const int c = ComparaValores(la[k.coluna], lb[k.coluna], k.tipo);
+                    if (c != 0) return decrescente ? c > 0 : c < 0;
+                }
+                return false;
+            });
+        }
+    }
+
+    if (m_visiveis.empty()) {
+        m_cursor = 0;
+        m_bof = m_eof = true;
+        return;
+    }
+    if (estavaVazia) {
+        m_cursor = 0;
+        m_bof = true;
+        m_eof = false;
+        return;
+    }
+    // stay on the same row when it is still visible
+    const auto it = antiga >= 0 ? std::find(m_visiveis.begin(), m_visiveis.end(), antiga) : m_visiveis.end();
+    if (it != m_visiveis.end()) {
+        m_cursor = int(it - m_visiveis.begin());
+    } else {
+        m_cursor = std::min(cursorAntigo, int(m_visiveis.size()) - 1);
+        m_bof = m_eof = false;
+    }
+}
+
+void Tabela::mudouOrdem() { m_sujo = true; }
+
+// ---- cursor
+
+void Tabela::primeiro() {
+    garanteVisiveis();
+    m_cursor = 0;
+    m_bof = true;
+    m_eof = m_visiveis.empty();
+}
+
+void Tabela::proximo() {
+    garanteVisiveis();
+    if (m_visiveis.empty()) {
+        m_bof = m_eof = true;
+        return;
+    }
+    if (size_t(m_cursor) + 1 < m_visiveis.size()) {
+        ++m_cursor;
+        m_bof = m_eof = false;
+    } else {
+        m_bof = false;
+        m_eof = true;
+    }
+}
+
+void Tabela::anterior() {
+    garanteVisiveis();
+    if (m_visiveis.empty()) {
+        m_bof = m_eof = true;
+        return;
+    }
+    if (m_cursor > 0) {
+        --m_cursor;
+        m_bof = m_eof = false;
+    } else {
+        m_bof = true;
+        m_eof = false;
+    }
+}
+
+void Tabela::ultimo() {
+    garanteVisiveis();
+    m_cursor = m_visiveis.empty() ? 0 : int(m_visiveis.size()) - 1;
+    m_eof = true;
+    m_bof = m_visiveis.empty();
+}
+
+bool Tabela::fim() const {
+    garanteVisiveis();
+    return m_eof || m_visiveis.empty();
+}
+
+bool Tabela::inicio() const {
+    garanteVisiveis();
+    return m_bof || m_visiveis.empty();
+}
+
+int Tabela::posicao() const {
+    garanteVisiveis();
+    return m_visiveis.empty() ? -1 : m_cursor;
+}
+
+bool Tabela::vaiPara(int posicao) {
+    garanteVisiveis();
+    if (posicao < 0 || size_t(posicao) >= m_visiveis.size()) return false;
+    m_cursor = posicao;
+    m_bof = m_eof = false;
+    return true;
+}
+
+int Tabela::linhaAtual() const {
+    garanteVisiveis();
+    if (m_visiveis.empty() || size_t(m_cursor) >= m_visiveis.size()) return -1;
+    return m_visiveis[size_t(m_cursor)];
+}
+
+Campo Tabela::operator[](const QString& nome) const {
+    const int c = indiceCampo(nome);
+    if (c < 0) CampoInexistente(*this, nome);
+    return Campo(this, linhaAtual(), c);
+}
+
+Campo Tabela::campo(int coluna) const {
+    if (coluna < 0 || coluna >= m_campos.size()) CampoInexistente(*this, QString::number(coluna));
+    return Campo(this, linhaAtual(), coluna);
+}
+
+// ---- filter
+
+void Tabela::defineFiltro(const QString& expressao) {
+    auto nova = CompilaFiltro(expressao, *this);  // raises before anything changes
+    m_filtro = expressao;
+    m_expressao = std::move(nova);
+    if (m_filtrado) {
+        m_sujo = true;
+        primeiro();
+    }
+}
+
+void Tabela::ativaFiltro(bool ativo) {
+    if (ativo && !m_expressao && !m_filtro.trimmed().isEmpty()) m_expressao = CompilaFiltro(m_filtro, *this);
+    if (ativo == m_filtrado) return;
+    m_filtrado = ativo;
+    m_sujo = true;
+    primeiro();
+}
+
+bool Tabela::localiza(const QStringList& campos, const QVariantList& valores, bool semCaixa) {
+    struct Criterio {
+        int coluna;
+        QVariant valor;
+    };
+    std::vector<Criterio> criterios;
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        const int c = indiceCampo(campos[i]);
+        if (c < 0) CampoInexistente(*this, campos[i]);
+        QVariant v = i < valores.size() ? valores[i] : QVariant();
+        try {
+            v = JaConvertido(v, m_campos[c].tipo) ? v : Converte(v, m_campos[c]);
+        } catch (const ErroConversao&) {
+            return false;  // a value the column cannot hold matches no row
+        }
+        criterios.push_back({c, v});
+    }
+    garanteVisiveis();
+    const Qt::CaseSensitivity cs = semCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (size_t p = 0; p < m_visiveis.size(); ++p) {
+        const QVariantList& linha = m_linhas[size_t(m_visiveis[p])];
+        bool igual = true;
+        for (const auto& k : criterios) {
+            const QVariant& v = linha[k.coluna];
+            const TipoCampo tipo = m_campos[k.coluna].tipo;
+            if (EhTexto(tipo)) {
+                const QString a = v.isValid() ? Texto(v) : QString();
+                const QString b = k.valor.isValid() ? Texto(k.valor) : QString();
+                igual = ComparaTextos(a, b, cs) == 0;
+            } else {
+                igual = ComparaValores(v, k.valor, tipo) == 0;
+            }
+            if (!igual) break;
+        }
+        if (igual) {
+            m_cursor = int(p);
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- indexes
+
+void Tabela::limpaIndices() {
+    m_indices.clear();
+    if (!m_nomeIndice.isEmpty()) {
+        m_nomeIndice.clear();
+        mudouOrdem();
+    }
+}
+
+void Tabela::adicionaIndice(const QString& nome, const QString& campos, bool decrescente) {
+    for (const QString& c : campos.split(u';', Qt::SkipEmptyParts))
+        if (indiceCampo(c) < 0 && !m_campos.isEmpty()) CampoInexistente(*this, c.trimmed());
+    for (auto& d : m_indices) {
+        if (d.nome.compare(nome, Qt::CaseInsensitive) == 0) {
+            d.campos = campos;
+            d.decrescente = decrescente;
+            if (d.nome.compare(m_nomeIndice, Qt::CaseInsensitive) == 0) mudouOrdem();
+            return;
+        }
+    }
+    m_indices.append({nome, campos, decrescente});
+}
+
+void Tabela::defineNomeIndice(const QString& nome) {
+    if (!nome.isEmpty()) {
+        const bool existe = std::any_of(m_indices.cbegin(), m_indices.cend(), [&](const DefIndice& d) {
+            return d.nome.compare(nome, Qt::CaseInsensitive) == 0;
+        });
+        if (!existe)
+            throw ErroBanco((m_nome.isEmpty() ? QString() : m_nome + QStringLiteral(": ")) +
+                            QStringLiteral("Índice '%1' não encontrado.").arg(nome));
+    }
+    // an index name and an index field list exclude each other
+    m_nomeIndice = nome;
+    m_camposIndice.clear();
+    mudouOrdem();
+}
+
+void Tabela::defineCamposIndice(const QString& campos) {
+    for (const QString& c : campos.split(u';', Qt::SkipEmptyParts))
+        if (indiceCampo(c) < 0 && !m_campos.isEmpty()) CampoInexistente(*this, c.trimmed());
+    m_camposIndice = campos;
+    m_nomeIndice.clear();
+    mudouOrdem();
+}
+
+QString Tabela::camposIndiceAtual() const {
+    if (!m_nomeIndice.isEmpty()) {
+        for (const auto& d : m_indices)
+            if (d.nome.compare(m_nomeIndice, Qt::CaseInsensitive) == 0) return d.campos;
+        return {};
+    }
+    return m_camposIndice;
+}
+
+IndiceDetalhe Tabela::criaIndice(const QStringList& campos) const {
+    std::vector<int> colunas;
+    for (const QString& nome : campos) {
+        const int c = indiceCampo(nome);
+        if (c < 0) CampoInexistente(*this, nome);
+        colunas.push_back(c);
+    }
+    // every row, in the table's current order
+    std::vector<int> ordem(m_linhas.size());
+    std::iota(ordem.begin(), ordem.end(), 0);
+    bool decrescente = false;
+    const auto chaves = ordenada() ? OrdemDe(*this, decrescente) : std::vector<ChaveOrdem>{};
+    if (!chaves.empty()) {
+        std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
+            for (const auto& k : chaves) {
+                const int c = ComparaValores(m_linhas[size_t(a)][k.coluna], m_linhas[size_t(b)][k.coluna], k.tipo);
+                if (c != 0) return decrescente ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    }
+
+    IndiceDetalhe indice;
+    indice.m_grupos.reserve(qsizetype(m_linhas.size() / 2 + 1));
+    QString chave;
+    for (int linha : ordem) {
+        const QVariantList& valores = m_linhas[size_t(linha)];
+        chave.clear();
+        for (size_t i = 0; i < colunas.size(); ++i) {
+            if (i) chave += kSeparadorChave;
+            const QVariant& v = valores[colunas[i]];
+            const DefCampo& def = m_campos[colunas[i]];
+            if (EhTexto(def.tipo))
+                chave += SemBrancosFinais(v.isValid() ? QStringView(Texto(v)) : QStringView());
+            else
+                chave += SemBrancosFinais(TextoExibicao(v, def));
+        }
+        indice.m_grupos[chave].append(linha);
+    }
+    return indice;
+}
+
+// ---------------------------------------------------------------- grid sorting
+
+void CriaIndicesOrdenacao(Tabela& tabela, const QString& campo) {
+    tabela.limpaIndices();
+    tabela.defineNomeIndice(QString());
+    tabela.adicionaIndice(QStringLiteral("idx") + campo + QStringLiteral("Asc"), campo, false);
+    tabela.adicionaIndice(QStringLiteral("idx") + campo + QStringLiteral("Dec"), campo, true);
+    tabela.defineNomeIndice(QStringLiteral("idx") + campo + QStringLiteral("Asc"));
+}
+
+void OrdenaGrid(Tabela& tabela, const QString& campo) {
+    if (!tabela.aberta()) return;
+    const auto mesmoCampo = [&](const QString& campos) { return campos.trimmed().compare(campo, Qt::CaseInsensitive) == 0; };
+    if (tabela.definicoesIndice().isEmpty()) {
+        const bool eraEsse = mesmoCampo(tabela.camposIndice());
+        CriaIndicesOrdenacao(tabela, campo);
+        if (eraEsse) tabela.defineNomeIndice(QStringLiteral("idx") + campo + QStringLiteral("Dec"));
+    } else if (!mesmoCampo(tabela.camposIndiceAtual())) {
+        CriaIndicesOrdenacao(tabela, campo);
+    } else {
+        bool decrescente = false;
+        for (const auto& d : tabela.definicoesIndice())
+            if (d.nome.compare(tabela.nomeIndice(), Qt::CaseInsensitive) == 0) decrescente = d.decrescente;
+        const QString alvo = QStringLiteral("idx") + campo + (decrescente ? QStringLiteral("Asc") : QStringLiteral("Dec"));
+        const bool existe = std::any_of(tabela.definicoesIndice().cbegin(), tabela.definicoesIndice().cend(),
+                                        [&](const Tabela::DefIndice& d) { return d.nome.compare(alvo, Qt::CaseInsensitive) == 0; });
+        // the field list was set by hand over other definitions: make the pair first
+        if (!existe) CriaIndicesOrdenacao(tabela, campo);
+        tabela.defineNomeIndice(alvo);
+    }
+    tabela.primeiro();
+}
