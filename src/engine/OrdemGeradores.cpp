@@ -5,7 +5,16 @@
 // Each type's generators in the court's order. A file whose generator is
 // not written yet is simply absent here.
 const QList<FuncaoGerador>& Gerador::Ordem(TipoGeracao tipo) {
-    static const QList<FuncaoGerador> planejamento = {InstrPlan_IDE};
+    static const QList<FuncaoGerador> planejamento = {
+        InstrPlan_IDE,
+        InstrPlan_ORGAO,
+        InstrPlan_LPP,
+        InstrPlan_LOA,
+        InstrPlan_LDO,
+        InstrPlan_UOC,
+        InstrPlan_PRO,
+        InstrPlan_AMP,
+    };
     static const QList<FuncaoGerador> inclusao = {IncluProg_IDE};
     static const QList<FuncaoGerador> mensal = {AcompMens_IDE};
     switch (tipo) {
