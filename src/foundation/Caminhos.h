@@ -28,3 +28,12 @@ QString CortaAposTavo8(const QString& valor);
 // A path text of the suite turned into a path of this system, to be used
 // before any file-system call (on Linux every '\' becomes '/').
 QString CaminhoNativo(const QString& texto);
+
+// Native path of a file in a folder (a suite path text is accepted), the
+// name matched without regard to case when the exact name is not there
+// (files copied from Windows keep whatever case they had). When nothing
+// matches, the path with the name as given.
+QString LocalizaArquivo(const QString& pasta, const QString& nome);
+
+// Native path of the TAVO.INI that the path codes are read from.
+QString CaminhoTavoIni();
