@@ -1,0 +1,115 @@
+// A database reached through a Firebird server ("host:path"), with a server
+// started here on a loopback port of its own.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "BaseTeste.h"
+#include "foundation/Ini.h"
+
+namespace {
+
+const QString kServidor = QStringLiteral("/usr/sbin/firebird");
+const QString kSeguranca = QStringLiteral("/var/lib/firebird/3.0/system/security3.fdb");
+constexpr int kPorta = 3097;
+
+bool portaAberta(int porta) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0) return false;
+    sockaddr_in end{};
+    end.sin_family = AF_INET;
+    end.sin_port = htons(uint16_t(porta));
+    end.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&end), sizeof end) == 0;
+    close(s);
+    return ok;
+}
+
+class ServidorFirebird {
+public:
+    bool inicia(QString* motivo) {
+        // The server checks the configured user against its own security
+        // database. That file is changed from another process: an embedded
+        // attachment here would keep it locked against the server.
+        const Credenciais cred = Credenciais::le();
+        QProcess isql;
+        isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), kSeguranca});
+        if (!isql.waitForStarted(10000)) {
+            *motivo = QStringLiteral("isql-fb: ") + isql.errorString();
+            return false;
+        }
+        isql.write(QStringLiteral("CREATE OR ALTER USER %1 PASSWORD '%2' USING PLUGIN Srp; COMMIT;\n")
+                       .arg(cred.usuario, QString(cred.senha).replace(QLatin1Char('\''), QStringLiteral("''")))
+                       .toUtf8());
+        isql.closeWriteChannel();
+        if (!isql.waitForFinished(30000) || isql.exitCode() != 0) {
+            *motivo = QString::fromUtf8(isql.readAllStandardError());
+            return false;
+        }
+        m_processo.start(kServidor, {QStringLiteral("-p"), QString::number(kPorta)});
+        if (!m_processo.waitForStarted(10000)) {
+            *motivo = m_processo.errorString();
+            return false;
+        }
+        for (int i = 0; i < 100; ++i) {
+            if (portaAberta(kPorta)) return true;
+            QThread::msleep(100);
+        }
+        *motivo = QStringLiteral("o servidor não abriu a porta");
+        return false;
+    }
+    ~ServidorFirebird() {
+        m_processo.terminate();
+        if (!m_processo.waitForFinished(5000)) m_processo.kill();
+        m_processo.waitForFinished(5000);
+    }
+
+private:
+    QProcess m_processo;
+};
+
+TEST(Servidor, InfoAndAGenerationThroughAServer) {
+    if (!QFileInfo::exists(kServidor) || !QFileInfo::exists(kSeguranca) || geteuid() != 0)
+        GTEST_SKIP() << "needs the Firebird server package and root to start it";
+    InstalacaoTeste inst(2025, true);
+    inst.desconecta();
+    QFile::setPermissions(inst.arquivoBanco(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ReadOther | QFileDevice::WriteOther);
+    inst.gravaIni(QStringLiteral("TAVO"), QStringLiteral("Servidor"), QStringLiteral("localhost/%1").arg(kPorta));
+    inst.gravaIni(QStringLiteral("TAVO"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
+    inst.gravaIni(QStringLiteral("TAVO"), QStringLiteral("Diretorio_Servidor"), inst.pasta());
+
+    ServidorFirebird servidor;
+    QString motivo;
+    ASSERT_TRUE(servidor.inicia(&motivo)) << motivo.toStdString();
+
+    QProcess p;
+    p.start(QStringLiteral(GERADOR_CLI), {QStringLiteral("--instalacao"), inst.pasta(), QStringLiteral("info")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString saida = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(saida, QStringLiteral("BANCO=localhost/%1:%2ARQ2025/TAVO2025.FDB\nEXERCICIO=2025\n"
+                                    "CLIENTE=PREFEITURA MUNICIPAL DE ABADIA DOS DOURADOS\n")
+                         .arg(kPorta)
+                         .arg(inst.pasta()));
+
+    QTemporaryDir saida;
+    QProcess gera;
+    gera.start(QStringLiteral(GERADOR_CLI), {"--instalacao", inst.pasta(), "gerar", "--tipo", "mensal", "--municipio", "1338",
+                                              "--entidade", "1", "--mes", "03", "--pasta", saida.path(), "--arquivos", "IDE"});
+    ASSERT_TRUE(gera.waitForFinished(120000));
+    EXPECT_EQ(gera.exitCode(), 0) << gera.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(saida.path() + QStringLiteral("/ACOMP_MENS/AM_01338_02_03_2025.ZIP")));
+    EXPECT_TRUE(QFileInfo::exists(inst.pastaAno() + QStringLiteral("LOG_ERROS.XML")));
+}
+
+}  // namespace
