@@ -102,13 +102,13 @@ TEST(Servidor, InfoAndAGenerationThroughAServer) {
                          .arg(kPorta)
                          .arg(inst.pasta()));
 
-    QTemporaryDir saida;
+    QTemporaryDir pastaSaida;
     QProcess gera;
     gera.start(QStringLiteral(GERADOR_CLI), {"--instalacao", inst.pasta(), "gerar", "--tipo", "mensal", "--municipio", "1338",
-                                              "--entidade", "1", "--mes", "03", "--pasta", saida.path(), "--arquivos", "IDE"});
+                                              "--entidade", "1", "--mes", "03", "--pasta", pastaSaida.path(), "--arquivos", "IDE"});
     ASSERT_TRUE(gera.waitForFinished(120000));
     EXPECT_EQ(gera.exitCode(), 0) << gera.readAllStandardError().toStdString();
-    EXPECT_TRUE(QFileInfo::exists(saida.path() + QStringLiteral("/ACOMP_MENS/AM_01338_02_03_2025.ZIP")));
+    EXPECT_TRUE(QFileInfo::exists(pastaSaida.path() + QStringLiteral("/ACOMP_MENS/AM_01338_02_03_2025.ZIP")));
     EXPECT_TRUE(QFileInfo::exists(inst.pastaAno() + QStringLiteral("LOG_ERROS.XML")));
 }
 
