@@ -1,0 +1,69 @@
+#include "foundation/CriaBase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "foundation/Caminhos.h"
+#include "foundation/Firebird.h"
+#include "foundation/Ini.h"
+
+namespace {
+
+void aplicaPasta(Conexao& conexao, const QString& pasta) {
+    const QDir dir(pasta);
+    const QStringList arquivos = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    for (const QString& nome : arquivos) {
+        QFile f(dir.filePath(nome));
+        if (!f.open(QIODevice::ReadOnly))
+            throw ErroArquivo(QStringLiteral("Não foi possível ler o arquivo: ") + QDir::toNativeSeparators(f.fileName()));
+        const QString script = QString::fromUtf8(f.readAll());
+        try {
+            conexao.executaScript(script);
+        } catch (const ErroBanco& e) {
+            throw ErroBanco(nome + QStringLiteral(": ") + e.texto(), e.codigoSql());
+        }
+    }
+}
+
+QString pastaExecutavel() {
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+#ifdef Q_OS_LINUX
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
+#else
+    return QString();
+#endif
+}
+
+}  // namespace
+
+void CriaBase(const QString& arquivoFdb, bool comDemo, const QString& pastaDb) {
+    const Credenciais cred = Credenciais::le();
+    ConfigConexao config;
+    config.banco = arquivoFdb;
+    config.usuario = cred.usuario;
+    config.senha = cred.senha;
+    if (!cred.charset.isEmpty()) config.charset = cred.charset;
+    config.biblioteca = cred.biblioteca;
+
+    Conexao conexao;
+    conexao.criaBanco(config);
+    try {
+        aplicaPasta(conexao, pastaDb + QStringLiteral("/schema"));
+        if (comDemo) aplicaPasta(conexao, pastaDb + QStringLiteral("/demo"));
+    } catch (...) {
+        conexao.desconecta();
+        QFile::remove(arquivoFdb);
+        throw;
+    }
+    conexao.desconecta();
+}
+
+QString PastaDb() {
+    const QString doPrograma = CaminhoNativo(PastaPrograma()) + QStringLiteral("db");
+    if (QFileInfo(doPrograma).isDir()) return doPrograma;
+    const QString exe = pastaExecutavel();
+    if (!exe.isEmpty() && QFileInfo(exe + QStringLiteral("/db")).isDir()) return exe + QStringLiteral("/db");
+    return QStringLiteral(GERADOR_FONTE_DB);
+}
