@@ -117,8 +117,8 @@ bool Gerador::IniciaArquivo(const QString& rotulo) {
     linha.tipo = Contexto.NomeRemessa;
     LstArqs.append(linha);
     m_observador->arquivoIniciado(linha, m_parte, m_totalPartes);
-    m_observador->rotulos(QStringLiteral("Gerando o Arquivo \"") + Contexto.NomeArquivo + QStringLiteral("\" "),
-                          QStringLiteral("Iniciando Registro... "));
+    m_rotuloArquivo = QStringLiteral("Gerando o Arquivo \"") + Contexto.NomeArquivo + QStringLiteral("\" ");
+    m_observador->rotulos(m_rotuloArquivo, QStringLiteral("Iniciando Registro... "));
     m_observador->processaEventos();
 
     // Written under a temporary name: a failed file never shows under its own.
@@ -141,7 +141,7 @@ Tabela& Gerador::AbreConsulta(const QString& sql, const QVariantList& parametros
 }
 
 Tabela& Gerador::AbreConsulta(const QString& sql, Tabela& destino, const QVariantList& parametros) {
-    m_observador->rotulos(QString(), QStringLiteral("Gerando Registro ") + Contexto.RotuloArquivo);
+    m_observador->rotulos(m_rotuloArquivo, QStringLiteral("Gerando Registro ") + Contexto.RotuloArquivo);
     QString eco = QStringLiteral(" \n-- ############ ") + Maiusculas(Contexto.CodArquivo) +
                   QStringLiteral(" ############\n \n") + sql;
     if (!parametros.isEmpty()) {
@@ -425,7 +425,8 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
         }
 
         Contexto.Interromper = false;
-        m_observador->rotulos(QStringLiteral("Iniciando Processo..."), QStringLiteral("Iniciando Processo..."));
+        m_rotuloArquivo = QStringLiteral("Iniciando Processo...");
+        m_observador->rotulos(m_rotuloArquivo, m_rotuloArquivo);
 
         const QString arquivoLog = LogValidacao::Arquivo();
         if (QFileInfo::exists(arquivoLog)) QFile::remove(arquivoLog);

@@ -111,6 +111,7 @@ private:
     FocoRecusa m_foco = FocoRecusa::Nenhum;
     QString m_arquivoZip;
     QList<FuncaoGerador> m_ordem[3];
+    QString m_rotuloArquivo;  // "Arquivo Atual"
     int m_parte = 0;
     int m_totalPartes = 0;
     int m_registrosFeitos = 0;

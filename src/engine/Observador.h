@@ -34,6 +34,8 @@ public:
     virtual void registroFeito(int feitos, int total) {}
     virtual void arquivoFinalizado(const ResultadoArquivo& linha) {}
     virtual void erroRegistrado(const EntradaLog& entrada, const QString& contador) {}
+    // The labels "Arquivo Atual" and "Registro Atual", always both (empty
+    // at the end of a run).
     virtual void rotulos(const QString& arquivoAtual, const QString& registroAtual) {}
     virtual void processaEventos() {}
 };
