@@ -1,0 +1,102 @@
+#include "desktop/Capturas.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "desktop/JanelaGerador.h"
+#include "desktop/JanelaPrincipal.h"
+#include "desktop/ModeloTabela.h"
+#include "desktop/PainelLog.h"
+#include "desktop/RelLogErros.h"
+#include "engine/Municipios.h"
+#include "foundation/DM.h"
+
+namespace {
+
+// No message box may stop an unattended run: messages are printed.
+class MensageiroCapturas : public Mensageiro {
+public:
+    void mostra(const QString& titulo, const QString& texto, Icone) override {
+        QTextStream(stderr) << titulo << ": " << QString(texto).replace(QLatin1Char('\r'), QLatin1Char('\n')) << Qt::endl;
+    }
+    bool pergunta(const QString& titulo, const QString& texto, bool) override {
+        mostra(titulo, texto + QStringLiteral(" [sim]"), Icone::Pergunta);
+        return true;
+    }
+};
+
+void espera(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool grava(QWidget* janela, const QString& arquivo) {
+    espera(150);
+    const bool ok = janela->grab().save(arquivo);
+    QTextStream(stderr) << (ok ? "gravado " : "falhou ") << arquivo << Qt::endl;
+    return ok;
+}
+
+}  // namespace
+
+int GravaCapturas(const QString& pasta, const QString& municipio, const QString& entidade, int mes) {
+    QDir().mkpath(pasta);
+    const QDir destino(pasta);
+    MensageiroCapturas mensagens;
+    DM dm(mensagens);
+    int status = 0;
+
+    JanelaPrincipal principal(dm, mensagens);
+    principal.resize(1360, 860);
+    principal.show();
+    espera(400);
+    principal.barra()->abre(0);
+    if (!grava(&principal, destino.filePath(QStringLiteral("janela-principal.png")))) status = 1;
+
+    JanelaGerador* gerador = principal.abreGerador();
+    if (!gerador) return 1;
+    espera(400);
+    ControladorGerador& c = gerador->controlador();
+    c.municipio = PosicaoMunicipio(municipio);
+    c.empresa = entidade;
+    c.tipo = 2;
+    c.mes = mes - 1;
+    c.zipar = true;
+    QTemporaryDir saida;
+    c.pasta = saida.path() + QLatin1Char('/');
+    gerador->atualiza(VisaoGerador::Parametros);
+    c.edEmpresaExit();
+    c.ComboTipoChange();
+    const ResultadoExecucao r = c.BtnConfirmaClick();
+    if (r == ResultadoExecucao::Recusada || r == ResultadoExecucao::Falha) return 1;
+
+    gerador->PageGeral->setCurrentIndex(ControladorGerador::AbaGeracao);
+    if (!grava(&principal, destino.filePath(QStringLiteral("gerador-mensal.png")))) status = 1;
+
+    gerador->PageGeral->setCurrentIndex(ControladorGerador::AbaLog);
+    gerador->painelLog->DBGrid1->selectRow(0);
+    gerador->painelLog->DBGrid1->clicked(gerador->painelLog->modelo->index(0, 3));
+    if (!grava(&principal, destino.filePath(QStringLiteral("log-erros.png")))) status = 1;
+
+    try {
+        if (!CarregaLogErros(dm, mensagens)) return 1;
+        dm.AbreCliente();
+        const RelLogErros relatorio(RelLogErros::CabecalhoDe(dm.CdsCliente), RelLogErros::EntradasDe(dm.CdsLogErros));
+        const QString pdf = destino.filePath(QStringLiteral("log-erros.pdf"));
+        relatorio.gravaPdf(pdf);
+        QTextStream(stderr) << "gravado " << pdf << Qt::endl;
+    } catch (const Erro& e) {
+        mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
+        status = 1;
+    }
+    principal.areaFilhas()->closeAllSubWindows();
+    return status;
+}

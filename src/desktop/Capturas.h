@@ -1,0 +1,8 @@
+#pragma once
+#include <QString>
+
+// Pictures of the windows for the documentation: the main window with its
+// side bar open, the generator window after a monthly run of the demo, the
+// log tab and the printed log as PDF. Written as PNG files (and the PDF)
+// into the folder; messages go to stderr. Returns the process status.
+int GravaCapturas(const QString& pasta, const QString& municipio, const QString& entidade, int mes);

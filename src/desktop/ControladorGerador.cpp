@@ -1,0 +1,361 @@
+#include "desktop/ControladorGerador.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "engine/ListasArquivos.h"
+#include "engine/Municipios.h"
+#include "foundation/Caminhos.h"
+#include "foundation/Funcoes.h"
+#include "foundation/Ini.h"
+
+namespace {
+
+int posicaoValida(int posicao, qsizetype total) { return posicao >= 0 && posicao < total ? posicao : -1; }
+
+ControleGerador controleDoFoco(FocoRecusa foco) {
+    switch (foco) {
+        case FocoRecusa::Tipo: return ControleGerador::Tipo;
+        case FocoRecusa::Municipio: return ControleGerador::Municipio;
+        case FocoRecusa::Pasta: return ControleGerador::Pasta;
+        case FocoRecusa::Mes: return ControleGerador::Mes;
+        case FocoRecusa::Entidade: return ControleGerador::Entidade;
+        case FocoRecusa::Lrf: return ControleGerador::Lrf;
+        case FocoRecusa::DialogoPasta:
+        case FocoRecusa::Nenhum: break;
+    }
+    return ControleGerador::Nenhum;
+}
+
+const QString kTextoHabitantes = QStringLiteral("Informe o nº de Habitantes do Município em Configurações / Entidades");
+
+}  // namespace
+
+ControladorGerador::ControladorGerador(DM& dm_, Mensageiro& mensagens_, VisaoGerador& visao)
+    : dm(dm_), mensagens(mensagens_), gerador(dm_, mensagens_), m_visao(visao) {
+    gerador.defineObservador(this);
+}
+
+ControladorGerador::~ControladorGerador() { gerador.defineObservador(nullptr); }
+
+void ControladorGerador::mostraErro(const std::exception& e) {
+    const Erro* erro = dynamic_cast<const Erro*>(&e);
+    mensagens.mostra(QStringLiteral("Erro"), erro ? erro->texto() : QString::fromLocal8Bit(e.what()), Icone::Erro);
+}
+
+void ControladorGerador::repinta(int partes) { m_visao.atualiza(partes); }
+
+QString ControladorGerador::marcadorSql() { return LocalizaArquivo(PastaPrograma(), QStringLiteral("velkardebug.crc")); }
+
+// ------------------------------------------------------------ handlers
+
+void ControladorGerador::FormShow() {
+    abaLogVisivel = false;
+    abaSqlVisivel = false;
+    aba = AbaGeracao;
+    gerador.Contexto.Separador = QStringLiteral(";");
+    dm.Delimitador = gerador.Contexto.Separador;
+    Delimitador() = gerador.Contexto.Separador;
+
+    try {
+        dm.AbreCliente();
+        gerador.Contexto.Exercicio =
+            dm.CdsCliente.vazia() ? QString() : dm.CdsCliente[QStringLiteral("MEXER")].texto().trimmed();
+    } catch (const std::exception& e) {
+        mostraErro(e);
+    }
+
+    ParametrosGerador escolhas;
+    try {
+        escolhas = ParametrosGerador::le();
+    } catch (const std::exception& e) {
+        mostraErro(e);
+    }
+    municipio = posicaoValida(escolhas.municipio, ListaMunicipios().size());
+    pasta = escolhas.caminho;
+    empresa = escolhas.entidade;
+    mes = posicaoValida(escolhas.mes, kMeses.size());
+    tipo = posicaoValida(escolhas.tipoDoc, kTiposGeracao.size());
+    lrf = posicaoValida(escolhas.tipoLrf, kOpcoesLRF.size());
+    semLicitacao = escolhas.chLicitacao;
+    repinta(VisaoGerador::Tudo);
+
+    edEmpresaExit();
+    ComboTipoChange();
+    CheckBoxTXTClick();
+    confirmaHabilitado = true;
+    abaSqlVisivel = QFileInfo::exists(marcadorSql());
+    repinta(VisaoGerador::Tudo);
+}
+
+void ControladorGerador::ComboTipoChange() {
+    mesHabilitado = tipo == int(TipoGeracao::Mensal);
+    lrfHabilitado = !mesHabilitado;
+    // CarregaListaArquivos, then the "Marcar/Desmarcar Todos." handler
+    gerador.CarregaListaArquivos(tipo);
+    gerador.MarcaTodos(marcarTodos);
+    repinta(VisaoGerador::Parametros | VisaoGerador::Arquivos);
+}
+
+void ControladorGerador::ComboLRFChange() {
+    try {
+        dm.AbreCliente();
+        const qint64 habitantes = dm.CdsCliente.vazia() ? 0 : dm.CdsCliente[QStringLiteral("HABITANTES")].inteiro();
+        if (habitantes <= 0) {
+            mensagens.mostra(QStringLiteral("Atenção"), kTextoHabitantes, Icone::Informacao);
+            dm.CdsCliente.fecha();
+        }
+    } catch (const std::exception& e) {
+        mostraErro(e);
+    }
+}
+
+void ControladorGerador::edEmpresaExit() {
+    if (m_procurando || emExecucao()) return;
+    m_procurando = true;
+    gerador.Contexto.CodOrgao.clear();
+    nomeEmpresa.clear();
+    orgao.clear();
+    unidade.clear();
+    repinta(VisaoGerador::Parametros);
+    if (!EstaVazio(empresa)) {
+        // The number is bound as a parameter, so it must be one.
+        bool ok = false;
+        const int numero = empresa.trimmed().toInt(&ok);
+        if (!ok) {
+            mensagens.mostra(QStringLiteral("Erro"), QLatin1Char('\'') + empresa + QStringLiteral("' não é um valor inteiro válido"),
+                             Icone::Erro);
+            m_procurando = false;
+            return;
+        }
+        try {
+            Tabela& q = dm.qrAtualiza;
+            q.fecha();
+            dm.Abre(q, QStringLiteral("SELECT Nome,CodAudesp,Codigo_Org,Cod_Unid FROM TabEmpresa WHERE empresa = ?"), {numero});
+            if (!q.vazia()) {
+                nomeEmpresa = q[QStringLiteral("NOME")].texto().trimmed();
+                gerador.Contexto.CodOrgao = ZerosEsquerda(RemoveEspacos(q[QStringLiteral("CODAUDESP")].texto()), 2);
+                orgao = ZerosEsquerda(RemoveEspacos(q[QStringLiteral("CODIGO_ORG")].texto()), 2);
+                unidade = ZerosEsquerda(RemoveEspacos(q[QStringLiteral("COD_UNID")].texto()), 2);
+                gerador.Contexto.CodigoOrg = orgao;
+                gerador.Contexto.CodUnid = unidade;
+                repinta(VisaoGerador::Parametros);
+            } else {
+                abreLocalizaEmpresa();
+            }
+            q.fecha();
+        } catch (const std::exception& e) {
+            mostraErro(e);
+        }
+    }
+    m_procurando = false;
+}
+
+void ControladorGerador::abreLocalizaEmpresa() {
+    const std::optional<EntidadeEscolhida> escolha = m_visao.localizaEmpresa();
+    if (!escolha) return;
+    empresa = escolha->empresa.trimmed();
+    nomeEmpresa = escolha->nome.trimmed();
+    repinta(VisaoGerador::Parametros);
+    // leaving the edit afterwards runs the look-up for the new number
+    if (!emExecucao()) m_visao.foca(ControleGerador::Entidade);
+}
+
+void ControladorGerador::btnEntidadeClick() {
+    if (m_procurando) return;
+    m_procurando = true;
+    abreLocalizaEmpresa();
+    m_procurando = false;
+}
+
+void ControladorGerador::RzBitBtn1Click() {
+    const QString escolhida = m_visao.escolhePasta(pasta);
+    if (escolhida.isEmpty()) return;
+    pasta = QDir::toNativeSeparators(escolhida);
+    if (!pasta.endsWith(QDir::separator())) pasta += QDir::separator();
+    repinta(VisaoGerador::Parametros);
+}
+
+void ControladorGerador::CheckBoxTXTClick() {
+    gerador.MarcaTodos(marcarTodos);
+    repinta(VisaoGerador::Arquivos);
+}
+
+void ControladorGerador::marcaArquivo(int indice, bool marcado) {
+    if (indice < 0 || indice >= gerador.CheckTXT.size()) return;
+    ItemArquivo& item = gerador.CheckTXT[indice];
+    if (item.habilitado) item.marcado = marcado;
+}
+
+void ControladorGerador::filtraLog(const QString& status, const QString& arquivo) {
+    gerador.Log.aplicaFiltro(status, arquivo);
+    repinta(VisaoGerador::Log);
+}
+
+ParametrosExecucao ControladorGerador::parametros() const {
+    ParametrosExecucao p;
+    p.tipo = tipo;
+    p.municipio = municipio;
+    p.entidade = empresa;
+    p.mes = mes;
+    p.lrf = lrf;
+    p.pasta = pasta;
+    p.zipar = zipar;
+    p.semLicitacao = semLicitacao;
+    return p;
+}
+
+QString ControladorGerador::pastaResultado() const {
+    return !m_pastaResultado.isEmpty() && QFileInfo(m_pastaResultado).isDir() ? m_pastaResultado : QString();
+}
+
+ResultadoExecucao ControladorGerador::BtnConfirmaClick() {
+    if (emExecucao()) return ResultadoExecucao::Ocupado;
+    const ParametrosExecucao p = parametros();
+
+    bool numero = false;
+    p.entidade.trimmed().toInt(&numero);
+    if (!numero) {
+        // refused by the engine with the conversion message; nothing else happens
+        const ResultadoExecucao r = gerador.Executa(p);
+        m_visao.foca(ControleGerador::Entidade);
+        return r;
+    }
+
+    // A refused run leaves the window as it was, list included.
+    const QList<ResultadoArquivo> linhasAntes = linhas;
+    const QString legendaAntes = legendaFechar;
+
+    contaErros = QStringLiteral("...");
+    aba = AbaGeracao;
+    gerador.SqlEco.clear();
+    arquivosLog = {QStringLiteral("TODOS")};
+    linhas.clear();
+    parte = totalPartes = feitos = totalRegistros = 0;
+    confirmaHabilitado = false;
+    ziparHabilitado = false;
+    legendaFechar = QStringLiteral("Cancelar");
+    m_pendente = 0;
+    m_relogio.start();
+    gerador.defineObservador(this);
+    m_rodando = true;
+    repinta(VisaoGerador::Tudo);
+
+    const ResultadoExecucao r = gerador.Executa(p);
+    m_rodando = false;
+    m_pendente = 0;
+    ultimoResultado = r;
+    switch (r) {
+        case ResultadoExecucao::Recusada:
+            linhas = linhasAntes;
+            legendaFechar = legendaAntes;
+            confirmaHabilitado = true;
+            ziparHabilitado = true;
+            repinta(VisaoGerador::Tudo);
+            if (gerador.Foco() == FocoRecusa::DialogoPasta) RzBitBtn1Click();
+            else m_visao.foca(controleDoFoco(gerador.Foco()));
+            break;
+        case ResultadoExecucao::Falha:
+            // the cancel button must be pressed to start again
+            ziparHabilitado = true;
+            repinta(VisaoGerador::Tudo);
+            break;
+        case ResultadoExecucao::Ocupado:
+            break;
+        case ResultadoExecucao::Sucesso:
+        case ResultadoExecucao::ComAdvertencias:
+        case ResultadoExecucao::ComErros:
+            abaLogVisivel = true;
+            if (r == ResultadoExecucao::ComErros) aba = AbaLog;
+            confirmaHabilitado = true;
+            ziparHabilitado = true;
+            arquivoAtual.clear();
+            registroAtual.clear();
+            legendaFechar = QStringLiteral("Fechar");
+            m_pastaResultado = gerador.PastaSaidaNativa();
+            if (!gerador.ArquivoZip().isEmpty())
+                titulo = QDir::toNativeSeparators(QFileInfo(gerador.ArquivoZip()).absolutePath());
+            repinta(VisaoGerador::Tudo);
+            break;
+    }
+    return r;
+}
+
+bool ControladorGerador::BtnFecharClick() {
+    if (legendaFechar != QStringLiteral("Cancelar")) return podeFechar();
+    legendaFechar = QStringLiteral("Fechar");
+    // A second run must not start inside this one, so the start button
+    // comes back when the run returns.
+    if (gerador.EmExecucao()) gerador.Contexto.Interromper = true;
+    else confirmaHabilitado = true;
+    linhas.clear();
+    repinta(VisaoGerador::Botoes | VisaoGerador::Lista);
+    mensagens.mostra(QStringLiteral("Atenção"), QStringLiteral("Processo Cancelado!"), Icone::Informacao);
+    return false;
+}
+
+// ------------------------------------------------------------ observer
+
+void ControladorGerador::arquivoIniciado(const ResultadoArquivo& linha, int parte_, int totalPartes_) {
+    ResultadoArquivo nova = linha;
+    nova.tipo = gerador.Contexto.RotuloArquivo;
+    linhas.append(nova);
+    parte = parte_;
+    totalPartes = totalPartes_;
+    feitos = totalRegistros = 0;
+    m_pendente |= VisaoGerador::Lista | VisaoGerador::Progresso;
+    m_forcaEventos = true;
+}
+
+void ControladorGerador::consultaAberta(const QString& eco, int registros) {
+    feitos = 0;
+    totalRegistros = registros;
+    if (abaSqlVisivel) m_visao.acrescentaSql(eco);
+    m_pendente |= VisaoGerador::Progresso;
+}
+
+void ControladorGerador::registroFeito(int feitos_, int total) {
+    feitos = feitos_;
+    totalRegistros = total;
+    m_pendente |= VisaoGerador::Progresso;
+}
+
+void ControladorGerador::arquivoFinalizado(const ResultadoArquivo& linha) {
+    // After a cancel the list was cleared: the file being written is not shown again.
+    if (!linhas.isEmpty() && !linhas.last().finalizado && linhas.last().arquivo == linha.arquivo) {
+        const QString tipoLinha = linhas.last().tipo;
+        linhas.last() = linha;
+        linhas.last().tipo = tipoLinha;
+    }
+    feitos = totalRegistros;
+    m_pendente |= VisaoGerador::Lista | VisaoGerador::Progresso;
+    m_forcaEventos = true;
+}
+
+void ControladorGerador::erroRegistrado(const EntradaLog& entrada, const QString& contador) {
+    contaErros = contador;
+    if (!arquivosLog.contains(entrada.arquivo)) {
+        arquivosLog.append(entrada.arquivo);
+        m_pendente |= VisaoGerador::Log;
+    }
+    m_pendente |= VisaoGerador::Progresso;
+}
+
+void ControladorGerador::rotulos(const QString& arquivo, const QString& registro) {
+    arquivoAtual = arquivo;
+    registroAtual = registro;
+    m_pendente |= VisaoGerador::Rotulos;
+}
+
+void ControladorGerador::processaEventos() {
+    // One pass per interval keeps big runs fast and the cancel button heard.
+    if (!m_forcaEventos && m_relogio.isValid() && m_relogio.elapsed() < intervaloEventosMs) return;
+    m_forcaEventos = false;
+    if (m_pendente) {
+        const int partes = m_pendente;
+        m_pendente = 0;
+        repinta(partes);
+    }
+    m_visao.processaEventos();
+    m_relogio.restart();
+}

@@ -1,0 +1,429 @@
+// The generator window on the offscreen platform, over a real database:
+// the wiring of its controls to the rules and of a run to the window.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include "AplicacaoTeste.h"
+#include "BaseTeste.h"
+#include "desktop/JanelaGerador.h"
+#include "desktop/JanelaPrincipal.h"
+#include "desktop/LocalizaEmpresa.h"
+#include "desktop/ModeloTabela.h"
+#include "desktop/PainelLog.h"
+#include "engine/Municipios.h"
+#include "foundation/DM.h"
+#include "foundation/Ini.h"
+
+namespace {
+
+class JanelaGeradorTeste : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AplicacaoTeste();
+        inst = std::make_unique<InstalacaoTeste>(2024);
+        inst->executa(QStringLiteral("INSERT INTO CADCLI (CODIGO, MEXER, CLNT1, CGC, HABITANTES) "
+                                     "VALUES (1, '2024', 'PREFEITURA MUNICIPAL DE TESTE', '18.008.001/0001-48', 60000)"));
+        dm = std::make_unique<DM>(msgs);
+    }
+    void TearDown() override {
+        dm.reset();
+        inst->desconecta();
+    }
+
+    void entidade(int numero, const QString& nome, const QVariant& tipo, const QString& cgc = QStringLiteral("18.008.001/0001-48")) {
+        inst->executa(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC, TIPO, CODAUDESP, CODIGO_ORG, COD_UNID) "
+                                     "VALUES (?, ?, ?, ?, '2', ' 3', '1')"),
+                      {numero, nome, cgc, tipo});
+    }
+
+    // A window shown and past its show handler.
+    std::unique_ptr<JanelaGerador> abre() {
+        auto j = std::make_unique<JanelaGerador>(*dm, msgs);
+        j->show();
+        ProcessaEventos();
+        return j;
+    }
+
+    static int itensMarcaveis(QTableWidget* lista) {
+        int n = 0;
+        for (int r = 0; r < lista->rowCount(); ++r)
+            for (int c = 0; c < lista->columnCount(); ++c) n += lista->item(r, c) ? 1 : 0;
+        return n;
+    }
+
+    static QList<QTableWidgetItem*> itens(QTableWidget* lista) {
+        QList<QTableWidgetItem*> r;
+        for (int c = 0; c < lista->columnCount(); ++c)
+            for (int l = 0; l < lista->rowCount(); ++l)
+                if (lista->item(l, c)) r << lista->item(l, c);
+        return r;
+    }
+
+    bool mensagem(const QString& texto) const { return msgs.textos().contains(texto); }
+
+    std::unique_ptr<InstalacaoTeste> inst;
+    MensageiroGravador msgs;
+    std::unique_ptr<DM> dm;
+};
+
+// ------------------------------------------------------------ type and lists
+
+TEST_F(JanelaGeradorTeste, TipoDeGeracaoHabilitaMesOuPeriodicidadeERecarregaArquivos) {
+    struct Caso {
+        int tipo;
+        bool mes, lrf;
+        int arquivos;
+        const char* ultimo;
+    };
+    const Caso casos[] = {
+        {0, false, true, 14, "4.14 PERC – Percentual para aquisição de bens e serviços licitáveis (Novo)"},
+        {1, false, true, 4, "4.04 IUOC - Inclusão de Unidades Orçamentárias"},
+        {2, true, false, 40, "4.40 CONSID – Considerações (Novo)"},
+    };
+    auto j = abre();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.tipo);
+        j->ComboTipo->setCurrentIndex(caso.tipo == 0 ? 1 : 0);
+        j->ComboTipo->setCurrentIndex(caso.tipo);
+        EXPECT_EQ(j->ComboMes->isEnabled(), caso.mes);
+        EXPECT_EQ(j->ComboLRF->isEnabled(), caso.lrf);
+        EXPECT_EQ(itensMarcaveis(j->CheckTXT), caso.arquivos);
+        const QList<QTableWidgetItem*> lista = itens(j->CheckTXT);
+        ASSERT_FALSE(lista.isEmpty());
+        EXPECT_EQ(lista.first()->text(), QStringLiteral("4.01 IDE - Identificação da Remessa"));
+        EXPECT_EQ(lista.last()->text(), QString::fromUtf8(caso.ultimo));
+        for (QTableWidgetItem* item : lista) EXPECT_EQ(item->checkState(), Qt::Checked) << item->text().toStdString();
+    }
+}
+
+TEST_F(JanelaGeradorTeste, MarcarDesmarcarTodosRespeitaVetados) {
+    auto j = abre();
+    ControladorGerador& c = j->controlador();
+    // No court list has a vetoed entry today; one is added as a law would.
+    c.gerador.CheckTXT.append({QStringLiteral("4.41 XPTO - Arquivo Retirado (vetado)"), true, true});
+    j->atualiza(VisaoGerador::Arquivos);
+
+    j->CheckBoxTXT->click();  // uncheck all
+    for (QTableWidgetItem* item : itens(j->CheckTXT)) EXPECT_EQ(item->checkState(), Qt::Unchecked) << item->text().toStdString();
+    EXPECT_EQ(c.gerador.ArquivosMarcados(), 0);
+
+    j->CheckBoxTXT->click();  // check all again: the vetoed one stays out
+    const QList<QTableWidgetItem*> lista = itens(j->CheckTXT);
+    ASSERT_EQ(lista.size(), 41);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(lista[i]->checkState(), Qt::Checked);
+    EXPECT_EQ(lista.last()->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(lista.last()->flags() & Qt::ItemIsEnabled);
+    EXPECT_FALSE(c.gerador.CheckTXT.last().marcado);
+    EXPECT_EQ(c.gerador.ArquivosMarcados(), 40);
+
+    // one entry unchecked by hand reaches the run's list
+    lista[3]->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(c.gerador.CheckTXT[3].marcado);
+    EXPECT_EQ(c.gerador.ArquivosMarcados(), 39);
+}
+
+// ------------------------------------------------------------ remembered choices
+
+TEST_F(JanelaGeradorTeste, EscolhasLembradasVoltamDoTcemgparam) {
+    entidade(2, QStringLiteral("CÂMARA MUNICIPAL DE TESTE"), 2);
+    ParametrosGerador p;
+    p.municipio = PosicaoMunicipio(QStringLiteral("814"));
+    p.caminho = QStringLiteral("/tmp/remessas/");
+    p.entidade = QStringLiteral("2");
+    p.mes = 2;
+    p.tipoDoc = 0;
+    p.tipoLrf = 1;
+    p.chLicitacao = true;
+    p.grava();
+
+    auto j = abre();
+    EXPECT_EQ(j->ComboMUN->currentText(), QStringLiteral("814 - BOA ESPERANÇA"));
+    EXPECT_EQ(j->edpasta->text(), QStringLiteral("/tmp/remessas/"));
+    EXPECT_EQ(j->edEmpresa->text(), QStringLiteral("2"));
+    EXPECT_EQ(j->lblNome->text(), QStringLiteral("CÂMARA MUNICIPAL DE TESTE"));
+    EXPECT_EQ(j->EdtOrgao->text(), QStringLiteral("03"));
+    EXPECT_EQ(j->EdtUnidade->text(), QStringLiteral("01"));
+    EXPECT_EQ(j->controlador().gerador.Contexto.CodOrgao, QStringLiteral("02"));
+    EXPECT_EQ(j->ComboMes->currentText(), QStringLiteral("03 - MARÇO"));
+    EXPECT_EQ(j->ComboTipo->currentText(), QStringLiteral("INSTRUMENTOS DE PLANEJAMENTO"));
+    EXPECT_EQ(j->ComboLRF->currentText(), QStringLiteral("2 - NÃO SEMESTRAL"));
+    EXPECT_FALSE(j->ComboMes->isEnabled());
+    EXPECT_TRUE(j->ComboLRF->isEnabled());
+    EXPECT_TRUE(j->chLicitacao->isChecked());
+    EXPECT_EQ(itensMarcaveis(j->CheckTXT), 14);
+    EXPECT_TRUE(j->BtnConfirma->isEnabled());
+    EXPECT_FALSE(j->PageGeral->isTabVisible(ControladorGerador::AbaLog));
+    EXPECT_FALSE(j->PageGeral->isTabVisible(ControladorGerador::AbaSql));
+    EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(JanelaGeradorTeste, SemTcemgparamAbreNoMensalSemEntidade) {
+    ASSERT_FALSE(QFile::exists(ParametrosGerador::arquivo()));
+    RespostaModal<FrmPesquisaEmpresa> nenhuma([](FrmPesquisaEmpresa* f) { f->reject(); });
+    auto j = abre();
+    EXPECT_EQ(j->ComboTipo->currentText(), QStringLiteral("ACOMPANHAMENTO MENSAL"));
+    EXPECT_TRUE(j->ComboMes->isEnabled());
+    EXPECT_FALSE(j->ComboLRF->isEnabled());
+    EXPECT_EQ(j->ComboMUN->currentIndex(), -1);
+    EXPECT_EQ(j->ComboMes->currentIndex(), -1);
+    EXPECT_TRUE(j->edEmpresa->text().isEmpty());
+    EXPECT_EQ(itensMarcaveis(j->CheckTXT), 40);
+    EXPECT_EQ(nenhuma.vezes(), 0);
+}
+
+TEST_F(JanelaGeradorTeste, MarcadorMostraAbaSql) {
+    QFile marcador(inst->pasta() + QStringLiteral("velkardebug.crc"));
+    ASSERT_TRUE(marcador.open(QIODevice::WriteOnly));
+    marcador.close();
+    auto j = abre();
+    EXPECT_TRUE(j->PageGeral->isTabVisible(ControladorGerador::AbaSql));
+}
+
+// ------------------------------------------------------------ entity look-up
+
+TEST_F(JanelaGeradorTeste, SairDaEntidadeProcuraOuAbreALocalizacao) {
+    entidade(1, QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"), 1);
+    entidade(2, QStringLiteral("CÂMARA MUNICIPAL DE TESTE"), 2);
+    struct Caso {
+        const char* digitado;
+        Qt::FocusReason motivo;
+        bool abreLocalizacao;
+        const char* nome;      // lblNome afterwards
+        const char* numero;    // edEmpresa afterwards
+        const char* mensagem;  // message shown, if any
+    };
+    const Caso casos[] = {
+        // switching to another window is not leaving the field
+        {"99", Qt::ActiveWindowFocusReason, false, "", "99", nullptr},
+        {"2", Qt::TabFocusReason, false, "CÂMARA MUNICIPAL DE TESTE", "2", nullptr},
+        // no such entity: the lookup opens and its choice comes back
+        {"99", Qt::TabFocusReason, true, "CÂMARA MUNICIPAL DE TESTE", "2", nullptr},
+        {"99", Qt::MouseFocusReason, true, "CÂMARA MUNICIPAL DE TESTE", "2", nullptr},
+        // only a whole number reaches the statement
+        {"1 or 1=1", Qt::TabFocusReason, false, "", "1 or 1=1", "'1 or 1=1' não é um valor inteiro válido"},
+    };
+    auto j = abre();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.digitado);
+        msgs.registros.clear();
+        j->edEmpresa->setText(QString::fromUtf8(caso.digitado));
+        int linhasNaLista = -1;
+        RespostaModal<FrmPesquisaEmpresa> resposta([&](FrmPesquisaEmpresa* f) {
+            linhasNaLista = f->grade()->model()->rowCount();
+            f->grade()->selectRow(0);  // sorted by name: the CÂMARA comes first
+            f->accept();
+        });
+        QFocusEvent saida(QEvent::FocusOut, caso.motivo);
+        QApplication::sendEvent(j->edEmpresa, &saida);
+        ProcessaEventos(caso.abreLocalizacao ? 50 : 0);
+
+        EXPECT_EQ(resposta.vezes(), caso.abreLocalizacao ? 1 : 0);
+        if (caso.abreLocalizacao) EXPECT_EQ(linhasNaLista, 2);
+        EXPECT_EQ(j->lblNome->text(), QString::fromUtf8(caso.nome));
+        EXPECT_EQ(j->edEmpresa->text(), QString::fromUtf8(caso.numero));
+        if (caso.mensagem) EXPECT_TRUE(mensagem(QString::fromUtf8(caso.mensagem))) << msgs.textos().join('|').toStdString();
+        else EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+    }
+}
+
+// ------------------------------------------------------------ runs
+
+TEST_F(JanelaGeradorTeste, ResultadoDaGeracaoEAbaDoLog) {
+    struct Caso {
+        const char* nome;
+        QVariant tipo;
+        const char* titulo;
+        const char* texto;
+        bool logAtivo;
+        int entradas;
+        const char* status;
+    };
+    const Caso casos[] = {
+        {"sem problemas", 1, "OK", "Arquivos Gerados com Sucesso!", false, 0, ""},
+        // no executive entity and no entity type: two entries in IDE
+        {"com erros", QVariant(), "ERRO", "Existem Arquivos Gerados com Erro!", true, 2, "2 REGISTROS COM ERROS!"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        inst->executa(QStringLiteral("DELETE FROM TABEMPRESA"));
+        entidade(1, QStringLiteral("ENTIDADE DE TESTE"), caso.tipo);
+        QTemporaryDir saida;
+        msgs.registros.clear();
+        auto j = abre();
+        j->ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
+        j->edEmpresa->setText(QStringLiteral("1"));
+        j->ComboTipo->setCurrentIndex(2);
+        j->ComboMes->setCurrentIndex(2);
+        j->edpasta->setText(saida.path() + QLatin1Char('/'));
+        j->CkZipar->setChecked(false);
+        j->BtnConfirma->click();
+
+        ASSERT_FALSE(msgs.registros.isEmpty());
+        const MensageiroGravador::Registro& fim = msgs.registros.last();
+        EXPECT_EQ(fim.titulo, QString::fromUtf8(caso.titulo));
+        EXPECT_EQ(fim.texto, QString::fromUtf8(caso.texto));
+        EXPECT_TRUE(j->PageGeral->isTabVisible(ControladorGerador::AbaLog));
+        EXPECT_EQ(j->PageGeral->currentIndex(), caso.logAtivo ? int(ControladorGerador::AbaLog) : int(ControladorGerador::AbaGeracao));
+        EXPECT_EQ(j->painelLog->DBGrid1->model()->rowCount(), caso.entradas);
+        EXPECT_EQ(j->painelLog->ComboXML->count(), caso.entradas ? 2 : 1);
+        EXPECT_EQ(j->BtnFechar->text(), QStringLiteral("Fechar"));
+        EXPECT_TRUE(j->BtnConfirma->isEnabled());
+        EXPECT_TRUE(j->BtnAbrePasta->isEnabled());
+        EXPECT_EQ(j->LabContaErros->text(), caso.entradas ? QStringLiteral("2 Erros Encontrados.") : QStringLiteral("..."));
+
+        ASSERT_EQ(j->LstArqs->topLevelItemCount(), 1);
+        QTreeWidgetItem* linha = j->LstArqs->topLevelItem(0);
+        EXPECT_EQ(linha->text(0), QStringLiteral("IDE.CSV"));
+        EXPECT_EQ(linha->text(2), QStringLiteral("1"));
+        EXPECT_EQ(linha->text(5), QString::fromUtf8(caso.status));
+        if (caso.entradas) EXPECT_EQ(linha->background(0).color(), QColor(0xff, 0xe6, 0xe6));
+        else EXPECT_EQ(linha->background(0).style(), Qt::NoBrush);
+        EXPECT_TRUE(QFile::exists(saida.filePath(QStringLiteral("ACOMP_MENS/IDE.CSV"))));
+
+        if (caso.entradas) {
+            // the file filter and the clicked cell
+            j->painelLog->ComboXML->setCurrentText(QStringLiteral("IDE"));
+            j->painelLog->ComboFiltroErro->setCurrentText(QStringLiteral("Advertências"));
+            EXPECT_EQ(j->painelLog->DBGrid1->model()->rowCount(), 0);
+            j->painelLog->ComboFiltroErro->setCurrentText(QStringLiteral("Erros"));
+            EXPECT_EQ(j->painelLog->DBGrid1->model()->rowCount(), 2);
+            const QModelIndex celula = j->painelLog->DBGrid1->model()->index(0, 4);
+            emit j->painelLog->DBGrid1->clicked(celula);
+            EXPECT_TRUE(j->painelLog->Memo3->toPlainText().startsWith(QStringLiteral("INFORMAR ")))
+                << j->painelLog->Memo3->toPlainText().toStdString();
+        }
+    }
+}
+
+// Generators of the test's own, so the cancel lands where the case says.
+enum class MomentoCancela { FimDoPrimeiroArquivo, MeioDoSegundoArquivo };
+MomentoCancela g_momento;
+std::function<void()> g_cancela;
+
+void geraIde(Gerador& g) {
+    if (!g.IniciaArquivo(QStringLiteral("4.01 IDE - Identificação da Remessa"))) return;
+    g.GravaLinha(QStringLiteral("1;"));
+    if (g_momento == MomentoCancela::FimDoPrimeiroArquivo) QTimer::singleShot(0, g_cancela);
+    g.FinalizaArquivo();
+}
+
+void geraPessoa(Gerador& g) {
+    if (!g.IniciaArquivo(QStringLiteral("4.02 PESSOA – Pessoas Físicas e Jurídicas (Novo)"))) return;
+    Tabela& q = g.AbreConsulta(QStringLiteral("select empresa from tabempresa order by empresa"));
+    for (bool primeira = true; !q.fim(); g.ProximoRegistro(), primeira = false) {
+        g.GravaLinha(q[QStringLiteral("EMPRESA")].texto() + QStringLiteral(";"));
+        if (primeira && g_momento == MomentoCancela::MeioDoSegundoArquivo) QTimer::singleShot(0, g_cancela);
+    }
+    g.FinalizaArquivo();
+}
+
+void geraOrgao(Gerador& g) {
+    if (!g.IniciaArquivo(QStringLiteral("4.03 ORGAO - Órgão"))) return;
+    g.GravaLinha(QStringLiteral("3;"));
+    g.FinalizaArquivo();
+}
+
+TEST_F(JanelaGeradorTeste, CancelarParaAntesDoProximoArquivo) {
+    struct Caso {
+        MomentoCancela momento;
+        QStringList arquivos;
+        int linhasPessoa;
+    };
+    const Caso casos[] = {
+        {MomentoCancela::FimDoPrimeiroArquivo, {QStringLiteral("IDE.CSV")}, 0},
+        // the file being written is finished, whole
+        {MomentoCancela::MeioDoSegundoArquivo, {QStringLiteral("IDE.CSV"), QStringLiteral("PESSOA.CSV")}, 3},
+    };
+    entidade(1, QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"), 1);
+    entidade(2, QStringLiteral("CÂMARA MUNICIPAL DE TESTE"), 2);
+    entidade(3, QStringLiteral("SAAE DE TESTE"), 5);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(int(caso.momento));
+        QTemporaryDir saida;
+        msgs.registros.clear();
+        JanelaPrincipal principal(*dm, msgs);
+        principal.show();
+        ProcessaEventos();
+        JanelaGerador* j = principal.abreGerador();
+        ASSERT_NE(j, nullptr);
+        ProcessaEventos();
+        j->controlador().gerador.defineOrdem(TipoGeracao::Mensal, {geraIde, geraPessoa, geraOrgao});
+        j->controlador().intervaloEventosMs = 0;
+        j->ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
+        j->edEmpresa->setText(QStringLiteral("1"));
+        j->ComboTipo->setCurrentIndex(2);
+        j->ComboMes->setCurrentIndex(0);
+        j->edpasta->setText(saida.path() + QLatin1Char('/'));
+        j->CkZipar->setChecked(false);
+
+        // The user presses "Cancelar"; before that, nothing may open another
+        // window or close this one.
+        bool cancelou = false, outraJanela = true, fechou = true, fechouPelaPrincipal = true;
+        QString legenda;
+        g_momento = caso.momento;
+        g_cancela = [&]() {
+            cancelou = true;
+            outraJanela = principal.abreGerador() != nullptr;
+            fechouPelaPrincipal = principal.FechaFilhaAtiva();
+            fechou = j->close();
+            legenda = j->BtnFechar->text();
+            j->BtnFechar->click();
+        };
+        j->BtnConfirma->click();
+        g_cancela = nullptr;
+
+        ASSERT_TRUE(cancelou);
+        EXPECT_FALSE(outraJanela);
+        EXPECT_FALSE(fechou);
+        EXPECT_FALSE(fechouPelaPrincipal);
+        EXPECT_EQ(legenda, QStringLiteral("Cancelar"));
+        EXPECT_EQ(principal.filhaAtiva(), j);
+        const QStringList textos = msgs.textos();
+        const qsizetype cancelado = textos.indexOf(QStringLiteral("Processo Cancelado!"));
+        ASSERT_GE(cancelado, 0) << textos.join('|').toStdString();
+        EXPECT_EQ(textos.mid(cancelado + 1), QStringList{QStringLiteral("Arquivos Gerados com Sucesso!")});
+        const QDir pasta(saida.filePath(QStringLiteral("ACOMP_MENS")));
+        EXPECT_EQ(pasta.entryList({QStringLiteral("*.CSV")}, QDir::Files, QDir::Name), caso.arquivos);
+        if (caso.linhasPessoa) EXPECT_EQ(Gerador::ContaLinhas(pasta.filePath(QStringLiteral("PESSOA.CSV"))), caso.linhasPessoa);
+        // the cancel cleared the list; the window is idle again
+        EXPECT_EQ(j->LstArqs->topLevelItemCount(), 0);
+        EXPECT_TRUE(j->BtnConfirma->isEnabled());
+        EXPECT_EQ(j->BtnFechar->text(), QStringLiteral("Fechar"));
+        EXPECT_TRUE(principal.botao(QStringLiteral("SmGeraTXT"))->isEnabled());
+    }
+}
+
+TEST_F(JanelaGeradorTeste, RecusaPoeOFocoNoControleCitado) {
+    entidade(1, QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"), 1);
+    auto j = abre();
+    j->edEmpresa->setText(QStringLiteral("1"));
+    j->ComboTipo->setCurrentIndex(2);
+    j->ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
+    j->ComboMes->setCurrentIndex(-1);
+    QTemporaryDir saida;
+    j->edpasta->setText(saida.path() + QLatin1Char('/'));
+    msgs.registros.clear();
+    j->BtnConfirma->click();
+    ProcessaEventos();
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Escolha o Mês de Referência!")});
+    EXPECT_EQ(j->focusWidget(), j->ComboMes);
+    // refused: the window stays idle and ready
+    EXPECT_TRUE(j->BtnConfirma->isEnabled());
+    EXPECT_EQ(j->LstArqs->topLevelItemCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The main window on the offscreen platform: what it shows once up, "Sair",
+// one child window at a time and the printed log.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "AplicacaoTeste.h"
+#include "BaseTeste.h"
+#include "desktop/JanelaGerador.h"
+#include "desktop/JanelaPrincipal.h"
+#include "desktop/RelLogErros.h"
+#include "engine/LogValidacao.h"
+#include "foundation/DM.h"
+#include "foundation/Funcoes.h"
+
+namespace {
+
+class JanelaPrincipalTeste : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AplicacaoTeste();
+        inst = std::make_unique<InstalacaoTeste>(2024);
+        dm = std::make_unique<DM>(msgs);
+    }
+    void TearDown() override {
+        dm.reset();
+        inst->desconecta();
+    }
+    void cliente(const QVariant& mexer) {
+        inst->executa(QStringLiteral("INSERT INTO CADCLI (CODIGO, MEXER, CLNT1, HABITANTES) VALUES (1, ?, 'PREFEITURA DE TESTE', 1000)"),
+                      {mexer});
+    }
+    std::unique_ptr<JanelaPrincipal> abre() {
+        auto j = std::make_unique<JanelaPrincipal>(*dm, msgs);
+        j->show();
+        ProcessaEventos();
+        return j;
+    }
+
+    std::unique_ptr<InstalacaoTeste> inst;
+    MensageiroGravador msgs;
+    std::unique_ptr<DM> dm;
+};
+
+TEST_F(JanelaPrincipalTeste, AoMostrarPreencheTituloAnoClienteEVersao) {
+    struct Caso {
+        QVariant mexer;
+        const char* rotulo;
+        const char* exercicio;
+    };
+    const Caso casos[] = {{QStringLiteral("2024"), "- 2024 ", "2024"}, {QVariant(), "-  ", ""}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.rotulo);
+        inst->executa(QStringLiteral("DELETE FROM CADCLI"));
+        cliente(caso.mexer);
+        auto j = abre();
+        EXPECT_EQ(j->windowTitle(), QStringLiteral("TAVO 8.0 - MÓDULO GERADOR CSV   -  Versão: ") + VersaoPrograma());
+        EXPECT_EQ(j->LabANO1->text(), QString::fromUtf8(caso.rotulo));
+        EXPECT_EQ(j->LabANO2->text(), QString::fromUtf8(caso.rotulo));
+        EXPECT_EQ(j->Exerc->text(), QString::fromUtf8(caso.exercicio));
+        EXPECT_EQ(j->SCliente->text(), QStringLiteral("PREFEITURA DE TESTE"));
+        EXPECT_EQ(j->Vrs->text(), QStringLiteral("Vrs.") + VersaoPrograma());
+        EXPECT_EQ(j->letreiro->texto(), QStringLiteral("Tribunal de Contas do Estado de Minas Gerais"));
+        EXPECT_EQ(j->barra()->aberto(), -1);
+        EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+    }
+}
+
+TEST_F(JanelaPrincipalTeste, BarraLateralGruposExclusivosEJanelasQueAindaNaoExistem) {
+    cliente(QStringLiteral("2024"));
+    auto j = abre();
+    j->barra()->abre(0);
+    EXPECT_EQ(j->barra()->aberto(), 0);
+    j->barra()->abre(1);
+    EXPECT_EQ(j->barra()->aberto(), 1);
+    EXPECT_FALSE(j->barra()->cabecalho(0)->isChecked());
+    for (const char* nome : {"SmGeraTXT", "SmLogErros", "AdvSmoothButton7"}) EXPECT_TRUE(j->botao(QLatin1String(nome))->isEnabled()) << nome;
+    for (const char* nome : {"SmEntidades", "AdvSmoothButton1", "AdvSmoothButton2", "AdvSmoothButton3", "AdvSmoothButton5",
+                             "AdvSmoothButton6", "AdvSmoothButton8"})
+        EXPECT_FALSE(j->botao(QLatin1String(nome))->isEnabled()) << nome;
+    // a registry window plugged in enables its button and opens as the child
+    j->defineJanelaCadastro(QStringLiteral("SmEntidades"), []() { return new QLabel(QStringLiteral("Entidades")); }, false);
+    ASSERT_TRUE(j->botao(QStringLiteral("SmEntidades"))->isEnabled());
+    j->botao(QStringLiteral("SmEntidades"))->click();
+    ASSERT_NE(qobject_cast<QLabel*>(j->filhaAtiva()), nullptr);
+}
+
+TEST_F(JanelaPrincipalTeste, FalhaDeConexaoEAvisadaEPaineisFicamVazios) {
+    inst->gravaIni(QStringLiteral("TAVO"), QStringLiteral("Ano"), QStringLiteral("1999"));
+    auto j = abre();
+    ASSERT_GE(msgs.registros.size(), 2);
+    EXPECT_EQ(msgs.registros[0].texto, QStringLiteral("Não foi possível efetuar a conexão com a base de dados"));
+    EXPECT_EQ(msgs.registros[1].titulo, QStringLiteral("Erro"));
+    EXPECT_TRUE(j->SCliente->text().isEmpty());
+    EXPECT_TRUE(j->Vrs->text().isEmpty());
+    EXPECT_TRUE(j->windowTitle().endsWith(VersaoPrograma()));
+}
+
+TEST_F(JanelaPrincipalTeste, SairFechaSoAFilhaDepoisPergunta) {
+    cliente(QStringLiteral("2024"));
+    auto j = abre();
+    QPointer<JanelaGerador> primeira = j->abreGerador();
+    ProcessaEventos();
+    ASSERT_FALSE(primeira.isNull());
+    // a second generator replaces the first: one child at a time
+    QPointer<JanelaGerador> gerador = j->abreGerador();
+    ProcessaEventos();
+    EXPECT_TRUE(primeira.isNull());
+    ASSERT_EQ(j->areaFilhas()->subWindowList().size(), 1);
+    EXPECT_EQ(j->filhaAtiva(), gerador.data());
+
+    msgs.registros.clear();
+    j->BtnSair->click();
+    ProcessaEventos();
+    EXPECT_TRUE(gerador.isNull());
+    EXPECT_TRUE(j->areaFilhas()->subWindowList().isEmpty());
+    EXPECT_TRUE(msgs.registros.isEmpty());
+    EXPECT_TRUE(j->isVisible());
+
+    msgs.resposta = false;
+    j->BtnSair->click();
+    ASSERT_EQ(msgs.registros.size(), 1);
+    EXPECT_TRUE(msgs.registros[0].pergunta);
+    EXPECT_EQ(msgs.registros[0].titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(msgs.registros[0].texto, QStringLiteral("Deseja Finalizar o Módulo TCE/MG?"));
+    EXPECT_TRUE(j->isVisible());
+
+    msgs.resposta = true;
+    j->BtnSair->click();
+    EXPECT_FALSE(j->isVisible());
+}
+
+TEST_F(JanelaPrincipalTeste, LogDeErrosSemArquivoAvisa) {
+    cliente(QStringLiteral("2024"));
+    auto j = abre();
+    msgs.registros.clear();
+    RespostaModal<QPrintPreviewDialog> previa([](QPrintPreviewDialog* d) { d->reject(); });
+    j->botao(QStringLiteral("SmLogErros"))->click();
+    ASSERT_EQ(msgs.registros.size(), 1);
+    EXPECT_EQ(msgs.registros[0].titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(msgs.registros[0].texto, QStringLiteral("Arquivo de Log não Econtrado!"));
+    EXPECT_EQ(msgs.registros[0].icone, Icone::Erro);
+    EXPECT_EQ(previa.vezes(), 0);
+}
+
+TEST_F(JanelaPrincipalTeste, LogDeErrosAbreAPreviaA80PorCento) {
+    cliente(QStringLiteral("2024"));
+    LogValidacao log;
+    for (int i = 1; i <= 120; ++i)
+        log.acrescenta({QStringLiteral("ERRO"), i <= 70 ? QStringLiteral("EMP") : QStringLiteral("LQD"), QStringLiteral("CPF DO CREDOR"),
+                        i, QStringLiteral("NÃO INFORMADO."), QStringLiteral("INFORMAR NO CADASTRO DE CREDORES.")},
+                       QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30)));
+    log.salva(LogValidacao::Arquivo());
+
+    auto j = abre();
+    msgs.registros.clear();
+    qreal zoom = 0;
+    int paginas = 0;
+    RespostaModal<QPrintPreviewDialog> previa([&](QPrintPreviewDialog* d) {
+        QTimer::singleShot(100, d, [&, d]() {
+            if (auto* w = d->findChild<QPrintPreviewWidget*>()) {
+                zoom = w->zoomFactor();
+                paginas = w->pageCount();
+            }
+            d->reject();
+        });
+    });
+    j->botao(QStringLiteral("SmLogErros"))->click();
+    EXPECT_EQ(previa.vezes(), 1);
+    EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(zoom, 0.8);
+    EXPECT_GT(paginas, 1);
+    EXPECT_EQ(dm->CdsLogErros.totalLinhas(), 120);
+}
+
+}  // namespace
