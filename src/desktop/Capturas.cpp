@@ -65,25 +65,31 @@ int GravaCapturas(const QString& pasta, const QString& municipio, const QString&
     if (!gerador) return 1;
     espera(400);
     ControladorGerador& c = gerador->controlador();
-    c.municipio = PosicaoMunicipio(municipio);
-    c.empresa = entidade;
-    c.tipo = 2;
-    c.mes = mes - 1;
-    c.zipar = true;
     QTemporaryDir saida;
-    c.pasta = saida.path() + QLatin1Char('/');
-    gerador->atualiza(VisaoGerador::Parametros);
-    c.edEmpresaExit();
-    c.ComboTipoChange();
-    const ResultadoExecucao r = c.BtnConfirmaClick();
-    if (r == ResultadoExecucao::Recusada || r == ResultadoExecucao::Falha) return 1;
-
+    auto gera = [&](int tipo) {
+        c.municipio = PosicaoMunicipio(municipio);
+        c.empresa = entidade;
+        c.tipo = tipo;
+        c.mes = mes - 1;
+        c.lrf = 0;
+        c.zipar = true;
+        c.pasta = saida.path() + QLatin1Char('/');
+        gerador->atualiza(VisaoGerador::Parametros);
+        c.edEmpresaExit();
+        c.ComboTipoChange();
+        const ResultadoExecucao r = c.BtnConfirmaClick();
+        return r != ResultadoExecucao::Recusada && r != ResultadoExecucao::Falha;
+    };
+    if (!gera(int(TipoGeracao::Mensal))) return 1;
     gerador->PageGeral->setCurrentIndex(ControladorGerador::AbaGeracao);
     if (!grava(&principal, destino.filePath(QStringLiteral("gerador-mensal.png")))) status = 1;
 
+    // The log pictures want entries: a run of planning files when the
+    // monthly one logged none.
+    if (c.gerador.Log.total() == 0 && !gera(int(TipoGeracao::Planejamento))) return 1;
     gerador->PageGeral->setCurrentIndex(ControladorGerador::AbaLog);
     gerador->painelLog->DBGrid1->selectRow(0);
-    gerador->painelLog->DBGrid1->clicked(gerador->painelLog->modelo->index(0, 3));
+    emit gerador->painelLog->DBGrid1->clicked(gerador->painelLog->modelo->index(0, 4));
     if (!grava(&principal, destino.filePath(QStringLiteral("log-erros.png")))) status = 1;
 
     try {

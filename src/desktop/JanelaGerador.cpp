@@ -126,7 +126,10 @@ JanelaGerador::JanelaGerador(DM& dm, Mensageiro& mensagens, QWidget* pai)
     resize(1000, 680);
 }
 
-JanelaGerador::~JanelaGerador() = default;
+JanelaGerador::~JanelaGerador() {
+    // The controls go while the controller their handlers use is still there.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 QWidget* JanelaGerador::criaAbaGeracao() {
     auto* aba = new QWidget;
@@ -276,7 +279,7 @@ void JanelaGerador::liga() {
     });
     connect(ComboLRF, &QComboBox::currentIndexChanged, this, [&c](int i) {
         c.lrf = i;
-        c.ComboLRFChange();
+        if (i >= 0) c.ComboLRFChange();
     });
     connect(chLicitacao, &QCheckBox::toggled, this, [&c](bool b) { c.semLicitacao = b; });
     connect(CkZipar, &QCheckBox::toggled, this, [&c](bool b) { c.zipar = b; });

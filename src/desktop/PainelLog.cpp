@@ -1,5 +1,6 @@
 #include "desktop/PainelLog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,11 +22,12 @@ int DelegadoStatus::imagemDoStatus(const QString& status) {
 }
 
 void DelegadoStatus::paint(QPainter* pintor, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const {
-    QStyleOptionViewItem limpa = opcao;
-    initStyleOption(&limpa, indice);
-    limpa.text.clear();
-    limpa.icon = QIcon();
-    QStyledItemDelegate::paint(pintor, limpa, QModelIndex());
+    // the cell's background and selection, without its text
+    QStyleOptionViewItem fundo = opcao;
+    initStyleOption(&fundo, indice);
+    const QWidget* grade = opcao.widget;
+    QStyle* estilo = grade ? grade->style() : QApplication::style();
+    estilo->drawPrimitive(QStyle::PE_PanelItemViewItem, &fundo, pintor, grade);
     const QPixmap imagem = ImagemEstado(imagemDoStatus(indice.data(Qt::DisplayRole).toString()));
     const int y = opcao.rect.top() + (opcao.rect.height() - imagem.height()) / 2;
     pintor->drawPixmap(opcao.rect.left() + 10, y, imagem);

@@ -136,6 +136,31 @@ TEST_F(JanelaGeradorTeste, MarcarDesmarcarTodosRespeitaVetados) {
     EXPECT_EQ(c.gerador.ArquivosMarcados(), 39);
 }
 
+TEST_F(JanelaGeradorTeste, PeriodicidadeSemHabitantesAvisaEMantemAEscolha) {
+    const struct {
+        const char* habitantes;
+        bool avisa;
+    } casos[] = {{"0", true}, {"NULL", true}, {"7012", false}};
+    auto j = abre();
+    j->ComboTipo->setCurrentIndex(0);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.habitantes);
+        inst->executa(QStringLiteral("UPDATE CADCLI SET HABITANTES = ") + QLatin1String(caso.habitantes));
+        msgs.registros.clear();
+        j->ComboLRF->setCurrentIndex(-1);
+        j->ComboLRF->setCurrentIndex(0);
+        EXPECT_EQ(j->ComboLRF->currentText(), QStringLiteral("1 - SEMESTRAL"));
+        EXPECT_EQ(j->controlador().lrf, 0);
+        if (caso.avisa) {
+            ASSERT_EQ(msgs.registros.size(), 1);
+            EXPECT_EQ(msgs.registros[0].texto, QStringLiteral("Informe o nº de Habitantes do Município em Configurações / Entidades"));
+            EXPECT_EQ(msgs.registros[0].icone, Icone::Informacao);
+        } else {
+            EXPECT_TRUE(msgs.registros.isEmpty());
+        }
+    }
+}
+
 // ------------------------------------------------------------ remembered choices
 
 TEST_F(JanelaGeradorTeste, EscolhasLembradasVoltamDoTcemgparam) {
