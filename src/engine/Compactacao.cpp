@@ -33,7 +33,7 @@ bool CompactaZip(const QString& destino, const QStringList& arquivos, QString* e
             zip_discard(zip);
             return falha(motivo);
         }
-        zip_set_file_compression(zip, zip_uint64_t(indice), ZIP_CM_DEFLATE, 9);
+        zip_set_file_compression(zip, zip_uint64_t(indice), ZIP_CM_DEFLATE, 0);
     }
     if (zip_close(zip) != 0) {
         const QString motivo = QString::fromLocal8Bit(zip_strerror(zip));

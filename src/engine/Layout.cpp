@@ -7,9 +7,14 @@ QString MontaLinha(const Registro& layout, const QStringList& valores) {
     if (qsizetype(layout.size()) != valores.size())
         throw Erro(QStringLiteral("Registro com %1 campos recebeu %2 valores.").arg(layout.size()).arg(valores.size()));
     QString linha;
-    linha.reserve(int(layout.size()) * 8);
-    for (size_t i = 0; i < layout.size(); ++i)
-        linha += FormataCampo(QString::fromLatin1(layout[i].tipo), layout[i].largura, valores.at(qsizetype(i)));
+    linha.reserve(qsizetype(layout.size()) * 16);
+    for (size_t i = 0; i < layout.size(); ++i) {
+        // type codes are a few ASCII letters: no allocation per field
+        char16_t tipo[8];
+        qsizetype n = 0;
+        for (const char* c = layout[i].tipo; *c && n < 8; ++c) tipo[n++] = char16_t(*c);
+        AcrescentaCampo(linha, QStringView(tipo, n), layout[i].largura, valores.at(qsizetype(i)));
+    }
     return linha;
 }
 

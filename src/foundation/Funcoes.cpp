@@ -153,11 +153,17 @@ QString removeTodos(QString texto, const QString& caracteres) {
 // Zeros in front while the text without its outer blanks is too short.
 // (once a zero is in front, leading blanks count as well).
 QString completaZeros(QString texto, int largura) {
-    while (texto.trimmed().size() < largura) texto.prepend('0');
-    return texto;
+    if (texto.trimmed().size() >= largura) return texto;
+    qsizetype brancosFinais = 0;
+    while (brancosFinais < texto.size() && texto.at(texto.size() - 1 - brancosFinais) == ' ') ++brancosFinais;
+    const qsizetype zeros = qMax<qsizetype>(1, largura - (texto.size() - brancosFinais));
+    return QString(zeros, QLatin1Char('0')) + texto;
 }
 
 QString limpezaGeral(const QString& valor, int largura) {
+    // most values need no cleaning: keep them shared
+    if (!valor.contains(QLatin1Char(';')) && !valor.contains(QLatin1Char('\r')))
+        return valor.size() <= largura ? valor : valor.left(qMax(0, largura));
     QString r = valor;
     r.remove(QStringLiteral("\r\n"));
     r.remove(';');
@@ -223,6 +229,20 @@ QDate TextoParaData(const QString& texto) {
     const auto erro = [&texto]() {
         return ErroConversao(QStringLiteral("'%1' não é uma data válida").arg(texto));
     };
+    // the usual "dd/MM/yyyy" without splitting
+    if (texto.size() == 10 && texto.at(2) == QLatin1Char('/') && texto.at(5) == QLatin1Char('/')) {
+        int d[8], k = 0;
+        for (int i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+            const QChar c = texto.at(i);
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
+            d[k++] = c.unicode() - '0';
+        }
+        if (k == 8) {
+            const QDate data(d[4] * 1000 + d[5] * 100 + d[6] * 10 + d[7], d[2] * 10 + d[3], d[0] * 10 + d[1]);
+            if (!data.isValid() || data.year() < 1) throw erro();
+            return data;
+        }
+    }
     const QStringList partes = texto.trimmed().split('/');
     if (partes.size() < 2 || partes.size() > 3) throw erro();
     for (const QString& p : partes)
@@ -412,7 +432,9 @@ QString& Delimitador() {
     return delimitador;
 }
 
-QString FormataCampo(const QString& tipo, int largura, const QString& valor) {
+namespace {
+// The rendered value, without the separator.
+QString formata(QStringView tipo, int largura, const QString& valor) {
     QString r;
     if (tipo == QLatin1String("ST")) {
         r = limpezaGeral(valor, largura);
@@ -436,13 +458,31 @@ QString FormataCampo(const QString& tipo, int largura, const QString& valor) {
     } else if (tipo == QLatin1String("DB") || tipo == QLatin1String("DTR") || tipo == QLatin1String("DS")) {
         if (!valor.trimmed().isEmpty()) {
             const QDate data = TextoParaData(valor);
-            const char* formato = tipo == QLatin1String("DB") ? "dd/MM/yyyy" : tipo == QLatin1String("DTR") ? "yyyy-MM-dd" : "ddMMyyyy";
-            r = data.toString(QString::fromLatin1(formato));
+            const QString dia = QString::number(data.day()).rightJustified(2, QLatin1Char('0'));
+            const QString mes = QString::number(data.month()).rightJustified(2, QLatin1Char('0'));
+            const QString ano = QString::number(data.year()).rightJustified(4, QLatin1Char('0'));
+            if (tipo == QLatin1String("DB")) r = dia + QLatin1Char('/') + mes + QLatin1Char('/') + ano;
+            else if (tipo == QLatin1String("DTR")) r = ano + QLatin1Char('-') + mes + QLatin1Char('-') + dia;
+            else r = dia + mes + ano;
         }
     } else if (tipo == QLatin1String("SP")) {
         r = completaZeros(removeTodos(valor, QStringLiteral(".-/,")), largura);
     } else {
         r = limpezaGeral(valor, largura);
     }
-    return r + Delimitador();
+    return r;
+}
+}  // namespace
+
+QString FormataCampo(const QString& tipo, int largura, const QString& valor) {
+    return formata(tipo, largura, valor) + Delimitador();
+}
+
+QString FormataCampo(QStringView tipo, int largura, const QString& valor) {
+    return formata(tipo, largura, valor) + Delimitador();
+}
+
+void AcrescentaCampo(QString& linha, QStringView tipo, int largura, const QString& valor) {
+    linha += formata(tipo, largura, valor);
+    linha += Delimitador();
 }

@@ -60,3 +60,6 @@ QString& Delimitador();
 // One field of a CSV line, already followed by Delimitador().
 // ErroConversao for a number or date that cannot be read.
 QString FormataCampo(const QString& tipo, int largura, const QString& valor);
+QString FormataCampo(QStringView tipo, int largura, const QString& valor);
+// The same, appended to a line being built.
+void AcrescentaCampo(QString& linha, QStringView tipo, int largura, const QString& valor);

@@ -146,7 +146,10 @@ void Tabela::defineCampos(const QList<DefCampo>& campos) {
 }
 
 int Tabela::indiceCampo(const QString& nome) const {
-    const auto it = m_porNome.constFind(nome.trimmed().toUpper());
+    // generators ask by the upper-case name on every row: no allocation then
+    auto it = m_porNome.constFind(nome);
+    if (it != m_porNome.cend()) return it.value();
+    it = m_porNome.constFind(nome.trimmed().toUpper());
     return it == m_porNome.cend() ? -1 : it.value();
 }
 

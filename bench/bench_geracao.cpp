@@ -1,0 +1,134 @@
+// Times the record loop on a large synthetic table against the bare time the
+// database layer needs to execute and fetch the same statement. The ratio is
+// the figure to watch: what the engine adds on top of Firebird.
+//
+//   bench_geracao [linhas] [pasta]      (default 300000 rows, a temporary folder)
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "engine/Demo.h"
+#include "engine/Gerador.h"
+#include "engine/Identificacao.h"
+#include "engine/Municipios.h"
+#include "foundation/Caminhos.h"
+#include "foundation/DM.h"
+#include "foundation/Funcoes.h"
+
+namespace {
+
+const QString kSql = QStringLiteral(
+    "select id, codigo, nome, valor, data, tipo from bench_linhas where empresa = ? order by id");
+
+const Registro kLinha = {{"tipoRegistro", "TF", 2}, {"id", "IN", 10},    {"codigo", "ST", 10},
+                         {"nome", "ST", 60},        {"valor", "VL", 14}, {"data", "DS", 8},
+                         {"tipo", "TF", 2}};
+
+// A generator of the usual shape over the synthetic table.
+void geraLinhas(Gerador& g) {
+    if (!g.IniciaArquivo(QStringLiteral("4.02 PESSOA – Pessoas Físicas e Jurídicas (Novo)"))) return;
+    for (Tabela& q = g.AbreConsulta(kSql, {g.Contexto.CodEntidade}); !q.fim(); g.ProximoRegistro()) {
+        const QString nome = RemoveAcentos(q[QStringLiteral("NOME")].texto());
+        if (EstaVazio(nome)) g.RegistraErro(QStringLiteral("NOME"), g.NaoInformado(), QStringLiteral("INFORMAR O NOME"));
+        g.GravaRegistro(kLinha, {QStringLiteral("10"), q[QStringLiteral("ID")].texto(), q[QStringLiteral("CODIGO")].texto(),
+                                 nome, q[QStringLiteral("VALOR")].texto(), q[QStringLiteral("DATA")].texto(),
+                                 q[QStringLiteral("TIPO")].texto()});
+    }
+    g.FinalizaArquivo();
+}
+
+// Splits the run into its phases.
+class Fases : public ObservadorGeracao {
+public:
+    QElapsedTimer relogio;
+    QStringList marcas;
+    void consultaAberta(const QString&, int registros) override { marca(QStringLiteral("consulta aberta (%1 linhas)").arg(registros)); }
+    void arquivoFinalizado(const ResultadoArquivo& r) override { marca(r.arquivo + QStringLiteral(" finalizado")); }
+    void marca(const QString& o) { marcas << QStringLiteral("  %1 s  %2").arg(relogio.nsecsElapsed() / 1e9, 7, 'f', 3).arg(o); }
+};
+
+class Silencioso : public Mensageiro {
+public:
+    void mostra(const QString&, const QString&, Icone) override {}
+    bool pergunta(const QString&, const QString&, bool) override { return true; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const int linhas = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 300000;
+    QTemporaryDir tmp;
+    const QString pasta = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path() + QStringLiteral("/instalacao");
+
+    QElapsedTimer relogio;
+    relogio.start();
+    CriaInstalacaoDemo(pasta);
+    DefinePastaPrograma(pasta);
+    Silencioso mensagens;
+    DM dm(mensagens);
+    dm.Conecta();
+    dm.Executa(QStringLiteral("create table bench_digitos (n integer)"));
+    dm.Executa(QStringLiteral("create table bench_linhas (id integer not null primary key, empresa integer, "
+                              "codigo char(10), nome varchar(60), valor numeric(15,2), data date, tipo integer)"));
+    for (int i = 0; i < 10; ++i) dm.Executa(QStringLiteral("insert into bench_digitos values (?)"), {i});
+    // cross joins of the ten digits give as many rows as asked, in one statement
+    int potencia = 1, fatores = 0;
+    while (potencia < linhas) potencia *= 10, ++fatores;
+    QStringList de, soma;
+    for (int f = 0; f < fatores; ++f) {
+        de << QStringLiteral("bench_digitos d%1").arg(f);
+        soma << QStringLiteral("d%1.n * %2").arg(f).arg(qint64(std::pow(10, f)));
+    }
+    const QString id = soma.join(QStringLiteral(" + "));
+    dm.Executa(QStringLiteral("insert into bench_linhas select %1, 1, 'C' || mod(%1, 997), "
+                              "'FORNECEDOR ' || (%1) || ' AÇÃO SÃO JOÃO', (%1) * 1.25, "
+                              "dateadd(mod(%1, 365) day to date '2025-01-01'), mod(%1, 11) from %2 where %1 < %3")
+                   .arg(id, de.join(QStringLiteral(", ")))
+                   .arg(linhas));
+    dm.Conexao_.desconecta();
+    out << QStringLiteral("base sintética com %1 linhas criada em %2 s\n").arg(linhas).arg(relogio.elapsed() / 1000.0, 0, 'f', 1);
+
+    // Bare: execute and fetch the same statement through the database layer.
+    dm.Conecta();
+    Tabela bruta;
+    relogio.restart();
+    dm.Conexao_.consulta(kSql, bruta, {1});
+    qint64 soma_ = 0;
+    for (bruta.primeiro(); !bruta.fim(); bruta.proximo()) soma_ += bruta.campo(0).inteiro();
+    const double tBruto = relogio.nsecsElapsed() / 1e9;
+    const int lidas = bruta.totalLinhas();
+    bruta.fecha();
+
+    // The whole run driver with the synthetic generator after IDE.
+    Gerador g(dm, mensagens);
+    g.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE, geraLinhas});
+    g.CarregaListaArquivos(2);
+    ParametrosExecucao p;
+    p.tipo = 2;
+    p.municipio = PosicaoMunicipio(QStringLiteral("1338"));
+    p.entidade = QStringLiteral("1");
+    p.mes = 0;
+    p.pasta = tmp.path() + QStringLiteral("/saida/");
+    QDir().mkpath(p.pasta);
+    Fases fases;
+    g.defineObservador(&fases);
+    relogio.restart();
+    fases.relogio.start();
+    const ResultadoExecucao r = g.Executa(p);
+    const double tRun = relogio.nsecsElapsed() / 1e9;
+    fases.marca(QStringLiteral("fim (zip incluído)"));
+    out << fases.marcas.join(QLatin1Char('\n')) << '\n';
+
+    out << QStringLiteral("linhas lidas (bruto): %1 (soma de ids %2)\n").arg(lidas).arg(soma_);
+    out << QStringLiteral("execução e leitura sem gerar: %1 s\n").arg(tBruto, 0, 'f', 3);
+    out << QStringLiteral("geração completa (IDE + %1 linhas, zip): %2 s, resultado %3\n")
+               .arg(g.LstArqs.size() > 1 ? g.LstArqs.at(1).linhas : -1)
+               .arg(tRun, 0, 'f', 3)
+               .arg(int(r));
+    out << QStringLiteral("razão geração / bruto: %1\n").arg(tRun / tBruto, 0, 'f', 2);
+    return r == ResultadoExecucao::Falha ? 1 : 0;
+}
