@@ -14,8 +14,14 @@ const QList<FuncaoGerador>& Gerador::Ordem(TipoGeracao tipo) {
         InstrPlan_UOC,
         InstrPlan_PRO,
         InstrPlan_AMP,
+        InstrPlan_DSP,
+        InstrPlan_REC,
+        InstrPlan_MTFIS,
+        InstrPlan_RFIS,
+        InstrPlan_MTBIARREC,
+        InstrPlan_PERC,
     };
-    static const QList<FuncaoGerador> inclusao = {IncluProg_IDE};
+    static const QList<FuncaoGerador> inclusao = {IncluProg_IDE, IncluProg_INCPRO, IncluProg_INCAMP, IncluProg_IUOC};
     static const QList<FuncaoGerador> mensal = {AcompMens_IDE};
     switch (tipo) {
         case TipoGeracao::Planejamento: return planejamento;

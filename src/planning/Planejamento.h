@@ -16,3 +16,18 @@ void InstrPlan_LDO(Gerador& g);
 // Programs and actions of the plan
 void InstrPlan_PRO(Gerador& g);
 void InstrPlan_AMP(Gerador& g);
+
+// Budgeted expenses and revenue, collection targets
+void InstrPlan_DSP(Gerador& g);
+void InstrPlan_REC(Gerador& g);
+void InstrPlan_MTBIARREC(Gerador& g);
+
+// Fiscal targets and risks of the budget guidelines, procurement percentage
+void InstrPlan_MTFIS(Gerador& g);
+void InstrPlan_RFIS(Gerador& g);
+void InstrPlan_PERC(Gerador& g);
+
+// Programs, actions and budget units added to the plan
+void IncluProg_INCPRO(Gerador& g);
+void IncluProg_INCAMP(Gerador& g);
+void IncluProg_IUOC(Gerador& g);
