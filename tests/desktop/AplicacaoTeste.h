@@ -1,6 +1,8 @@
 #pragma once
 // Window tests share one QApplication on the offscreen platform, also when
 // a test program is run by hand rather than through ctest.
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -9,14 +11,25 @@
 #include <memory>
 #include <ostream>
 
-inline QApplication& AplicacaoTeste() {
-    static int argc = 1;
-    static char nome[] = "teste-desktop";
-    static char* argv[] = {nome, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
+// The application lives from before the first test to after the last one,
+// and goes before the program's static objects do.
+class AmbienteQt : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        m_app = std::make_unique<QApplication>(m_argc, m_argv);
+    }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    int m_argc = 1;
+    char m_nome[14] = "teste-desktop";
+    char* m_argv[2] = {m_nome, nullptr};
+    std::unique_ptr<QApplication> m_app;
+};
+inline const bool kAmbienteQt = (::testing::AddGlobalTestEnvironment(new AmbienteQt), true);
+
+inline QApplication& AplicacaoTeste() { return *qobject_cast<QApplication*>(QCoreApplication::instance()); }
 
 inline void ProcessaEventos(int ms = 0) {
     QElapsedTimer t;
