@@ -18,25 +18,3 @@ QString MontaLinha(const Registro& layout, const QStringList& valores) {
     return linha;
 }
 
-QString ConfereLinha(const Registro& layout, const QString& linha) {
-    QStringList campos = linha.split(QLatin1Char(';'));
-    if (!campos.isEmpty() && campos.last().isEmpty()) campos.removeLast();
-    if (campos.size() != qsizetype(layout.size()))
-        return QStringLiteral("%1 campos, esperados %2").arg(campos.size()).arg(layout.size());
-    for (size_t i = 0; i < layout.size(); ++i) {
-        const QString tipo = QString::fromLatin1(layout[i].tipo);
-        const QString& valor = campos.at(qsizetype(i));
-        const int largura = layout[i].largura;
-        const bool minimo = tipo == QLatin1String("TF") || tipo == QLatin1String("IN") || tipo == QLatin1String("SP");
-        if (tipo == QLatin1String("SE") && valor.size() != largura)
-            return QStringLiteral("campo %1 (%2) com %3 caracteres, esperados %4")
-                .arg(i + 1).arg(QString::fromUtf8(layout[i].rotulo)).arg(valor.size()).arg(largura);
-        if (minimo && valor.size() < largura)
-            return QStringLiteral("campo %1 (%2) com %3 caracteres, mínimo %4")
-                .arg(i + 1).arg(QString::fromUtf8(layout[i].rotulo)).arg(valor.size()).arg(largura);
-        if ((tipo == QLatin1String("ST") || tipo == QLatin1String("SF")) && valor.size() > largura)
-            return QStringLiteral("campo %1 (%2) com %3 caracteres, máximo %4")
-                .arg(i + 1).arg(QString::fromUtf8(layout[i].rotulo)).arg(valor.size()).arg(largura);
-    }
-    return {};
-}

@@ -19,7 +19,3 @@ using Registro = std::vector<CampoLayout>;
 // raises).
 QString MontaLinha(const Registro& layout, const QStringList& valores);
 
-// Checks a written line (as read back from a file, without CR LF) against
-// a layout: the number of fields and, for fixed-width codes, their width.
-// Returns an empty text when it matches, else what is wrong.
-QString ConfereLinha(const Registro& layout, const QString& linha);
