@@ -71,7 +71,7 @@ int GravaCapturas(const QString& pasta, const QString& municipio, const QString&
         c.empresa = entidade;
         c.tipo = tipo;
         c.mes = mes - 1;
-        c.lrf = 0;
+        c.lrf = tipo == int(TipoGeracao::Planejamento) ? 0 : -1;
         c.zipar = true;
         c.pasta = saida.path() + QLatin1Char('/');
         gerador->atualiza(VisaoGerador::Parametros);
@@ -96,7 +96,7 @@ int GravaCapturas(const QString& pasta, const QString& municipio, const QString&
         if (!CarregaLogErros(dm, mensagens)) return 1;
         dm.AbreCliente();
         const RelLogErros relatorio(RelLogErros::CabecalhoDe(dm.CdsCliente), RelLogErros::EntradasDe(dm.CdsLogErros));
-        const QString pdf = destino.filePath(QStringLiteral("log-erros.pdf"));
+        const QString pdf = destino.filePath(QStringLiteral("log-impresso.pdf"));
         relatorio.gravaPdf(pdf);
         QTextStream(stderr) << "gravado " << pdf << Qt::endl;
     } catch (const Erro& e) {

@@ -160,6 +160,8 @@ Letreiro::Letreiro(const QString& texto, QWidget* pai) : QWidget(pai), m_texto(t
     auto* passo = new QTimer(this);
     connect(passo, &QTimer::timeout, this, [this]() {
         const int total = width() + fontMetrics().horizontalAdvance(m_texto);
+        // starts with the text in full at the left edge
+        if (m_deslocamento < 0) m_deslocamento = width();
         m_deslocamento = total > 0 ? (m_deslocamento + 2) % total : 0;
         update();
     });

@@ -50,7 +50,7 @@ protected:
 
 private:
     QString m_texto;
-    int m_deslocamento = 0;
+    int m_deslocamento = -1;
 };
 
 // FRM_PRINCIPAL: banner, side bar, status bar and the client area that
