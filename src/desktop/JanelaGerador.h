@@ -7,7 +7,6 @@
 class PainelLog;
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -70,7 +69,6 @@ public:
 signals:
     // A run started or ended: the main window opens no other window meanwhile.
     void execucaoMudou(bool emExecucao);
-    void imprimeLog();
 
 protected:
     void showEvent(QShowEvent* evento) override;
