@@ -39,13 +39,7 @@ QString pastaExecutavel() {
 }  // namespace
 
 void CriaBase(const QString& arquivoFdb, bool comDemo, const QString& pastaDb) {
-    const Credenciais cred = Credenciais::le();
-    ConfigConexao config;
-    config.banco = arquivoFdb;
-    config.usuario = cred.usuario;
-    config.senha = cred.senha;
-    if (!cred.charset.isEmpty()) config.charset = cred.charset;
-    config.biblioteca = cred.biblioteca;
+    const ConfigConexao config = Credenciais::le().conexao(arquivoFdb);
 
     Conexao conexao;
     conexao.criaBanco(config);

@@ -37,13 +37,8 @@ QString nomeBanco(const QString& arquivoIni) {
 }
 
 ConfigConexao configuracao(const QString& banco) {
-    const Credenciais cred = Credenciais::le();
-    ConfigConexao c;
-    c.banco = banco;
-    c.usuario = cred.usuario;
-    c.senha = cred.senha;
-    if (!cred.charset.isEmpty()) c.charset = cred.charset;
-    c.biblioteca = cred.biblioteca.isEmpty() ? Conexao::bibliotecaPadrao() : cred.biblioteca;
+    ConfigConexao c = Credenciais::le().conexao(banco);
+    if (c.biblioteca.isEmpty()) c.biblioteca = Conexao::bibliotecaPadrao();
     return c;
 }
 

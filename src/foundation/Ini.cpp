@@ -163,3 +163,13 @@ Credenciais Credenciais::le() {
     sobrepoe(c.biblioteca, "Biblioteca", "GERADORCSV_BIBLIOTECA");
     return c;
 }
+
+ConfigConexao Credenciais::conexao(const QString& banco) const {
+    ConfigConexao c;
+    c.banco = banco;
+    c.usuario = usuario;
+    c.senha = senha;
+    if (!charset.isEmpty()) c.charset = charset;
+    c.biblioteca = biblioteca;
+    return c;
+}

@@ -2,6 +2,8 @@
 #include <QString>
 #include <memory>
 
+#include "foundation/Firebird.h"
+
 // An INI file read as the suite writes it: raw values (backslashes kept),
 // section and key names compared without regard to case. Writing keeps
 // every other section and key of the file.
@@ -48,4 +50,6 @@ struct Credenciais {
     QString charset;
     QString biblioteca;  // TAVO.INI [TAVO] DLL when [GERADORCSV] names none
     static Credenciais le();
+    // Connection settings for a database with these credentials.
+    ConfigConexao conexao(const QString& banco) const;
 };

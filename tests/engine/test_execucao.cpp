@@ -1,7 +1,6 @@
 // The run driver: validations, the three types of generation, archive,
 // cancel, failure, and the command line's exit statuses.
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <QDir>
 #include <QFile>
@@ -17,16 +16,6 @@ namespace {
 
 QString hoje() { return QDate::currentDate().toString(QStringLiteral("ddMMyyyy")); }
 
-QStringList conteudoZip(const QString& arquivo) {
-    QStringList nomes;
-    int erro = 0;
-    zip_t* z = zip_open(QFile::encodeName(arquivo).constData(), ZIP_RDONLY, &erro);
-    if (!z) return {QStringLiteral("<não abriu>")};
-    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) nomes << QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
-    zip_close(z);
-    nomes.sort();
-    return nomes;
-}
 
 void copiaAnexos(const MotorTeste& m) {
     const QString origem = QStringLiteral(GERADOR_FONTE_DB) + QStringLiteral("/demo/arquivos/");
@@ -157,7 +146,7 @@ TEST(Execucao, MonthlyRunWritesTheIdentificationArchiveAndLog) {
     const QString pasta = m.pastaSaida() + QStringLiteral("ACOMP_MENS/");
     const QString zip = pasta + QStringLiteral("AM_01338_02_03_2025.ZIP");
     EXPECT_EQ(m.g.ArquivoZip(), zip);
-    EXPECT_EQ(conteudoZip(zip), QStringList{QStringLiteral("IDE.CSV")});
+    EXPECT_EQ(ConteudoZip(zip), QStringList{QStringLiteral("IDE.CSV")});
     // zipping asked for: only the archive stays
     EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("AM_01338_02_03_2025.ZIP")});
     EXPECT_TRUE(QFileInfo::exists(m.instalacao.pastaAno() + QStringLiteral("LOG_ERROS.XML")));
@@ -192,7 +181,7 @@ TEST(Execucao, EachTypeWritesItsIdentificationLine) {
         EXPECT_EQ(LinhasCsv(pasta + "IDE.CSV"), QList<QByteArray>{c.linha}) << c.pasta.toStdString();
         // without zipping both the CSV files and the archive stay
         EXPECT_TRUE(QFileInfo::exists(pasta + c.zip)) << c.zip.toStdString();
-        EXPECT_TRUE(conteudoZip(pasta + c.zip).contains(QStringLiteral("IDE.CSV")));
+        EXPECT_TRUE(ConteudoZip(pasta + c.zip).contains(QStringLiteral("IDE.CSV")));
     }
 }
 
@@ -234,7 +223,7 @@ TEST(Execucao, CancelAfterTheFirstFileLeavesOnlyThatFile) {
     m.g.defineObservador(&obs);
     m.g.Executa(m.parametros(TipoGeracao::Mensal));
     EXPECT_TRUE(m.mensagens.textos().contains(QStringLiteral("Processo Cancelado!")));
-    EXPECT_EQ(conteudoZip(m.g.ArquivoZip()), QStringList{QStringLiteral("IDE.CSV")});
+    EXPECT_EQ(ConteudoZip(m.g.ArquivoZip()), QStringList{QStringLiteral("IDE.CSV")});
 }
 
 TEST(Execucao, AGeneratorThatFailsLeavesNoHalfFileAndTheEngineReady) {

@@ -1,5 +1,4 @@
 // Program-inclusion files INCPRO, INCAMP and IUOC, and the inclusion run.
-#include <zip.h>
 
 #include <QFile>
 
@@ -134,16 +133,6 @@ TEST_F(InclusaoTeste, IuocUnidadesComDotacaoForaDoOrcamento) {
     EXPECT_EQ(arquivo("IUOC.CSV"), "");
 }
 
-QStringList conteudoZip(const QString& arquivo) {
-    QStringList nomes;
-    int erro = 0;
-    zip_t* z = zip_open(QFile::encodeName(arquivo).constData(), ZIP_RDONLY, &erro);
-    if (!z) return {QStringLiteral("<não abriu>")};
-    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) nomes << QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
-    zip_close(z);
-    nomes.sort();
-    return nomes;
-}
 
 TEST(InclusaoDemo, ExecucaoGeraOsQuatroArquivosEORemessa) {
     MotorTeste m(2025, true);
@@ -153,7 +142,7 @@ TEST(InclusaoDemo, ExecucaoGeraOsQuatroArquivosEORemessa) {
     ASSERT_EQ(m.g.LstArqs.size(), 4);
     for (const ResultadoArquivo& r : m.g.LstArqs) EXPECT_GT(r.linhas, 0) << r.arquivo.toStdString();
     const QString pasta = m.pastaSaida() + QStringLiteral("INCL_PROG/");
-    EXPECT_EQ(conteudoZip(pasta + QStringLiteral("AIP_01338_2025.ZIP")),
+    EXPECT_EQ(ConteudoZip(pasta + QStringLiteral("AIP_01338_2025.ZIP")),
               QStringList({"IDE.CSV", "INCAMP.CSV", "INCPRO.CSV", "IUOC.CSV"}));
     // zipped: only the archive stays
     EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList{"AIP_01338_2025.ZIP"});

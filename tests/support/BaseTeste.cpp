@@ -34,14 +34,7 @@ QString ModeloBancoTeste(bool comDemo) {
 }
 
 ConfigConexao ConfigBancoTeste(const QString& arquivo) {
-    const Credenciais cred = Credenciais::le();
-    ConfigConexao c;
-    c.banco = arquivo;
-    c.usuario = cred.usuario;
-    c.senha = cred.senha;
-    if (!cred.charset.isEmpty()) c.charset = cred.charset;
-    c.biblioteca = cred.biblioteca;
-    return c;
+    return Credenciais::le().conexao(arquivo);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "MotorTeste.h"
 
+#include <zip.h>
+
 #include <QFile>
 
 #include "engine/Municipios.h"
@@ -54,4 +56,15 @@ QList<QByteArray> LinhasCsv(const QString& caminho) {
         inicio = fim + 2;
     }
     return linhas;
+}
+
+QStringList ConteudoZip(const QString& arquivo) {
+    QStringList nomes;
+    int erro = 0;
+    zip_t* z = zip_open(QFile::encodeName(arquivo).constData(), ZIP_RDONLY, &erro);
+    if (!z) return {QStringLiteral("<não abriu>")};
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) nomes << QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
+    zip_close(z);
+    nomes.sort();
+    return nomes;
 }

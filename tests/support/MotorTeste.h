@@ -31,5 +31,7 @@ public:
 };
 
 QByteArray LeArquivo(const QString& caminho);
+// Names of the files inside a zip archive, sorted.
+QStringList ConteudoZip(const QString& arquivo);
 // Lines of a CSV file as bytes, without their CR LF (which must be there).
 QList<QByteArray> LinhasCsv(const QString& caminho);
