@@ -286,7 +286,7 @@ bool ControladorGerador::BtnFecharClick() {
     legendaFechar = QStringLiteral("Fechar");
     // A second run must not start inside this one, so the start button
     // comes back when the run returns.
-    if (gerador.EmExecucao()) gerador.Contexto.Interromper = true;
+    if (gerador.EmExecucao()) gerador.Cancela();
     else confirmaHabilitado = true;
     linhas.clear();
     repinta(VisaoGerador::Botoes | VisaoGerador::Lista);

@@ -293,10 +293,8 @@ void Gerador::ExecutaSQL(const QString& sql, const QVariantList& parametros) {
 }
 
 void Gerador::Cancela() {
-    if (!m_emExecucao) return;
-    Contexto.Interromper = true;
-    LstArqs.clear();
-    mensagens.mostra(QStringLiteral("Atenção"), QStringLiteral("Processo Cancelado!"), Icone::Informacao);
+    // the file being written is finished; no further file starts
+    if (m_emExecucao) Contexto.Interromper = true;
 }
 
 // ------------------------------------------------------------------ run

@@ -84,7 +84,8 @@ public:
     bool EmExecucao() const { return m_emExecucao; }
     ResultadoExecucao Executa(const ParametrosExecucao& parametros);
     FocoRecusa Foco() const { return m_foco; }
-    // Cancel button during a run: no further file is started.
+    // Cancel during a run: the file being written is finished and no
+    // further file is started; the run goes on to packing and its outcome.
     void Cancela();
     // Archive written by the last run (native path), empty when none.
     const QString& ArquivoZip() const { return m_arquivoZip; }

@@ -40,18 +40,30 @@ void falhaNoMeio(Gerador& g) {
     throw ErroBanco(QStringLiteral("Dynamic SQL Error\nTable unknown\nPESSOAS"));
 }
 
-class CancelaAposPrimeiro : public ObservadorGeracao {
+// Presses cancel at the n-th repaint point of a kind.
+class CancelaEm : public ObservadorGeracao {
 public:
-    explicit CancelaAposPrimeiro(Gerador& g) : m_g(g) {}
-    void arquivoFinalizado(const ResultadoArquivo&) override {
-        if (!m_feito) m_g.Cancela();
-        m_feito = true;
-    }
+    enum Ponto { FimDeArquivo, Registro };
+    CancelaEm(Gerador& g, Ponto ponto, int vez) : m_g(g), m_ponto(ponto), m_vez(vez) {}
+    void arquivoFinalizado(const ResultadoArquivo&) override { conta(FimDeArquivo); }
+    void registroFeito(int, int) override { conta(Registro); }
 
 private:
+    void conta(Ponto p) {
+        if (p == m_ponto && --m_vez == 0) m_g.Cancela();
+    }
     Gerador& m_g;
-    bool m_feito = false;
+    Ponto m_ponto;
+    int m_vez;
 };
+
+// A file of several rows, to be cancelled in its middle.
+void geraVariasLinhas(Gerador& g) {
+    if (!g.IniciaArquivo(QStringLiteral("4.02 PESSOA – Pessoas Físicas e Jurídicas (Novo)"))) return;
+    for (Tabela& q = g.AbreConsulta(QStringLiteral("select * from tabempresa")); !q.fim(); g.ProximoRegistro())
+        g.GravaLinha(QStringLiteral("10;") + q[QStringLiteral("EMPRESA")].texto() + QLatin1Char(';'));
+    g.FinalizaArquivo();
+}
 
 TEST(Execucao, EachValidationRefusesWithItsMessage) {
     struct Caso {
@@ -219,11 +231,22 @@ TEST(Execucao, MonthlyIdentificationOfAnotherEntityCarriesTheExecutivesCnpj) {
 TEST(Execucao, CancelAfterTheFirstFileLeavesOnlyThatFile) {
     MotorTeste m(2025, true);
     m.g.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE, geraPessoa, geraOrgao});
-    CancelaAposPrimeiro obs(m.g);
+    CancelaEm obs(m.g, CancelaEm::FimDeArquivo, 1);
     m.g.defineObservador(&obs);
-    m.g.Executa(m.parametros(TipoGeracao::Mensal));
-    EXPECT_TRUE(m.mensagens.textos().contains(QStringLiteral("Processo Cancelado!")));
+    EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
     EXPECT_EQ(ConteudoZip(m.g.ArquivoZip()), QStringList{QStringLiteral("IDE.CSV")});
+    EXPECT_EQ(m.g.LstArqs.size(), 1);
+}
+
+TEST(Execucao, CancelInTheMiddleOfAFileFinishesThatFile) {
+    MotorTeste m(2025, true);
+    m.g.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE, geraVariasLinhas, geraOrgao});
+    CancelaEm obs(m.g, CancelaEm::Registro, 2);  // IDE's only row, then PESSOA's first
+    m.g.defineObservador(&obs);
+    EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
+    EXPECT_EQ(ConteudoZip(m.g.ArquivoZip()), (QStringList{QStringLiteral("IDE.CSV"), QStringLiteral("PESSOA.CSV")}));
+    ASSERT_EQ(m.g.LstArqs.size(), 2);
+    EXPECT_EQ(m.g.LstArqs[1].linhas, 3);
 }
 
 TEST(Execucao, AGeneratorThatFailsLeavesNoHalfFileAndTheEngineReady) {
