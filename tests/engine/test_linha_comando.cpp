@@ -1,11 +1,15 @@
 // The command line's own commands: caminhos and info.
 #include <gtest/gtest.h>
 
+#include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include "BaseTeste.h"
+#include "MotorTeste.h"
 
 namespace {
 
@@ -71,6 +75,43 @@ TEST(LinhaDeComando, InfoReadsNoneAndWin1252Columns) {
         EXPECT_EQ(saida, QStringLiteral("BANCO=") + inst.arquivoBanco() +
                              QStringLiteral("\nEXERCICIO=2014\nCLIENTE=PREFEITURA MUNICIPAL DE SÃO JOÃO DEL REI\n"))
             << charset;
+    }
+}
+
+// gerar on a fresh demo installation, for each type, with and without zipping.
+TEST(LinhaDeComando, GerarWritesTheIdentificationArchiveAndLog) {
+    const QByteArray hoje = QDate::currentDate().toString(QStringLiteral("ddMMyyyy")).toLatin1();
+    struct Caso {
+        QStringList args;
+        QString pasta, zip;
+        QByteArray linha;
+    } casos[] = {
+        {{"--tipo", "mensal", "--mes", "03"}, "ACOMP_MENS", "AM_01338_02_03_2025.ZIP",
+         "01338;18008001000148;02;02;2025;03;" + hoje + "; ;"},
+        {{"--tipo", "planejamento", "--lrf", "2"}, "INSTR_PLAN", "IP_01338_2025.ZIP",
+         "01338;18008001000148;02;02;2025;2022;2025;2;" + hoje + "; ;"},
+        {{"--tipo", "inclusao"}, "INCL_PROG", "AIP_01338_2025.ZIP", "01338;18008001000148;02;02;2025;00;" + hoje + "; ;"},
+    };
+    for (const Caso& c : casos) {
+        for (const bool zipar : {true, false}) {
+            InstalacaoTeste inst(2025, true);
+            inst.desconecta();
+            for (const char* anexo : {"LDOMETAS.XML", "LDORISCO.XML"})
+                QFile::copy(QStringLiteral(GERADOR_FONTE_DB "/demo/arquivos/") + QLatin1String(anexo),
+                            inst.pastaAno() + QLatin1String(anexo));
+            QTemporaryDir saida;
+            QStringList args = QStringList{"--instalacao", inst.pasta(), "gerar", "--municipio", "1338", "--entidade", "1",
+                                           "--pasta", saida.path(), "--arquivos", "IDE"} + c.args;
+            if (!zipar) args << QStringLiteral("--sem-zip");
+            int status = -1;
+            executa(args, &status);
+            EXPECT_EQ(status, 0) << c.pasta.toStdString();
+            const QString pasta = saida.path() + QLatin1Char('/') + c.pasta + QLatin1Char('/');
+            EXPECT_EQ(ConteudoZip(pasta + c.zip), QStringList{QStringLiteral("IDE.CSV")}) << c.pasta.toStdString();
+            EXPECT_EQ(QFileInfo::exists(pasta + "IDE.CSV"), !zipar) << c.pasta.toStdString();
+            if (!zipar) EXPECT_EQ(LinhasCsv(pasta + "IDE.CSV"), QList<QByteArray>{c.linha});
+            EXPECT_TRUE(QFileInfo::exists(inst.pastaAno() + QStringLiteral("LOG_ERROS.XML")));
+        }
     }
 }
 
