@@ -78,6 +78,7 @@ void encerraClientes() {
         CheckStatusWrapper st(s);
         c->provedor->shutdown(&st, 0, fb_shutrsn_app_stopped);
         s->dispose();
+        delete c;
     }
     g_clientes.clear();
 }
