@@ -60,6 +60,8 @@ TEST_F(OrgaosTeste, UocUnidadesComDotacaoOrcamentaria) {
         "INSERT INTO TABUNIDADE VALUES ('02', '06', '01', '020601', 'SEM DOTAÇÃO', 1)",
         "INSERT INTO TABUNIDADE VALUES ('02', '07', '01', '020701', 'SÓ EXTRAORÇAMENTÁRIA', 1)",
         "INSERT INTO TABUNIDADE VALUES ('02', '08', '01', '020801', 'DE ENTIDADE NÃO CADASTRADA', 1)",
+        // a short local code gives a short unit code, padded by the rendering
+        "INSERT INTO TABUNIDADE VALUES ('02', '09', '01', '0209', 'CÓDIGO LOCAL INCOMPLETO', 2)",
         "INSERT INTO DESDIS VALUES (1, 2, '01', '01', '01', 'N')",
         // two allocations of one entity give one line; another entity's, a second
         "INSERT INTO DESDIS VALUES (2, 1, '02', '02', '01', 'N')",
@@ -73,6 +75,7 @@ TEST_F(OrgaosTeste, UocUnidadesComDotacaoOrcamentaria) {
         "INSERT INTO DESDIS VALUES (10, 1, '02', '05', '02', 'N')",
         "INSERT INTO DESDIS VALUES (11, 1, '02', '07', '01', 'S')",
         "INSERT INTO DESDIS VALUES (12, 9, '02', '08', '01', 'N')",
+        "INSERT INTO DESDIS VALUES (13, 1, '02', '09', '01', 'N')",
     });
     InstrPlan_UOC(g);
 
@@ -88,6 +91,7 @@ TEST_F(OrgaosTeste, UocUnidadesComDotacaoOrcamentaria) {
                                       "02;04001; ;FUNDOMUNICIPAL DE ASSIST\xCANCIA SOCIAL E CIDADANIA;2;",
                                       "02;05001; ; ;2;",
                                       "02;05002; ;FUNDEB;2;",
+                                      "02;00090;02;C\xD3" "DIGO LOCAL INCOMPLETO;2;",
                                   }));
     EXPECT_EQ(log(), QStringList({QStringLiteral(
                          "UOC|8|DESCRIÇÃO DA UNIDADE ORÇAMENTÁRIA|NÃO INFORMADO.|INFORMAR PARA 02.05001 EM: MÓDULO "

@@ -86,6 +86,7 @@ TEST_F(ProgramasTeste, AmpAcaoSeguidaDasMetasPorUnidadeFuncaoEPrograma) {
         "INSERT INTO TABPROJATIV VALUES ('1001', 'CONSTRUÇÃO DE CRECHE', 'CRECHE CONSTRUÍDA', 'UN')",
         "INSERT INTO TABPROJATIV VALUES ('2001', 'MANUTENÇÃO\nDA FROTA', NULL, NULL)",
         "INSERT INTO TABPROJATIV VALUES ('2002', NULL, NULL, NULL)",
+        "INSERT INTO TABPROJATIV VALUES ('20''4', 'APOIO AO CONSELHO', 'CONSELHO APOIADO', 'UN')",
         // two rows of one unit, function, sub-function and program are summed
         "INSERT INTO PPA_ACOES (CODACAO, CODPROG, EMPRESA, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROJATIV, "
         "META1, META2, META3, META4, ANO1, ANO2, ANO3, ANO4) "
@@ -103,6 +104,12 @@ TEST_F(ProgramasTeste, AmpAcaoSeguidaDasMetasPorUnidadeFuncaoEPrograma) {
         "INSERT INTO PPA_ACOES (CODACAO, CODPROG, EMPRESA, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROJATIV, "
         "META1, META2, META3, META4, ANO1, ANO2, ANO3, ANO4) "
         "VALUES (5, 2, 2, '01', '01', '01', '031', '2003', 100, 100, 100, 100, 1400000, 1470000, 1543500, 1620675)",
+        // a code with a quote finds its goals; one unit, function and program
+        // under two entities gives a "12" per entity, the câmara's first
+        "INSERT INTO PPA_ACOES (CODACAO, CODPROG, EMPRESA, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROJATIV, META1, ANO1) "
+        "VALUES (6, 1, 1, '02', '01', '04', '122', '20''4', 1, 100)",
+        "INSERT INTO PPA_ACOES (CODACAO, CODPROG, EMPRESA, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROJATIV, META1, ANO1) "
+        "VALUES (7, 1, 2, '02', '01', '04', '122', '20''4', 2, 200)",
     });
     InstrPlan_AMP(g);
 
@@ -114,15 +121,18 @@ TEST_F(ProgramasTeste, AmpAcaoSeguidaDasMetasPorUnidadeFuncaoEPrograma) {
                   "12;02;03001;10;301;0002;1001; ;1,00;0,00;0,00;0,00;780000,00;0,00;0,00;0,00;",
                   "12;02;05001;12;365;0001;1001; ;2,00;1,00;0,00;0,00;750000,50;100,00;0,00;0,00;",
                   "12;02;05002;12;361;0000;1001; ;3,00;3,00;3,00;3,00;10,00;10,00;10,00;10,00;",
+                  "10;2;20'4;APOIO AO CONSELHO;APOIO AO CONSELHO;CONSELHO APOIADO;UN;",
+                  "12;02;02001;04;122;0001;20'4; ;2,00;0,00;0,00;0,00;200,00;0,00;0,00;0,00;",
+                  "12;02;02001;04;122;0001;20'4; ;1,00;0,00;0,00;0,00;100,00;0,00;0,00;0,00;",
                   "10;2;2001;MANUTEN\xC7\xC3O\nDA FROTA;MANUTEN\xC7\xC3ODA FROTA;MANUTEN\xC7\xC3ODA FROTA;UNIDADE;",
                   "10;2;2002; ; ; ;UNIDADE;",
                   "10;2;2003;MANUTEN\xC7\xC3O DA C\xC2MARA;MANUTEN\xC7\xC3O DA C\xC2MARA;C\xC2MARA MANTIDA;%;",
                   "12;02;01001;01;031;0002;2003; ;100,00;100,00;100,00;100,00;1400000,00;1470000,00;1543500,00;1620675,00;",
               }));
     EXPECT_EQ(log(), QStringList({QStringLiteral(
-                         "AMP|6|NOME DA AÇÃO|NÃO INFORMADO.|INFORMAR EM: MÓDULO ORÇAMENTO - DESPESA - TABELA - "
+                         "AMP|9|NOME DA AÇÃO|NÃO INFORMADO.|INFORMAR EM: MÓDULO ORÇAMENTO - DESPESA - TABELA - "
                          "FUNCIONAL PROGRAMÁTICA - AÇÃO. Nº Ação (Projeto Ativ.) : 2002")}));
-    EXPECT_EQ(resultado().linhas, 9);  // the lone line break counts as one more
+    EXPECT_EQ(resultado().linhas, 12);  // the lone line break counts as one more
 }
 
 TEST_F(ProgramasTeste, SemAcoesArquivosVazios) {
