@@ -21,10 +21,12 @@ const Registro kLOA10 = {
 const Registro kLOA11 = {{"tipoRegistro", "ST", 2}, {"tipoAutorizacao", "IN", 1}, {"percAutorizacao", "VL2", 6}};
 
 // The amending law reported with every plan and guidelines law: the latest
-// by date, then by number, so that its number and dates come from one row.
+// by date, then the highest number (a longer number is a higher one), so
+// that its number and dates come from one row.
 const QString kSqlLeiAlteracao = QStringLiteral(
     "select first 1   b.LEI as nroLeiAlteracao,   b.DTLEI as dataLeiAlteracao,   b.DTPUBL as dataPubLeiAlt from   "
-    "ppa_cadastro b where   b.modulo = 'ALT'   and b.tipo_lanc = 'AL' order by b.DTLEI desc nulls last, b.LEI desc ");
+    "ppa_cadastro b where   b.modulo = 'ALT'   and b.tipo_lanc = 'AL' "
+    "order by b.DTLEI desc nulls last, char_length(trim(b.LEI)) desc, trim(b.LEI) desc ");
 
 const QString kSqlLPP = QStringLiteral(
     "SELECT   A.* FROM   PPA_CADASTRO A WHERE   A.TIPO_LANC = 'NV'   AND A.MODULO = 'PPA' order by 1,3 ");

@@ -17,7 +17,8 @@ QString entrada(const char* arquivo, int linha, const char* campo, const char* r
 
 TEST_F(LeisTeste, PlanoEDiretrizesComALeiDeAlteracaoMaisRecente) {
     // amendments inserted out of order: the latest by date wins, then the
-    // higher number; one without date never wins
+    // higher number (1341 above 987, which sorts higher as text); one
+    // without date never wins
     insere({
         "INSERT INTO PPA_CADASTRO (CODLEI, MODULO, TIPO_LANC, LEI, DTLEI, DTPUBL) "
         "VALUES (1, 'PPA', 'NV', '1250', '2021-12-15', '2021-12-20')",
@@ -28,7 +29,7 @@ TEST_F(LeisTeste, PlanoEDiretrizesComALeiDeAlteracaoMaisRecente) {
         "INSERT INTO PPA_CADASTRO (CODLEI, MODULO, TIPO_LANC, LEI, DTLEI, DTPUBL) "
         "VALUES (8, 'ALT', 'AL', '1400', NULL, '2025-01-10')",
         "INSERT INTO PPA_CADASTRO (CODLEI, MODULO, TIPO_LANC, LEI, DTLEI, DTPUBL) "
-        "VALUES (6, 'ALT', 'AL', '1340', '2024-11-28', '2024-11-29')",
+        "VALUES (6, 'ALT', 'AL', '987', '2024-11-28', '2024-11-29')",
         "INSERT INTO PPA_CADASTRO (CODLEI, MODULO, TIPO_LANC, LEI, DTLEI, DTPUBL) "
         "VALUES (4, 'ALT', 'AL', '1341', '2024-11-28', NULL)",
         "INSERT INTO PPA_CADASTRO (CODLEI, MODULO, TIPO_LANC, LEI, DTLEI, DTPUBL) "
