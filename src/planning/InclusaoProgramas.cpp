@@ -28,7 +28,8 @@ const Registro kIUOC = {
     {"esubUnidade", "TF", 1}};
 
 // Programs entered as inclusions, then programs with an alteration record
-// (a program that is both is listed by each half of the union).
+// (a program that is both is listed by each half of the union). A program
+// altered more than once is still one line with its resources counted once.
 QString sqlProgramas() {
     const QString colunas = QStringLiteral(
         "select   pp.PROGRAMA as CODPROGRAMA,   substring(t.nome from 1 for 100) as nomePROGRAMA,   "
@@ -42,7 +43,8 @@ QString sqlProgramas() {
     const QString grupo =
         QStringLiteral("GROUP by PP.programa, T.nome, T.objetivo, c.anoini, c.anofim, c.lei, c.dtlei, c.dtpubl ");
     return colunas + juncoes + QStringLiteral("where   pp.tipo_lanc = 'IN' ") + grupo + QStringLiteral("UNION ALL ") +
-           colunas + QStringLiteral("  inner join ppa_progalt pa on pp.codprog = pa.codprog ") + juncoes + grupo;
+           colunas + juncoes +
+           QStringLiteral("where   exists (select 1 from ppa_progalt pa where pa.codprog = pp.codprog) ") + grupo;
 }
 
 // Actions of the included programs as the plan stands on the first day of
@@ -65,10 +67,13 @@ const QString kSqlAcoes = QStringLiteral(
     "GROUP BY 1,2,3,4,5,6,7,8,9,10,11 "
     "ORDER BY 1,2,3,4,5,6,7 ");
 
-// Units with budgetary allocations but no row in the budget table.
+// Units with budgetary allocations but no row in the budget table. A budget
+// row without its full unit code is left out of the comparison: in a
+// "not in" it would make every unit look budgeted.
 const QString kSqlNovasUnidades = QStringLiteral(
     "with recursive TabNovaUnidade as (   select distinct a.Poder, a.Orgao, a.Unidade from desdis a   where a.Extra = "
-    "'N' and   a.Poder || a.Orgao || a.Unidade not in ( Select b.Poder || b.orgao || b.Unidade from DesOrc b ) ) "
+    "'N' and   a.Poder || a.Orgao || a.Unidade not in ( Select b.Poder || b.orgao || b.Unidade from DesOrc b "
+    "where b.Poder || b.orgao || b.Unidade is not null ) ) "
     "select distinct   t.poder,   t.orgao,   t.unidade,   t.nome,   t.codlo,   te.empresa,   te.codaudesp from   "
     "tabunidade t   inner join desdis dd on (dd.poder = t.poder and t.orgao = dd.orgao and t.unidade = dd.unidade)   "
     "inner join tabempresa te on (te.empresa=dd.empresa)   inner join TabNovaUnidade nu on (nu.Poder = t.Poder and "

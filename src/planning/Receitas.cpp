@@ -44,11 +44,15 @@ const QString kSqlFontes = QStringLiteral(
     "SELECT   RC.cod_relacionamento_tce as codreceita,   RC.fongrupo || RC.fonCodigo as codfonte,   "
     "coalesce(sum(rc.totor),0) as valorfonte from   recorc rc group by 1,2 ");
 
+// Each account's targets once (an account budgeted in several sheets must
+// not multiply them), and a month without any target adds zero instead of
+// blanking its bimester.
 const QString kSqlMetas = QStringLiteral(
-    "select    sum(P.vjaneiro)+sum(P.vfevereiro) as bim1 ,   sum(P.vmarco)+sum(P.vabril) as bim2 , "
-    "sum(P.vmaio)+sum(P.vjunho) as bim3 ,   sum(P.vjulho)+sum(P.vagosto) as bim4 , sum(P.vsetembro)+sum(P.voutubro) as "
-    "bim5 ,   sum(P.vnovembro)+sum(P.vdezembro) as bim6 from   prerec P left join recorc rc on (rc.codre=p.codre) left "
-    "join tabempresa te on (te.empresa=rc.empresa) ");
+    "select    coalesce(sum(P.vjaneiro),0)+coalesce(sum(P.vfevereiro),0) as bim1 ,   "
+    "coalesce(sum(P.vmarco),0)+coalesce(sum(P.vabril),0) as bim2 , coalesce(sum(P.vmaio),0)+coalesce(sum(P.vjunho),0) "
+    "as bim3 ,   coalesce(sum(P.vjulho),0)+coalesce(sum(P.vagosto),0) as bim4 , "
+    "coalesce(sum(P.vsetembro),0)+coalesce(sum(P.voutubro),0) as bim5 ,   "
+    "coalesce(sum(P.vnovembro),0)+coalesce(sum(P.vdezembro),0) as bim6 from   prerec P ");
 
 // Amounts are reported without sign.
 QString positivo(const Campo& c) { return FormataValor(2, std::fabs(c.real())); }

@@ -38,6 +38,8 @@ TEST_F(InclusaoTeste, IncproProgramasIncluidosEAlterados) {
         "INSERT INTO PPA_METAS (CODMETA, CODPROG, CODLEI, ANO1, ANO2, ANO3, ANO4) VALUES (4, 1, 1, 99, 99, 99, 99)",
         "INSERT INTO PPA_PROGALT (CODALT, CODPROG, CODLEI) VALUES (1, 2, 3)",
         "INSERT INTO PPA_PROGALT (CODALT, CODPROG, CODLEI) VALUES (2, 4, 3)",
+        // altered twice: still one line, its resources counted once
+        "INSERT INTO PPA_PROGALT (CODALT, CODPROG, CODLEI) VALUES (3, 4, 3)",
     });
     instalacao.executa(QStringLiteral("INSERT INTO TABPROGRAMA (PROGRAMA, NOME, OBJETIVO) VALUES ('0002', ?, ?)"),
                        {QStringLiteral("  PROGRAMA NOVO  "), QString(250, QLatin1Char('X'))});
@@ -101,6 +103,8 @@ TEST_F(InclusaoTeste, IuocUnidadesComDotacaoForaDoOrcamento) {
         "INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME) VALUES ('01', '01', '01', '010101', 'CÂMARA MUNICIPAL')",
         // in the budget: not new
         "INSERT INTO DESORC (FICHA, PODER, ORGAO, UNIDADE) VALUES (1, '02', '02', '01')",
+        // a budget row without unit hides no new unit
+        "INSERT INTO DESORC (FICHA, PODER, ORGAO, UNIDADE) VALUES (9, '02', '09', NULL)",
         "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (1, 1, '02', '02', '01', 'N')",
         "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (2, 3, '02', '03', '01', 'N')",
         "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (3, 4, '02', '04', '01', 'N')",

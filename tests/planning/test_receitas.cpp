@@ -245,8 +245,14 @@ TEST_F(ReceitasTeste, MtbiarrecSomaOsMesesDeCadaBimestre) {
           // a negative target keeps its sign; months left blank add nothing
           "INSERT INTO PREREC (CODRE, VJANEIRO, VDEZEMBRO) VALUES ('B', -5.50, 0.25)"},
          Linhas({"24,50;70,00;110,00;150,00;190,00;230,25;"})},
+        // a month no account has a target for does not wipe out its bimester
+        {"meses sem meta em todas as contas",
+         {"INSERT INTO PREREC (CODRE, VJANEIRO, VABRIL, VDEZEMBRO) VALUES ('B', -5.50, 40, 0.25)"},
+         Linhas({"-5,50;40,00;0,00;0,00;0,00;0,25;"})},
         {"sem metas", {}, Linhas({"0,00;0,00;0,00;0,00;0,00;0,00;"})},
     };
+    // account A is budgeted in two sheets: its targets still count once
+    insere({RECORC "(1, 1, 'A', '1', '00', 10, NULL)", RECORC "(2, 1, 'A', '1', '01', 20, NULL)"});
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         instalacao.executa(QStringLiteral("DELETE FROM PREREC"));
