@@ -21,9 +21,10 @@ bool AtualizaBase(Gerador& g) {
         if (!aux.vazia()) continue;
         aux.fecha();
         g.dm.Abre(aux, QStringLiteral("SELECT Coalesce(MAX(CODIGO),0) + 1 AS UltimoCodigo FROM DesForCrc_Padrao "));
-        const qint64 codigo = aux[QStringLiteral("ULTIMOCODIGO")].inteiro();
-        g.ExecutaSQL(QStringLiteral("INSERT INTO DesForCrc_Padrao ( Codigo, Descr ) VALUES ( ?, ? )"),
-                     {codigo, QString::fromUtf8(c.descricao)});
+        // Code and description are the program's own values: spliced as they are.
+        const QString codigo = QString::number(aux[QStringLiteral("ULTIMOCODIGO")].inteiro());
+        g.ExecutaSQL(QStringLiteral("INSERT INTO DesForCrc_Padrao ( Codigo, Descr ) VALUES ( ") + codigo +
+                     QStringLiteral(", '") + QString::fromUtf8(c.descricao) + QStringLiteral("' )"));
     }
     aux.fecha();
     return true;

@@ -248,14 +248,14 @@ void Gerador::RegistraErro(const QString& campo, const QString& problema, const 
         ++c.ErrosRemessa;
         ++c.ErrosArquivo;
         c.UltimoStatus = QStringLiteral("ERRO");
+        m_contaErros = QString::number(c.ErrosRemessa) +
+                       (c.ErrosRemessa == 1 ? QStringLiteral(" Erro Encontrado.") : QStringLiteral(" Erros Encontrados."));
     }
     if (!c.ArquivosComLog.contains(c.CodArquivo)) c.ArquivosComLog.append(c.CodArquivo);
     m_observador->processaEventos();
     const EntradaLog entrada{c.UltimoStatus, c.CodArquivo, campo, c.LinhaAtual, problema, resolver};
     Log.acrescenta(entrada, QDateTime::currentDateTime());
-    const QString contador = QString::number(c.ErrosRemessa) +
-                             (c.ErrosRemessa == 1 ? QStringLiteral(" Erro Encontrado.") : QStringLiteral(" Erros Encontrados."));
-    m_observador->erroRegistrado(entrada, contador);
+    m_observador->erroRegistrado(entrada, m_contaErros);
     m_observador->processaEventos();
     c.ProximaEhAdvertencia = false;
 }
@@ -359,13 +359,14 @@ bool Gerador::valida(const ParametrosExecucao& p, TipoGeracao tipo) {
             recusa(QStringLiteral("Selecione o Relatório LRF"), FocoRecusa::Lrf);
             return false;
         }
-        const QString pastaD = CaminhoNativo(RetornaCaminho(QStringLiteral("D")));
+        // The annexes are read by name whatever its case (files copied from Windows).
+        const QString pastaD = RetornaCaminho(QStringLiteral("D"));
         const QString semAnexos = QStringLiteral("Entre no Módulo PPA e informe os dados em Programas LDO / Digitação dos anexos.");
-        if (!QFileInfo::exists(QDir(pastaD).filePath(QStringLiteral("LDOMETAS.XML")))) {
+        if (!QFileInfo(LocalizaArquivo(pastaD, QStringLiteral("LDOMETAS.XML"))).isFile()) {
             recusa(semAnexos, FocoRecusa::Nenhum);
             return false;
         }
-        if (!QFileInfo::exists(QDir(pastaD).filePath(QStringLiteral("LDORISCO.XML")))) {
+        if (!QFileInfo(LocalizaArquivo(pastaD, QStringLiteral("LDORISCO.XML"))).isFile()) {
             recusa(semAnexos, FocoRecusa::Nenhum, Icone::Nenhum, QString());
             return false;
         }
@@ -382,6 +383,7 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
     m_arquivoZip.clear();
 
     bool ok = false;
+    bool logRecriado = false;
     const int entidade = p.entidade.trimmed().toInt(&ok);
     if (!ok) {
         recusa(QLatin1Char('\'') + p.entidade + QStringLiteral("' não é um valor inteiro válido"), FocoRecusa::Entidade,
@@ -396,6 +398,7 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
         Contexto.ErrosArquivo = 0;
         Contexto.ErrosRemessa = 0;
         Contexto.UltimoStatus.clear();
+        m_contaErros = QStringLiteral("...");
         Contexto.NaoExportarLicitacao = p.semLicitacao;
         SqlEco.clear();
         Zipar = p.zipar;
@@ -430,6 +433,7 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
         if (QFileInfo::exists(arquivoLog)) QFile::remove(arquivoLog);
         Log.recria();
         Log.salva(arquivoLog);
+        logRecriado = true;
 
         dm.AbreCliente();
         Contexto.Exercicio = dm.CdsCliente.vazia() ? QString() : dm.CdsCliente[QStringLiteral("MEXER")].texto().trimmed();
@@ -499,10 +503,13 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
         abandonaArquivo();
         const Erro* erro = dynamic_cast<const Erro*>(&e);
         mensagens.mostra(QStringLiteral("Erro"), erro ? erro->texto() : QString::fromLocal8Bit(e.what()), Icone::Erro);
-        try {
-            salvaLog();
-        } catch (...) {
-            // the error above is what the user must see
+        // Before the log was recreated the saved one is the last run's: keep it.
+        if (logRecriado) {
+            try {
+                salvaLog();
+            } catch (...) {
+                // the error above is what the user must see
+            }
         }
         m_observador->rotulos(QString(), QString());
         m_emExecucao = false;

@@ -113,6 +113,7 @@ private:
     QString m_arquivoZip;
     QList<FuncaoGerador> m_ordem[3];
     QString m_rotuloArquivo;  // "Arquivo Atual"
+    QString m_contaErros = QStringLiteral("...");  // LabContaErros: only errors change it
     int m_parte = 0;
     int m_totalPartes = 0;
     int m_registrosFeitos = 0;

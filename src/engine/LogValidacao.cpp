@@ -49,7 +49,7 @@ QString LogValidacao::TextoFiltro(const QString& status, const QString& arquivo)
         parteStatus = QStringLiteral("(STATUS = 'ERRO') ");
     else if (status == QStringLiteral("Advertências"))
         parteStatus = QStringLiteral("(STATUS = 'ADVERTENCIA') ");
-    if (arquivo.isEmpty() || arquivo == QStringLiteral("TODOS")) return parteStatus;
+    if (arquivo == QStringLiteral("TODOS")) return parteStatus;
     QString citado = arquivo;
     citado.replace(QLatin1Char('\''), QStringLiteral("''"));
     citado = QLatin1Char('\'') + citado + QLatin1Char('\'');

@@ -151,11 +151,12 @@ QString removeTodos(QString texto, const QString& caracteres) {
 }
 
 // Zeros in front while the text without its outer blanks is too short.
-// (once a zero is in front, leading blanks count as well).
+// (once a zero is in front, leading blanks count as well). Trailing
+// blanks are counted as the trim counts them.
 QString completaZeros(QString texto, int largura) {
     if (texto.trimmed().size() >= largura) return texto;
     qsizetype brancosFinais = 0;
-    while (brancosFinais < texto.size() && texto.at(texto.size() - 1 - brancosFinais) == ' ') ++brancosFinais;
+    while (brancosFinais < texto.size() && texto.at(texto.size() - 1 - brancosFinais).isSpace()) ++brancosFinais;
     const qsizetype zeros = qMax<qsizetype>(1, largura - (texto.size() - brancosFinais));
     return QString(zeros, QLatin1Char('0')) + texto;
 }

@@ -265,6 +265,35 @@ TEST(Execucao, AGeneratorThatFailsLeavesNoHalfFileAndTheEngineReady) {
     EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
 }
 
+TEST(Execucao, TheAnnexesAreFoundWhateverTheCaseOfTheirNames) {
+    MotorTeste m(2025, true);
+    const QString origem = QStringLiteral(GERADOR_FONTE_DB) + QStringLiteral("/demo/arquivos/");
+    QFile::copy(origem + QStringLiteral("LDOMETAS.XML"), m.instalacao.pastaAno() + QStringLiteral("ldometas.xml"));
+    QFile::copy(origem + QStringLiteral("LDORISCO.XML"), m.instalacao.pastaAno() + QStringLiteral("LdoRisco.Xml"));
+    m.g.CarregaListaArquivos(0);
+    m.g.MarcaSomente({QStringLiteral("IDE")});
+    EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Planejamento)), ResultadoExecucao::Sucesso)
+        << m.mensagens.textos().join('|').toStdString();
+}
+
+TEST(Execucao, AFailureBeforeTheLogIsRecreatedKeepsTheLastSavedLog) {
+    MotorTeste m(2025, true);
+    const QString arquivoLog = m.instalacao.pastaAno() + QStringLiteral("LOG_ERROS.XML");
+    {
+        QFile f(arquivoLog);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<DATAPACKET/>");
+    }
+    // the reference-data look-up fails before any validation
+    m.instalacao.executa(QStringLiteral("DROP TABLE DESFORCRC_PADRAO"));
+    m.instalacao.desconecta();
+    EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Falha);
+    ASSERT_FALSE(m.mensagens.registros.isEmpty());
+    EXPECT_EQ(m.mensagens.registros.last().titulo, QStringLiteral("Erro"));
+    EXPECT_EQ(LeArquivo(arquivoLog), QByteArray("<DATAPACKET/>"));
+    EXPECT_FALSE(m.g.EmExecucao());
+}
+
 TEST(Execucao, ASecondRunCannotStartInsideTheFirst) {
     MotorTeste m(2025, true);
     struct Reentra : ObservadorGeracao {

@@ -112,6 +112,28 @@ TEST(RecordLoop, WarningsMarkTheFileWithoutCountingAsErrors) {
     EXPECT_FALSE(m.g.Contexto.ProximaEhAdvertencia);
 }
 
+TEST(RecordLoop, OnlyErrorsChangeTheErrorCounter) {
+    MotorTeste m;
+    m.preparaContexto(TipoGeracao::Mensal);
+    ObservadorGravador obs;
+    m.g.defineObservador(&obs);
+    ASSERT_TRUE(m.g.IniciaArquivo(QStringLiteral("4.03 ORGAO - Órgão")));
+    const struct {
+        bool advertencia;
+        const char* contador;
+    } passos[] = {{true, "..."}, {false, "1 Erro Encontrado."}, {true, "1 Erro Encontrado."}, {false, "2 Erros Encontrados."}};
+    QStringList esperados;
+    for (const auto& p : passos) {
+        m.g.Contexto.ProximaEhAdvertencia = p.advertencia;
+        m.g.RegistraErro(QStringLiteral("CAMPO"), QStringLiteral("P"), QStringLiteral("R"));
+        esperados << QString::fromUtf8(p.contador);
+    }
+    m.g.FinalizaArquivo();
+    EXPECT_EQ(obs.contadores, esperados);
+    EXPECT_EQ(m.g.Contexto.ErrosRemessa, 2);
+    EXPECT_EQ(m.g.Log.total(), 4);
+}
+
 TEST(RecordLoop, FilesAreChosenByTheirNumberInTheCheckList) {
     MotorTeste m;
     m.preparaContexto(TipoGeracao::Mensal);
@@ -158,6 +180,9 @@ TEST(LogValidacao, FilterTextsOfTheLogTab) {
         {"Erros e Advertências", "LDO", " (ARQUIVO = 'LDO') "},
         {"Erros", "LDO", "(STATUS = 'ERRO')  and (ARQUIVO = 'LDO') "},
         {"", "O'K", " (ARQUIVO = 'O''K') "},
+        // only "TODOS" leaves the file out
+        {"Erros e Advertências", "", " (ARQUIVO = '') "},
+        {"Erros", "", "(STATUS = 'ERRO')  and (ARQUIVO = '') "},
     };
     for (const Caso& c : casos) EXPECT_EQ(LogValidacao::TextoFiltro(c.status, c.arquivo), c.filtro) << c.status.toStdString();
 }

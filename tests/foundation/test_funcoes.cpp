@@ -106,6 +106,10 @@ TEST_F(FormataCampoTest, InteirosECodigos) {
         // padding counts the text without its outer blanks
         {"TF", 3, " 7", "0 7;"},
         {"TF", 4, "7 ", "0007 ;"},
+        // any trailing white space is outside the text, as the trim sees it
+        {"TF", 3, "5\t", "005\t;"},
+        {"IN", 2, "\t", "00\t;"},
+        {"TF", 3, "12\t", "012\t;"},
         {"SP", 4, "", "0000;"},
         {"SP", 14, "12.345.678/0001-90", "12345678000190;"},
         {"SP", 2, "123.456", "123456;"},
