@@ -108,6 +108,8 @@ const QString kSecaoGerador = QStringLiteral("GERADORCSV");
 const char* const kUsuarioPadrao = "KWTRDLB7";
 const char* const kSenhaPadrao = "qzjw";
 const char* const kCharsetPadrao = "WIN1252";
+// Asked for on every connection; a database without such a role ignores it.
+const char* const kPapel = "RoleName";
 }  // namespace
 
 QString ParametrosGerador::arquivo() {
@@ -169,6 +171,7 @@ ConfigConexao Credenciais::conexao(const QString& banco) const {
     c.banco = banco;
     c.usuario = usuario;
     c.senha = senha;
+    c.role = QString::fromLatin1(kPapel);
     if (!charset.isEmpty()) c.charset = charset;
     c.biblioteca = biblioteca;
     return c;

@@ -83,6 +83,22 @@ TEST_F(DMTeste, ConectaEAbreCliente) {
     EXPECT_TRUE(mensagens.registros.isEmpty());
 }
 
+// The connection asks for the role "RoleName": a database that grants such
+// a role gets it, any other ignores it.
+TEST_F(DMTeste, ConectaComOPapelRoleName) {
+    const QString sql = QStringLiteral("SELECT CURRENT_ROLE AS PAPEL FROM RDB$DATABASE");
+    dm.Abre(dm.CdsAux, sql);
+    EXPECT_EQ(dm.CdsAux["PAPEL"].texto().trimmed(), QStringLiteral("NONE"));
+
+    instalacao.executa(QStringLiteral("CREATE ROLE ROLENAME"));
+    instalacao.executa(QStringLiteral("GRANT ROLENAME TO ") + instalacao.config().usuario);
+    instalacao.desconecta();
+    DM outro(mensagens);
+    outro.Abre(outro.CdsAux, sql);
+    EXPECT_EQ(outro.CdsAux["PAPEL"].texto().trimmed(), QStringLiteral("ROLENAME"));
+    EXPECT_TRUE(mensagens.registros.isEmpty());
+}
+
 TEST_F(DMTeste, AbreEExecutaConectamQuandoPreciso) {
     EXPECT_EQ(dm.Executa(QStringLiteral("insert into TABEMPRESA (EMPRESA, NOME, TIPO) values (?, ?, ?)"),
                          {1, QStringLiteral("PREFEITURA"), 1}),
