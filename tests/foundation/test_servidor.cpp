@@ -80,6 +80,9 @@ private:
 TEST(Servidor, InfoAndAGenerationThroughAServer) {
     if (!QFileInfo::exists(kServidor) || !QFileInfo::exists(kSeguranca) || geteuid() != 0)
         GTEST_SKIP() << "needs the Firebird server package and root to start it";
+    // A system server already running holds the security database: a second
+    // server could not start beside it.
+    if (portaAberta(3050)) GTEST_SKIP() << "a Firebird server already runs on this machine";
     InstalacaoTeste inst(2025, true);
     inst.desconecta();
     QFile::setPermissions(inst.arquivoBanco(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
