@@ -273,8 +273,8 @@ ResultadoExecucao ControladorGerador::BtnConfirmaClick() {
             registroAtual.clear();
             legendaFechar = QStringLiteral("Fechar");
             m_pastaResultado = gerador.PastaSaidaNativa();
-            if (!gerador.ArquivoZip().isEmpty())
-                titulo = QDir::toNativeSeparators(QFileInfo(gerador.ArquivoZip()).absolutePath());
+            // the remittance's folder, also when no file was written and so no archive
+            titulo = QDir::toNativeSeparators(QDir(m_pastaResultado).absolutePath());
             repinta(VisaoGerador::Tudo);
             break;
     }

@@ -44,12 +44,14 @@ void ControladorLocalizaEmpresa::ordena(const QString& campo) {
 
 bool ControladorLocalizaEmpresa::teclaDigitada(QChar letra) {
     lista.defineCamposIndice(QStringLiteral("NOME"));
+    // a letter no name begins with leaves the list on the entity it was on
+    const int antes = lista.posicao();
     const QString inicio = QString(letra).toUpper();
     const int coluna = lista.indiceCampo(QStringLiteral("NOME"));
     for (lista.primeiro(); !lista.fim(); lista.proximo()) {
         if (lista.linha(lista.linhaAtual())[coluna].texto().trimmed().toUpper().startsWith(inicio)) return true;
     }
-    lista.primeiro();
+    if (antes < 0 || !lista.vaiPara(antes)) lista.primeiro();
     return false;
 }
 

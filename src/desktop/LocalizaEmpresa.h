@@ -24,7 +24,8 @@ public:
     // Title click: sorts by the column and goes to the first row.
     void ordena(const QString& campo);
     // A character typed in the grid: sorts by name and goes to the first
-    // name that begins with it (case ignored). False when none does.
+    // name that begins with it (case ignored). False when none does; the
+    // list then stays on the entity it was on.
     bool teclaDigitada(QChar letra);
     QString empresa() const;
     QString nome() const;

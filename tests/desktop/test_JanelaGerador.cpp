@@ -7,14 +7,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "AplicacaoTeste.h"
@@ -205,7 +209,11 @@ TEST_F(JanelaGeradorTeste, SemTcemgparamAbreNoMensalSemEntidade) {
     EXPECT_FALSE(j->ComboLRF->isEnabled());
     EXPECT_EQ(j->ComboMUN->currentIndex(), -1);
     EXPECT_EQ(j->ComboMes->currentIndex(), -1);
+    EXPECT_EQ(j->ComboLRF->currentIndex(), -1);
     EXPECT_TRUE(j->edEmpresa->text().isEmpty());
+    EXPECT_TRUE(j->edpasta->text().isEmpty());
+    EXPECT_FALSE(j->chLicitacao->isChecked());
+    EXPECT_TRUE(j->CkZipar->isChecked());
     EXPECT_EQ(itensMarcaveis(j->CheckTXT), 40);
     EXPECT_EQ(nenhuma.vezes(), 0);
 }
@@ -257,12 +265,50 @@ TEST_F(JanelaGeradorTeste, SairDaEntidadeProcuraOuAbreALocalizacao) {
         ProcessaEventos(caso.abreLocalizacao ? 50 : 0);
 
         EXPECT_EQ(resposta.vezes(), caso.abreLocalizacao ? 1 : 0);
-        if (caso.abreLocalizacao) EXPECT_EQ(linhasNaLista, 2);
+        if (caso.abreLocalizacao) {
+            EXPECT_EQ(linhasNaLista, 2);
+        }
         EXPECT_EQ(j->lblNome->text(), QString::fromUtf8(caso.nome));
         EXPECT_EQ(j->edEmpresa->text(), QString::fromUtf8(caso.numero));
         if (caso.mensagem) EXPECT_TRUE(mensagem(QString::fromUtf8(caso.mensagem))) << msgs.textos().join('|').toStdString();
         else EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
     }
+}
+
+TEST_F(JanelaGeradorTeste, EnterESetasLevamAoControleSeguinte) {
+    auto j = abre();
+    j->activateWindow();
+    struct Caso {
+        int tipo;
+        QWidget* de;
+        int tecla;
+        QWidget* para;
+    };
+    const Caso casos[] = {
+        {2, j->ComboMUN, Qt::Key_Return, j->edEmpresa},
+        {2, j->edEmpresa, Qt::Key_Return, j->btnEntidade},
+        {2, j->edEmpresa, Qt::Key_Enter, j->btnEntidade},
+        {2, j->edEmpresa, Qt::Key_Down, j->btnEntidade},
+        {2, j->edEmpresa, Qt::Key_Up, j->ComboMUN},
+        {2, j->ComboTipo, Qt::Key_Return, j->ComboMes},  // the periodicity list is off
+        {2, j->ComboMes, Qt::Key_Enter, j->edpasta},
+        {2, j->edpasta, Qt::Key_Return, j->RzBitBtn1},
+        {0, j->ComboTipo, Qt::Key_Return, j->ComboLRF},  // the month list is off
+        {0, j->ComboLRF, Qt::Key_Return, j->edpasta},
+        // the arrows move out of the entity number only
+        {2, j->edpasta, Qt::Key_Down, j->edpasta},
+        {2, j->edpasta, Qt::Key_Up, j->edpasta},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.de->objectName().toStdString() + " " + std::to_string(caso.tecla));
+        j->ComboTipo->setCurrentIndex(caso.tipo);
+        caso.de->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), caso.de);
+        QKeyEvent tecla(QEvent::KeyPress, caso.tecla, Qt::NoModifier);
+        QApplication::sendEvent(caso.de, &tecla);
+        EXPECT_EQ(QApplication::focusWidget(), caso.para) << QApplication::focusWidget()->objectName().toStdString();
+    }
+    EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
 }
 
 // ------------------------------------------------------------ runs
@@ -330,6 +376,80 @@ TEST_F(JanelaGeradorTeste, ResultadoDaGeracaoEAbaDoLog) {
             emit j->painelLog->DBGrid1->clicked(celula);
             EXPECT_TRUE(j->painelLog->Memo3->toPlainText().startsWith(QStringLiteral("INFORMAR ")))
                 << j->painelLog->Memo3->toPlainText().toStdString();
+
+            // a title click sorts by its column: ascending first, then the reverse
+            const QAbstractItemModel* grade = j->painelLog->DBGrid1->model();
+            auto campo = [&](int linha) { return grade->index(linha, 2).data().toString(); };
+            ASSERT_NE(campo(0), campo(1));
+            emit j->painelLog->DBGrid1->horizontalHeader()->sectionClicked(2);
+            EXPECT_LT(campo(0), campo(1));
+            emit j->painelLog->DBGrid1->horizontalHeader()->sectionClicked(2);
+            EXPECT_GT(campo(0), campo(1));
+
+            // "Imprimir" previews the saved log, whole
+            RespostaModal<QPrintPreviewDialog> previa([](QPrintPreviewDialog* d) { d->reject(); });
+            j->painelLog->RzBitBtn2->click();
+            EXPECT_EQ(previa.vezes(), 1);
+            EXPECT_EQ(dm->CdsLogErros.totalLinhas(), 2);
+        }
+    }
+}
+
+void geraComAdvertencia(Gerador& g) {
+    if (!g.IniciaArquivo(QStringLiteral("4.01 IDE - Identificação da Remessa"))) return;
+    g.Contexto.ProximaEhAdvertencia = true;
+    g.RegistraErro(QStringLiteral("CAMPO"), QStringLiteral("PROBLEMA"), QStringLiteral("COMO RESOLVER"));
+    g.GravaLinha(QStringLiteral("1;"));
+    g.FinalizaArquivo();
+}
+
+TEST_F(JanelaGeradorTeste, ResultadoComAdvertenciasOuSemArquivos) {
+    struct Caso {
+        const char* nome;
+        bool todos;
+        const char* titulo;
+        const char* texto;
+        Icone icone;
+        int arquivos;
+    };
+    const Caso casos[] = {
+        {"advertência", true, "Advertências", "Concluido com Sucesso, porem, existem Arquivos Gerados com Advertências!",
+         Icone::Aviso, 1},
+        // nothing checked: no file and no archive, the caption still names the folder
+        {"nada marcado", false, "OK", "Arquivos Gerados com Sucesso!", Icone::Informacao, 0},
+    };
+    entidade(1, QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"), 1);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir saida;
+        msgs.registros.clear();
+        auto j = abre();
+        j->controlador().gerador.defineOrdem(TipoGeracao::Mensal, {geraComAdvertencia});
+        j->ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
+        j->edEmpresa->setText(QStringLiteral("1"));
+        j->ComboMes->setCurrentIndex(0);
+        j->edpasta->setText(saida.path() + QLatin1Char('/'));
+        j->CkZipar->setChecked(false);
+        if (!caso.todos) j->CheckBoxTXT->click();
+        j->BtnConfirma->click();
+
+        ASSERT_FALSE(msgs.registros.isEmpty());
+        EXPECT_EQ(msgs.registros.last().titulo, QString::fromUtf8(caso.titulo));
+        EXPECT_EQ(msgs.registros.last().texto, QString::fromUtf8(caso.texto));
+        EXPECT_EQ(msgs.registros.last().icone, caso.icone);
+        EXPECT_TRUE(j->PageGeral->isTabVisible(ControladorGerador::AbaLog));
+        EXPECT_EQ(j->PageGeral->currentIndex(), int(ControladorGerador::AbaGeracao));
+        EXPECT_EQ(j->windowTitle(), QDir::toNativeSeparators(saida.path() + QStringLiteral("/ACOMP_MENS")));
+        EXPECT_EQ(j->LabContaErros->text(), QStringLiteral("..."));  // a warning is not an error
+        ASSERT_EQ(j->LstArqs->topLevelItemCount(), caso.arquivos);
+        EXPECT_EQ(j->painelLog->DBGrid1->model()->rowCount(), caso.arquivos);
+        if (caso.arquivos) {
+            QTreeWidgetItem* linha = j->LstArqs->topLevelItem(0);
+            EXPECT_EQ(linha->text(5), QStringLiteral("COM ADVERTÊNCIA!"));
+            EXPECT_EQ(linha->background(0).color(), j->palette().button().color());
+            const QString status = j->painelLog->DBGrid1->model()->index(0, 0).data().toString();
+            EXPECT_EQ(DelegadoStatus::imagemDoStatus(status), int(ResultadoArquivo::ComAdvertencia));
+            EXPECT_EQ(j->painelLog->ComboXML->count(), 2);
         }
     }
 }
@@ -423,7 +543,9 @@ TEST_F(JanelaGeradorTeste, CancelarParaAntesDoProximoArquivo) {
         EXPECT_EQ(textos.mid(cancelado + 1), QStringList{QStringLiteral("Arquivos Gerados com Sucesso!")});
         const QDir pasta(saida.filePath(QStringLiteral("ACOMP_MENS")));
         EXPECT_EQ(pasta.entryList({QStringLiteral("*.CSV")}, QDir::Files, QDir::Name), caso.arquivos);
-        if (caso.linhasPessoa) EXPECT_EQ(Gerador::ContaLinhas(pasta.filePath(QStringLiteral("PESSOA.CSV"))), caso.linhasPessoa);
+        if (caso.linhasPessoa) {
+            EXPECT_EQ(Gerador::ContaLinhas(pasta.filePath(QStringLiteral("PESSOA.CSV"))), caso.linhasPessoa);
+        }
         // the cancel cleared the list; the window is idle again
         EXPECT_EQ(j->LstArqs->topLevelItemCount(), 0);
         EXPECT_TRUE(j->BtnConfirma->isEnabled());

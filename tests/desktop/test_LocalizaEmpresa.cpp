@@ -69,7 +69,7 @@ TEST_F(LocalizaEmpresaTeste, LetraDigitadaProcuraSoPorEla) {
     } passos[] = {{QLatin1Char('m'), true, "9"},  // "maternidade" before "MUSEU", case ignored
                   {QLatin1Char('a'), true, "5"},  // a fresh search: not "Ma..."
                   {QLatin1Char('S'), true, "4"},
-                  {QLatin1Char('z'), false, "5"}};
+                  {QLatin1Char('z'), false, "4"}};  // no such name: the list stays put
     for (const auto& passo : passos) {
         SCOPED_TRACE(QString(passo.letra).toStdString());
         EXPECT_EQ(c.teclaDigitada(passo.letra), passo.acha);
