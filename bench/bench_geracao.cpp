@@ -16,6 +16,7 @@
 #include "foundation/Caminhos.h"
 #include "foundation/DM.h"
 #include "foundation/Funcoes.h"
+#include "Comum.h"
 
 namespace {
 
@@ -49,11 +50,6 @@ public:
     void marca(const QString& o) { marcas << QStringLiteral("  %1 s  %2").arg(relogio.nsecsElapsed() / 1e9, 7, 'f', 3).arg(o); }
 };
 
-class Silencioso : public Mensageiro {
-public:
-    void mostra(const QString&, const QString&, Icone) override {}
-    bool pergunta(const QString&, const QString&, bool) override { return true; }
-};
 
 }  // namespace
 
@@ -71,24 +67,13 @@ int main(int argc, char** argv) {
     Silencioso mensagens;
     DM dm(mensagens);
     dm.Conecta();
-    dm.Executa(QStringLiteral("create table bench_digitos (n integer)"));
+    CriaDigitos(dm);
     dm.Executa(QStringLiteral("create table bench_linhas (id integer not null primary key, empresa integer, "
                               "codigo char(10), nome varchar(60), valor numeric(15,2), data date, tipo integer)"));
-    for (int i = 0; i < 10; ++i) dm.Executa(QStringLiteral("insert into bench_digitos values (?)"), {i});
-    // cross joins of the ten digits give as many rows as asked, in one statement
-    int potencia = 1, fatores = 0;
-    while (potencia < linhas) potencia *= 10, ++fatores;
-    QStringList de, soma;
-    for (int f = 0; f < fatores; ++f) {
-        de << QStringLiteral("bench_digitos d%1").arg(f);
-        soma << QStringLiteral("d%1.n * %2").arg(f).arg(qint64(std::pow(10, f)));
-    }
-    const QString id = soma.join(QStringLiteral(" + "));
-    dm.Executa(QStringLiteral("insert into bench_linhas select %1, 1, 'C' || mod(%1, 997), "
-                              "'FORNECEDOR ' || (%1) || ' AÇÃO SÃO JOÃO', (%1) * 1.25, "
-                              "dateadd(mod(%1, 365) day to date '2025-01-01'), mod(%1, 11) from %2 where %1 < %3")
-                   .arg(id, de.join(QStringLiteral(", ")))
-                   .arg(linhas));
+    dm.Executa(QStringLiteral("insert into bench_linhas select n, 1, 'C' || mod(n, 997), "
+                              "'FORNECEDOR ' || n || ' AÇÃO SÃO JOÃO', n * 1.25, "
+                              "dateadd(mod(n, 365) day to date '2025-01-01'), mod(n, 11) from %1")
+                   .arg(Sequencia(linhas)));
     dm.Conexao_.desconecta();
     out << QStringLiteral("base sintética com %1 linhas criada em %2 s\n").arg(linhas).arg(relogio.elapsed() / 1000.0, 0, 'f', 1);
 

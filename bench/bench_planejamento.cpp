@@ -13,21 +13,15 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <cmath>
-
 #include "engine/Demo.h"
 #include "engine/Gerador.h"
 #include "engine/Municipios.h"
 #include "foundation/Caminhos.h"
 #include "foundation/DM.h"
+#include "Comum.h"
 
 namespace {
 
-class Silencioso : public Mensageiro {
-public:
-    void mostra(const QString&, const QString&, Icone) override {}
-    bool pergunta(const QString&, const QString&, bool) override { return true; }
-};
 
 // Query time is the time up to each query's end; the rest of a file is the
 // generator's own work.
@@ -59,19 +53,6 @@ public:
     }
 };
 
-// Rows n = 0 .. quantos-1 from cross joins of the ten digits.
-QString sequencia(int quantos) {
-    int potencia = 1, fatores = 0;
-    while (potencia < quantos) potencia *= 10, ++fatores;
-    QStringList de, soma;
-    for (int f = 0; f < fatores; ++f) {
-        de << QStringLiteral("bench_digitos d%1").arg(f);
-        soma << QStringLiteral("d%1.n * %2").arg(f).arg(qint64(std::pow(10, f)));
-    }
-    return QStringLiteral("(select %1 as n from %2) s where s.n < %3")
-        .arg(soma.join(QStringLiteral(" + ")), de.join(QStringLiteral(", ")))
-        .arg(quantos);
-}
 
 }  // namespace
 
@@ -90,26 +71,25 @@ int main(int argc, char** argv) {
     Silencioso mensagens;
     DM dm(mensagens);
     dm.Conecta();
-    dm.Executa(QStringLiteral("create table bench_digitos (n integer)"));
-    for (int i = 0; i < 10; ++i) dm.Executa(QStringLiteral("insert into bench_digitos values (?)"), {i});
+    CriaDigitos(dm);
     const QStringList cargas = {
         QStringLiteral("insert into tabprograma (programa, nome, objetivo) select lpad(5000 + n, 4, '0'), "
-                       "'PROGRAMA SINTÉTICO ' || n, 'OBJETIVO DO PROGRAMA SINTÉTICO ' || n from %1").arg(sequencia(programas)),
+                       "'PROGRAMA SINTÉTICO ' || n, 'OBJETIVO DO PROGRAMA SINTÉTICO ' || n from %1").arg(Sequencia(programas)),
         QStringLiteral("insert into ppa_programa (codprog, programa, tipo_lanc) select 5000 + n, lpad(5000 + n, 4, '0'), 'NV' "
-                       "from %1").arg(sequencia(programas)),
+                       "from %1").arg(Sequencia(programas)),
         QStringLiteral("insert into tabprojativ (projativ, nome, indicador, unidade) select lpad(3000 + mod(n, 6000), 4, '0') || '', "
-                       "'AÇÃO SINTÉTICA ' || n, 'INDICADOR ' || n, 'UN' from %1").arg(sequencia(qMin(acoes, 6000))),
+                       "'AÇÃO SINTÉTICA ' || n, 'INDICADOR ' || n, 'UN' from %1").arg(Sequencia(qMin(acoes, 6000))),
         QStringLiteral("insert into ppa_acoes (codacao, codprog, empresa, orgao, unidade, funcao, subfuncao, projativ, meta1, "
                        "meta2, meta3, meta4, ano1, ano2, ano3, ano4, dtlan) select 50000 + n, 5000 + mod(n, %2), 1, '02', "
                        "'01', '04', lpad(100 + mod(n, 30), 3, '0'), lpad(3000 + mod(n, 6000), 4, '0'), 10, 10, 10, 10, "
-                       "1000 + n, 1100 + n, 1200 + n, 1300 + n, null from %1").arg(sequencia(acoes)).arg(programas),
+                       "1000 + n, 1100 + n, 1200 + n, 1300 + n, null from %1").arg(Sequencia(acoes)).arg(programas),
         QStringLiteral("insert into desdis (ficha, empresa, poder, orgao, unidade, extra) select 100000 + n, 1, '02', '02', "
-                       "'01', 'N' from %1").arg(sequencia(fichas)),
+                       "'01', 'N' from %1").arg(Sequencia(fichas)),
         QStringLiteral("insert into desorc (ficha, empresa, poder, orgao, unidade, funcao, subfuncao, programa, projativ, "
-                       "categoria, grupo, modalidade, elemento, desdobro, fongrupo, fongodigo_, dotac) select 100000 + n, 1, "
+                       "categoria, grupo, modalidade, elemento, desdobro, fongrupo, foncodigo, dotac) select 100000 + n, 1, "
                        "'02', '02', '01', '04', lpad(100 + mod(n, 30), 3, '0'), lpad(5000 + mod(n, %2), 4, '0'), "
                        "lpad(3000 + mod(n, %3), 4, '0'), '3', '1', '90', '11', '00', '1', '00', 1000 + n from %1")
-            .arg(sequencia(fichas)).arg(programas).arg(qMin(acoes, 6000)).replace(QStringLiteral("fongodigo_"), QStringLiteral("foncodigo")),
+            .arg(Sequencia(fichas)).arg(programas).arg(qMin(acoes, 6000)),
     };
     for (const QString& sql : cargas) dm.Executa(sql);
     dm.Conexao_.desconecta();
