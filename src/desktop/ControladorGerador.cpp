@@ -53,9 +53,7 @@ void ControladorGerador::FormShow() {
     abaLogVisivel = false;
     abaSqlVisivel = false;
     aba = AbaGeracao;
-    gerador.Contexto.Separador = QStringLiteral(";");
-    dm.Delimitador = gerador.Contexto.Separador;
-    Delimitador() = gerador.Contexto.Separador;
+    gerador.DefineSeparador(QStringLiteral(";"));
 
     try {
         dm.AbreCliente();

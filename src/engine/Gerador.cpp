@@ -32,12 +32,16 @@ QString tamanhoKb(qint64 bytes) {
 }  // namespace
 
 Gerador::Gerador(DM& dm_, Mensageiro& mensagens_) : dm(dm_), mensagens(mensagens_) {
-    Delimitador() = Contexto.Separador;
-    dm.Delimitador = Contexto.Separador;
+    DefineSeparador(QStringLiteral(";"));
     CarregaListaArquivos(2);
 }
 
 Gerador::~Gerador() { abandonaArquivo(); }
+
+void Gerador::DefineSeparador(const QString& separador) {
+    Contexto.Separador = separador;
+    Delimitador() = separador;
+}
 
 // ---------------------------------------------------------------- lists
 
@@ -132,7 +136,6 @@ bool Gerador::IniciaArquivo(const QString& rotulo) {
         throw ErroArquivo(QStringLiteral("Não foi possível criar o arquivo ") + m_caminhoFinal + QStringLiteral(": ") + erro);
     }
     m_buffer.clear();
-    m_linhasEscritas = 0;
     return true;
 }
 
@@ -174,7 +177,6 @@ void Gerador::GravaLinha(const QString& linha) {
     m_buffer += ParaAnsi(saida);
     m_buffer += "\r\n";
     if (m_buffer.size() >= kTamanhoBuffer) descarregaBuffer();
-    ++m_linhasEscritas;
     ++Contexto.LinhaAtual;
 }
 

@@ -50,6 +50,9 @@ public:
     QString SqlEco;                      // what the SQL tab shows
     bool Zipar = true;                   // "Zipar Arquivos Gerados?"
 
+    // The separator of the run context and of every formatted field.
+    void DefineSeparador(const QString& separador);
+
     void defineObservador(ObservadorGeracao* observador) { m_observador = observador ? observador : &m_nenhum; }
     ObservadorGeracao& observador() { return *m_observador; }
 
@@ -117,10 +120,8 @@ private:
     int m_parte = 0;
     int m_totalPartes = 0;
     int m_registrosFeitos = 0;
-    Tabela* m_cursor = nullptr;
 
     std::unique_ptr<QFile> m_arquivo;
     QString m_caminhoFinal;
     QByteArray m_buffer;
-    int m_linhasEscritas = 0;
 };

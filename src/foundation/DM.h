@@ -43,7 +43,7 @@ public:
     void AbreCliente();
 
     Conexao Conexao_;
-    QString Delimitador;
+    // The field separator of the formatter is Delimitador() (Funcoes.h).
 
     Tabela CdsAux{"CdsAux"};
     Tabela CdsAux1{"CdsAux1"};
