@@ -27,6 +27,14 @@ const QList<FuncaoGerador>& Gerador::Ordem(TipoGeracao tipo) {
         AcompMens_IDE,
         AcompMens_CONTRATOS,
         AcompMens_CONV,
+        AcompMens_OBELAC,
+        AcompMens_AOB,
+        AcompMens_NTF,
+        AcompMens_CVC,
+        AcompMens_DDC,
+        AcompMens_PARPPS,
+        AcompMens_DCLRF,
+        AcompMens_CONSID,
     };
     switch (tipo) {
         case TipoGeracao::Planejamento: return planejamento;
