@@ -44,11 +44,13 @@ inline const QString kComItem = QStringLiteral(
 // ... and to the price quotation of the process.
 inline const QString kComCotacao = QStringLiteral("INNER JOIN CadOrc ON CadOrc.NumLic = CadLicitacao.NumLic ");
 
-// Finished processes homologated in the reference month of the exercise
-// year. One parameter: Mes().
-inline const QString kHomologadoNoMes = QStringLiteral(
-    "CadLic.Comp = '3' AND CadLic.DtHom IS NOT NULL AND EXTRACT(MONTH FROM CadLic.DtHom) = ? "
+// Processes homologated in the reference month of the exercise year. One
+// parameter: Mes().
+inline const QString kHomologacaoNoMes = QStringLiteral(
+    "CadLic.DtHom IS NOT NULL AND EXTRACT(MONTH FROM CadLic.DtHom) = ? "
     "AND EXTRACT(YEAR FROM CadLic.DtHom) = (SELECT CADCLI.MEXER FROM CADCLI) ");
+// ... and finished: the processes of the month. One parameter: Mes().
+inline const QString kHomologadoNoMes = QStringLiteral("CadLic.Comp = '3' AND ") + kHomologacaoNoMes;
 // Only the winning final proposals.
 inline const QString kVencedora = QStringLiteral("CadPro_Final.subem = '1' ");
 
