@@ -25,6 +25,14 @@ const QList<FuncaoGerador>& Gerador::Ordem(TipoGeracao tipo) {
     static const QList<FuncaoGerador> inclusao = {IncluProg_IDE, IncluProg_INCPRO, IncluProg_INCAMP, IncluProg_IUOC};
     static const QList<FuncaoGerador> mensal = {
         AcompMens_IDE,
+        AcompMens_ITEM,
+        AcompMens_REGLIC,
+        AcompMens_ABERLIC,
+        AcompMens_RESPLIC,
+        AcompMens_HABLIC,
+        AcompMens_JULGLIC,
+        AcompMens_HOMOLIC,
+        AcompMens_PARELIC,
         AcompMens_CONTRATOS,
         AcompMens_CONV,
         AcompMens_OBELAC,
