@@ -1,6 +1,17 @@
--- Budget allocations of the contracts, invoices of the settlements, and the
--- fleet: vehicles and equipment with their cost centres, the requisitions
--- of fuel, parts and services charged to them, and the gatehouse log.
+-- Price-registration documents of the procurement processes, budget
+-- allocations of the contracts, invoices of the settlements, and the fleet:
+-- vehicles and equipment with their cost centres, the requisitions of fuel,
+-- parts and services charged to them, and the gatehouse log.
+
+-- Documents of a price registration; ULTIMA 'S' marks the one in force,
+-- DTPRAZO the end of its validity.
+CREATE TABLE REGPRECODOC (
+  NUMLIC                  INTEGER NOT NULL,
+  SEQ                     INTEGER NOT NULL,
+  DTPRAZO                 DATE,
+  ULTIMA                  CHAR(1),
+  CONSTRAINT PK_REGPRECODOC PRIMARY KEY (NUMLIC, SEQ)
+);
 
 -- CODLO: local code of the budget unit, organ and unit first (OOUU...).
 CREATE TABLE CONTRATOS_DOTACAO (
@@ -113,6 +124,7 @@ CREATE TABLE PORTARIA (
 );
 CREATE INDEX IX_PORTARIA_PLACA ON PORTARIA (PLACA);
 
+GRANT ALL ON REGPRECODOC TO PUBLIC;
 GRANT ALL ON CONTRATOS_DOTACAO TO PUBLIC;
 GRANT ALL ON NOTA TO PUBLIC;
 GRANT ALL ON VEICULO_MARCA TO PUBLIC;

@@ -33,6 +33,8 @@ const QList<FuncaoGerador>& Gerador::Ordem(TipoGeracao tipo) {
         AcompMens_JULGLIC,
         AcompMens_HOMOLIC,
         AcompMens_PARELIC,
+        AcompMens_REGADESAO,
+        AcompMens_DISPENSA,
         AcompMens_CONTRATOS,
         AcompMens_CONV,
         AcompMens_OBELAC,
