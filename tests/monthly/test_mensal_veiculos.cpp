@@ -110,6 +110,7 @@ void VeiculosTeste::insereFrota() {
         "INSERT INTO DESPES (PKEMP, NEMPG, EMPRESA, DATAE, TPEM, FICHA) VALUES (200, 31, 1, '2025-01-10', 'ES', 10)",
         "INSERT INTO CADEST (CADPRO, DISC1, TIPOPRO, TIPOCOMB) VALUES ('G1', 'GASOLINA COMUM', 'C', 'G')",
         "INSERT INTO CADEST (CADPRO, DISC1, TIPOPRO, TIPOCOMB) VALUES ('P1', 'PNEU 175/70; ARO 13', 'P', NULL)",
+        "INSERT INTO CADEST (CADPRO, DISC1, TIPOPRO, TIPOCOMB) VALUES ('S1', 'REVISÃO DOS FREIOS', 'S', NULL)",
         "INSERT INTO REQUI (REQUI, DTPAG, PKEMP_REQUI, NEMPG_REQUI) VALUES (1, '2025-03-05', 200, 31)",
         "INSERT INTO REQUI (REQUI, DTPAG, PKEMP_REQUI, NEMPG_REQUI) VALUES (2, '2025-03-20', 200, 31)",
         "INSERT INTO REQUI (REQUI, DTPAG, PKEMP_REQUI, NEMPG_REQUI) VALUES (3, '2025-04-02', 200, 31)",
@@ -118,6 +119,7 @@ void VeiculosTeste::insereFrota() {
         "INSERT INTO ICADREQ VALUES (1, 1, 'G1', 'ABC1D23', 1, 40.5, 250, 45100)",
         "INSERT INTO ICADREQ VALUES (1, 2, 'P1', 'ABC1D23', 2, 4, 1200, 45100)",
         "INSERT INTO ICADREQ VALUES (2, 1, 'G1', 'ABC1D23', 1, 30.125, 190.10, 45420.6)",
+        "INSERT INTO ICADREQ VALUES (2, 2, 'S1', 'ABC1D23', 1, 1, 380, 45420.6)",
         // another month, another entity's cost centre
         "INSERT INTO ICADREQ VALUES (3, 1, 'G1', 'ABC1D23', 1, 10, 60, 45600)",
         "INSERT INTO ICADREQ VALUES (4, 1, 'G1', 'ABC1D23', 3, 10, 60, 45500)",
@@ -134,6 +136,7 @@ TEST_F(VeiculosTeste, VeiculosComGastosSaidasEBaixas) {
                       "00123456789; ;01;01",
                       "20;02;02003;ABC1D23;2;02001;31;10012025;01;45100;45421;02;70,63;440,10;GASOLINA COMUM;1",
                       "20;02;02003;ABC1D23;2;02001;31;10012025;01;45100;45100;08;4,00;1200,00;PNEU 175/70, ARO 13;1",
+                      "20;02;02003;ABC1D23;2;02001;31;10012025;01;45421;45421;09;1,00;380,00;REVIS\xC3O DOS FREIOS;1",
                       "30;02;02003;ABC1D23;ESCOLA MUNICIPAL A;ZONA RURAL;1;1;07",
                       "30;02;02003;ABC1D23;ESCOLA MUNICIPAL A;ZONA RURAL;1;1;07",
                       // no cost centre: the entity's organ and unit
@@ -143,7 +146,7 @@ TEST_F(VeiculosTeste, VeiculosComGastosSaidasEBaixas) {
                       "30;02;02001;XYZ9K88;ESCOLA B;CENTRO;1;1;07",
                       "40;02;02001;XYZ9K88;04;LEIL\xC3O,P\xDA" "BLICO"}));
     EXPECT_TRUE(log().isEmpty());
-    EXPECT_EQ(resultado().linhas, 9);
+    EXPECT_EQ(resultado().linhas, 10);
 }
 
 TEST_F(VeiculosTeste, QuilometragemInicialDeJaneiroEDosOutrosMeses) {
