@@ -28,6 +28,7 @@
 #include "desktop/LocalizaEmpresa.h"
 #include "desktop/ModeloTabela.h"
 #include "desktop/PainelLog.h"
+#include "engine/Identificacao.h"
 #include "engine/Municipios.h"
 #include "foundation/DM.h"
 #include "foundation/Ini.h"
@@ -341,6 +342,8 @@ TEST_F(JanelaGeradorTeste, ResultadoDaGeracaoEAbaDoLog) {
         j->ComboMes->setCurrentIndex(2);
         j->edpasta->setText(saida.path() + QLatin1Char('/'));
         j->CkZipar->setChecked(false);
+        // the identification file alone, whatever the other monthly files find
+        j->controlador().gerador.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE});
         j->BtnConfirma->click();
 
         ASSERT_FALSE(msgs.registros.isEmpty());
