@@ -432,4 +432,239 @@ TEST_F(ProcessosTeste, ResplicMembrosDaComissao) {
               QByteArray("20;02;020;2014;000123;1;1;12/2025;02012025;03012025;31122025;11144477735;1;Leiloeiro;1;"));
 }
 
+// ---------------------------------------------------------------- HABLIC
+
+TEST_F(ProcessosTeste, HablicLicitantesComRegistrosECertidoes) {
+    insere({
+        "INSERT INTO PROLIC (NUMLIC, CODIF) VALUES (1, 3)",
+        "INSERT INTO PROLIC (NUMLIC, CODIF) VALUES (1, 2)",
+        "INSERT INTO PROLIC (NUMLIC, CODIF) VALUES (1, 1)",
+        "INSERT INTO PROLIC (NUMLIC, CODIF) VALUES (1, 2)",
+        "INSERT INTO DESFORCRC (CODIF, SEQ, DESCCERTIDAO, DOCNUMCRC, DATAEMICRC, DATAFIM) "
+        "VALUES (1, 1, 'REGISTRO COMERCIAL (CNPJ)', '3120001', '2010-03-15', NULL)",
+        "INSERT INTO DESFORCRC (CODIF, SEQ, DESCCERTIDAO, DOCNUMCRC, DATAEMICRC, DATAFIM) "
+        "VALUES (1, 2, 'COMISSÃO DE VALORES MOBILIÁRIOS (CVM)', 'CVM-9', '2011-04-01', NULL)",
+        // two INSS certificates: the lower number is taken
+        "INSERT INTO DESFORCRC (CODIF, SEQ, DESCCERTIDAO, DOCNUMCRC, DATAEMICRC, DATAFIM) "
+        "VALUES (1, 3, 'CERTIDAO (INSS)', 'B-200', '2025-02-01', '2025-08-01')",
+        "INSERT INTO DESFORCRC (CODIF, SEQ, DESCCERTIDAO, DOCNUMCRC, DATAEMICRC, DATAFIM) "
+        "VALUES (1, 4, 'CERTIDAO (INSS)', 'A-100', '2025-01-01', '2025-07-01')",
+        // two FGTS certificates of the same number: the first registered
+        "INSERT INTO DESFORCRC (CODIF, SEQ, DESCCERTIDAO, DOCNUMCRC, DATAEMICRC, DATAFIM) "
+        "VALUES (1, 6, 'CRF (FGTS)', '777', '2025-02-10', '2025-03-11')",
+        "INSERT INTO DESFORCRC (CODIF, SEQ, DESCCERTIDAO, DOCNUMCRC, DATAEMICRC, DATAFIM) "
+        "VALUES (1, 5, 'CRF (FGTS)', '777', '2025-01-10', '2025-02-08')",
+        "INSERT INTO DESFORCRC (CODIF, SEQ, DESCCERTIDAO, DOCNUMCRC, DATAEMICRC, DATAFIM) "
+        "VALUES (1, 7, 'CERTIDAO (CNDT) TRABALHISTA', '45/2025', '2025-03-01', '2025-08-28')",
+        // a kind written in lower case is not the kind
+        "INSERT INTO DESFORCRC (CODIF, SEQ, DESCCERTIDAO, DOCNUMCRC, DATAEMICRC, DATAFIM) "
+        "VALUES (3, 1, 'certidao (inss)', '1', '2025-01-01', '2025-07-01')",
+    });
+    AcompMens_HABLIC(g);
+    // the supplier registered twice is written twice; a document other
+    // than CNPJ or CPF is the supplier's code
+    EXPECT_EQ(arquivo("HABLIC.CSV"),
+              Linhas({
+                  "10;02;02001;2014;000123;1;12345678000195;FABRICA DE MOVEIS;0;15032010;3120001;01042011;CVM-9;"
+                  "0012345670088;MG;A-100;01012025;01072025;777;10012025;08022025;45/2025;01032025;28082025;28022025;2;2;",
+                  "10;02;02001;2014;000123;2;52998224725; ;0; ; ; ; ; ;GO; ; ; ; ; ; ; ; ; ;28022025;2;2;",
+                  "10;02;02001;2014;000123;2;52998224725; ;0; ; ; ; ; ;GO; ; ; ; ; ; ; ; ; ;28022025;2;2;",
+                  "10;02;02001;2014;000123;3;3; ;0; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ;28022025;2;2;",
+              }));
+    EXPECT_TRUE(log().isEmpty());
+}
+
+// --------------------------------------------------------------- JULGLIC
+
+// Process 2 (000045/25) has two priced items and one without price;
+// process 3 shares the number of process 1 and is judged on another day.
+const char* const kOutrosProcessos[] = {
+    "INSERT INTO CADLIC (NUMLIC, PROCLIC, EMPRESA, COMP, DTREAL, DTHOM) VALUES (2, '000045/25', 1, '3', '2025-03-03', '2025-03-10')",
+    "INSERT INTO CADLICITACAO (NUMLIC, PROCLIC) VALUES (2, '000045/25')",
+    "INSERT INTO CADPROLIC (NUMLIC, ITEM, ITEMP, ITEM_AG, CADPRO, QUAN1) VALUES (2, 1, 1, 1, '1.001', 5)",
+    "INSERT INTO CADPROLIC (NUMLIC, ITEM, ITEMP, ITEM_AG, CADPRO, QUAN1) VALUES (2, 2, 2, 2, '1002', 7.5)",
+    "INSERT INTO CADPROLIC (NUMLIC, ITEM, ITEMP, ITEM_AG, CADPRO, QUAN1) VALUES (2, 3, 3, 3, '1002', 1)",
+    "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, ITEM, LOTELIC) VALUES (2, 2, 2, 1, 1, 'LOTE0001')",
+    "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, ITEM, LOTELIC) VALUES (2, 2, 2, 2, 2, 'LOTE0001')",
+    "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, ITEM, LOTELIC) VALUES (2, 2, 2, 3, 3, 'LOTE0001')",
+    // a proposal of an earlier session is not the final one
+    "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, ITEM, LOTELIC) VALUES (2, 1, 2, 1, 1, 'LOTE0009')",
+    "INSERT INTO CADPRO_FINAL (NUMLIC, CODIF, ITEMP, ULT_SESSAO, SUBEM, VAUNF, VATOF) VALUES (2, 2, 1, 2, '1', 3, 15)",
+    "INSERT INTO CADPRO_FINAL (NUMLIC, CODIF, ITEMP, ULT_SESSAO, SUBEM, VAUNF, VATOF) VALUES (2, 2, 2, 2, '1', 2.005, 15.04)",
+    "INSERT INTO CADPRO_FINAL (NUMLIC, CODIF, ITEMP, ULT_SESSAO, SUBEM, VAUNF, VATOF) VALUES (2, 2, 3, 2, '1', 0, 0)",
+    "INSERT INTO CADLIC (NUMLIC, PROCLIC, EMPRESA, COMP, DTREAL, DTHOM) VALUES (3, '000123/14', 1, '3', '2025-03-04', '2025-03-20')",
+    "INSERT INTO CADLICITACAO (NUMLIC, PROCLIC) VALUES (3, '000123/14')",
+    "INSERT INTO CADPROLIC (NUMLIC, ITEM, ITEMP, ITEM_AG, CADPRO, QUAN1) VALUES (3, 1, 1, 1, '1.001', 2)",
+    "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, ITEM, LOTELIC) VALUES (3, 1, 1, 1, 1, 'LOTE0001')",
+    "INSERT INTO CADPRO_FINAL (NUMLIC, CODIF, ITEMP, ULT_SESSAO, SUBEM, VAUNF, VATOF) VALUES (3, 1, 1, 1, '1', 4, 8)",
+};
+
+TEST_F(ProcessosTeste, JulglicFechaCadaProcessoComSuaDataDeJulgamento) {
+    for (const char* sql : kOutrosProcessos) instalacao.executa(QString::fromUtf8(sql));
+    AcompMens_JULGLIC(g);
+    // the losing proposal is judged too; the item without price is not
+    EXPECT_EQ(arquivo("JULGLIC.CSV"), Linhas({
+                                          "10;02;02001;2014;000123;1;12345678000195;0001;1001;5,25;10,00;",
+                                          "10;02;02001;2014;000123;2;52998224725;0002;1002;20,00;4,00;",
+                                          "10;02;02001;2014;000123;3;3;0002;1002;21,00;4,00;",
+                                          "30;02;02001;2014;000123;01032025;2;2;",
+                                          "10;02;02001;2014;000123;1;12345678000195;0001;1001;4,00;2,00;",
+                                          "30;02;02001;2014;000123;04032025;2;2;",
+                                          "10;02;02001;2025;000045;2;52998224725;0001;1001;3,00;5,00;",
+                                          "10;02;02001;2025;000045;2;52998224725;0001;1002;2,01;7,50;",
+                                          "30;02;02001;2025;000045;03032025;2;2;",
+                                      }));
+    EXPECT_TRUE(log().isEmpty());
+}
+
+// --------------------------------------------------------------- HOMOLIC
+
+TEST_F(ProcessosTeste, HomolicCadaItemSeguidoDaHomologacao) {
+    for (const char* sql : kOutrosProcessos) instalacao.executa(QString::fromUtf8(sql));
+    // a process sharing the number of another is ordered with it
+    const std::string esperado = Linhas({
+        "10;02;02001;2014;000123;1;12345678000195;0001;1001;2,00;8,00;",
+        "30;02;02001;2014;000123;20032025; ;",
+        "10;02;02001;2014;000123;1;12345678000195;0001;1001;10,00;52,50;",
+        "30;02;02001;2014;000123;05032025; ;",
+        "10;02;02001;2014;000123;2;52998224725;0002;1002;4,00;79,99;",
+        "30;02;02001;2014;000123;05032025; ;",
+        "10;02;02001;2025;000045;2;52998224725;0001;1001;5,00;15,00;",
+        "30;02;02001;2025;000045;10032025; ;",
+        "10;02;02001;2025;000045;2;52998224725;0001;1002;7,50;15,04;",
+        "30;02;02001;2025;000045;10032025; ;",
+        "10;02;02001;2025;000045;2;52998224725;0001;1002;1,00;0,00;",
+        "30;02;02001;2025;000045;10032025; ;",
+    });
+    for (bool sim : {true, false}) {
+        SCOPED_TRACE(sim);
+        instalacao.executa(QStringLiteral("DELETE FROM PARAMCOPRAS"));
+        agrupadas(sim);
+        AcompMens_HOMOLIC(g);
+        EXPECT_EQ(arquivo("HOMOLIC.CSV"), esperado);
+    }
+
+    // an item without its grouped number has no homologation line
+    insere({"UPDATE CADPROLIC SET ITEM_AG = NULL WHERE NUMLIC = 1 AND ITEM = 2",
+            "UPDATE PARAMCOPRAS SET AGRUPACAO = '1'"});
+    AcompMens_HOMOLIC(g);
+    EXPECT_EQ(LinhasCsv(QDir(g.PastaSaidaNativa()).filePath("HOMOLIC.CSV")).mid(0, 6),
+              (QList<QByteArray>{
+                  "10;02;02001;2014;000123;1;12345678000195;0001;1001;2,00;8,00;",
+                  "30;02;02001;2014;000123;20032025; ;",
+                  "10;02;02001;2014;000123;1;12345678000195;0001;1001;10,00;52,50;",
+                  "30;02;02001;2014;000123;05032025; ;",
+                  "10;02;02001;2014;000123;2;52998224725;0002;1002;4,00;79,99;",
+                  "10;02;02001;2025;000045;2;52998224725;0001;1001;5,00;15,00;",
+              }));
+}
+
+// --------------------------------------------------------------- PARELIC
+
+TEST_F(ProcessosTeste, ParelicUmaLinhaPorParecerEItemVencedor) {
+    insere({
+        "INSERT INTO PARECERLIC (NUMLIC, SEQ, PARECER, PARECERDT, PARECERRESP, PARECERRESPDOC, PARECERRESPTPDOC) "
+        "VALUES (1, 3, 'X', '2025-02-20', 'ANA', '390.533.447-05', 'C')",
+        "INSERT INTO PARECERLIC (NUMLIC, SEQ, PARECER, PARECERDT, PARECERRESP, PARECERRESPDOC, PARECERRESPTPDOC) "
+        "VALUES (1, 1, 'J', '2025-02-18', 'CARLOS', '714.602.380-01', 'C')",
+        "INSERT INTO PARECERLIC (NUMLIC, SEQ, PARECER, PARECERDT, PARECERRESP, PARECERRESPDOC, PARECERRESPTPDOC) "
+        "VALUES (1, 2, 'T', '2025-02-19', 'ASSESSORIA', '11.222.333/0001-81', 'J')",
+    });
+    AcompMens_PARELIC(g);
+    EXPECT_EQ(arquivo("PARELIC.CSV"), Linhas({
+                                          "10;02;02001;2014;000123;18022025;3;71460238001;",
+                                          "10;02;02001;2014;000123;18022025;3;71460238001;",
+                                          "10;02;02001;2014;000123;20022025;4;39053344705;",
+                                          "10;02;02001;2014;000123;20022025;4;39053344705;",
+                                      }));
+    EXPECT_TRUE(log().isEmpty());
+
+    const struct {
+        const char* parecer;
+        const char* tipo;
+    } tipos[] = {{"T", "1"}, {"E", "2"}, {"J", "3"}, {"j", "4"}};
+    for (const auto& t : tipos) {
+        instalacao.executa(QStringLiteral("UPDATE PARECERLIC SET PARECER = ? WHERE SEQ = 1"), {QString::fromLatin1(t.parecer)});
+        AcompMens_PARELIC(g);
+        EXPECT_EQ(LinhasCsv(QDir(g.PastaSaidaNativa()).filePath("PARELIC.CSV")).value(0),
+                  QByteArray("10;02;02001;2014;000123;18022025;") + t.tipo + ";71460238001;")
+            << t.parecer;
+    }
+}
+
+// ------------------------------------------------- processes out of the month
+
+// A process of another month, year or entity, or not finished, is in no
+// file; each file then holds its closing line alone.
+TEST_F(ProcessosTeste, ProcessoForaDoMesDeixaCadaArquivoSoComOFechamento) {
+    insere({
+        "INSERT INTO PROLIC (NUMLIC, CODIF) VALUES (1, 1)",
+        "INSERT INTO COMISSAO (CODCOMISS, TIPO) VALUES (1, 'E')",
+        "INSERT INTO LICITCOMISS (NUMLIC, CODCOMISS) VALUES (1, 1)",
+        "INSERT INTO MEMBROS (CODCOMISS, CPF, CARGO) VALUES (1, '111', 'Membro')",
+        "INSERT INTO PARECERLIC (NUMLIC, SEQ, PARECER, PARECERDT, PARECERRESPDOC, PARECERRESPTPDOC) "
+        "VALUES (1, 1, 'J', '2025-02-18', '1', 'C')",
+    });
+    const struct {
+        const char* nome;
+        FuncaoGerador gerador;
+        const char* arquivo;
+    } arquivos[] = {
+        {"REGLIC", AcompMens_REGLIC, "REGLIC.CSV"},   {"ABERLIC", AcompMens_ABERLIC, "ABERLIC.CSV"},
+        {"RESPLIC", AcompMens_RESPLIC, "RESPLIC.CSV"}, {"HABLIC", AcompMens_HABLIC, "HABLIC.CSV"},
+        {"JULGLIC", AcompMens_JULGLIC, "JULGLIC.CSV"}, {"HOMOLIC", AcompMens_HOMOLIC, "HOMOLIC.CSV"},
+        {"PARELIC", AcompMens_PARELIC, "PARELIC.CSV"},
+    };
+    // in its month every file has lines
+    for (const auto& a : arquivos) {
+        if (QByteArray(a.nome) == "REGLIC") continue;
+        a.gerador(g);
+        EXPECT_NE(arquivo(QString::fromLatin1(a.arquivo)), Linhas({"99;"})) << a.nome;
+    }
+    const struct {
+        const char* nome;
+        const char* alteracao;
+        int mes;
+    } casos[] = {
+        {"outro mês", "UPDATE CADLIC SET EMPRESA = 1", 4},
+        {"outro ano", "UPDATE CADLIC SET DTHOM = '2024-03-05'", 3},
+        {"outra entidade", "UPDATE CADLIC SET DTHOM = '2025-03-05', EMPRESA = 2", 3},
+        {"não concluído", "UPDATE CADLIC SET EMPRESA = 1, COMP = '2'", 3},
+        {"não homologado", "UPDATE CADLIC SET COMP = '3', DTHOM = NULL", 3},
+    };
+    for (const auto& c : casos) {
+        instalacao.executa(QString::fromUtf8(c.alteracao));
+        mes(c.mes);
+        for (const auto& a : arquivos) {
+            a.gerador(g);
+            EXPECT_EQ(arquivo(QString::fromLatin1(a.arquivo)), Linhas({"99;"})) << c.nome << " " << a.nome;
+            EXPECT_EQ(resultado().imagem, ResultadoArquivo::SemRegistros) << c.nome << " " << a.nome;
+            EXPECT_EQ(resultado().linhas, 1);
+        }
+    }
+    EXPECT_TRUE(log().isEmpty());
+}
+
+// ------------------------------------------------------------------ demo
+
+// The demo's January: every procurement file has lines.
+TEST(LicitacoesDemo, JaneiroDaDemonstracao) {
+    MotorTeste m(2025, true);
+    ParametrosExecucao p = m.parametros(TipoGeracao::Mensal);
+    p.mes = 0;
+    p.zipar = false;
+    m.g.CarregaListaArquivos(int(TipoGeracao::Mensal));
+    const QStringList meus = {"ITEM", "REGLIC", "ABERLIC", "RESPLIC", "HABLIC", "JULGLIC", "HOMOLIC", "PARELIC"};
+    m.g.MarcaSomente(meus);
+    EXPECT_EQ(m.g.Executa(p), ResultadoExecucao::Sucesso) << m.mensagens.textos().join('|').toStdString();
+    ASSERT_EQ(m.g.LstArqs.size(), meus.size());
+    for (const ResultadoArquivo& r : m.g.LstArqs) {
+        EXPECT_GT(r.linhas, 1) << r.arquivo.toStdString();
+        EXPECT_EQ(r.imagem, ResultadoArquivo::Sucesso) << r.arquivo.toStdString();
+    }
+    const QString pasta = m.pastaSaida() + QStringLiteral("ACOMP_MENS/");
+    EXPECT_EQ(LinhasCsv(pasta + "REGLIC.CSV"), (QList<QByteArray>{"02;2;1234;15012025;16012025", "02;1;1240;22012025;"}));
+    EXPECT_EQ(LinhasCsv(pasta + "JULGLIC.CSV").value(2), QByteArray("30;02;02001;2025;000012;20122024;2;2;"));
+}
+
 }  // namespace
