@@ -17,8 +17,9 @@ QString campo(const Tabela& t, int linha, const char* nome) { return t.linha(lin
 QString campo(const Tabela& t, const char* nome) { return t[QLatin1String(nome)].texto(); }
 
 // Amounts of the qualification-to-opinion files go through the fixed
-// notation before the VL rendering.
-QString valor(const Tabela& t, const char* nome) { return FormataValor(2, t[QLatin1String(nome)].real()); }
+// notation before the VL rendering; four decimals keep the unit prices
+// whole, so the amount is rounded once, by VL.
+QString valor(const Tabela& t, const char* nome) { return FormataValor(4, t[QLatin1String(nome)].real()); }
 
 // Unit code of a budget allocation's local code PPOOUU: organ, "0", unit.
 QString unidadeDoCodLo(const QString& codlo) { return codlo.mid(2, 2) + QLatin1Char('0') + codlo.mid(4, 2); }

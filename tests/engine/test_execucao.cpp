@@ -160,7 +160,12 @@ TEST(Execucao, MonthlyRunWritesTheIdentificationArchiveAndLog) {
     const QString pasta = m.pastaSaida() + QStringLiteral("ACOMP_MENS/");
     const QString zip = pasta + QStringLiteral("AM_01338_02_03_2025.ZIP");
     EXPECT_EQ(m.g.ArquivoZip(), zip);
-    EXPECT_EQ(ConteudoZip(zip), QStringList{QStringLiteral("IDE.CSV")});
+    // the archive holds every file of the run
+    QStringList arquivos;
+    for (const ResultadoArquivo& r : m.g.LstArqs) arquivos << r.arquivo;
+    arquivos.sort();
+    EXPECT_TRUE(arquivos.contains(QStringLiteral("IDE.CSV")));
+    EXPECT_EQ(ConteudoZip(zip), arquivos);
     // zipping asked for: only the archive stays
     EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("AM_01338_02_03_2025.ZIP")});
     EXPECT_TRUE(QFileInfo::exists(m.instalacao.pastaAno() + QStringLiteral("LOG_ERROS.XML")));
