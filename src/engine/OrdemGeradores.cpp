@@ -1,5 +1,6 @@
 #include "engine/Gerador.h"
 #include "engine/Identificacao.h"
+#include "monthly/Mensal.h"
 #include "planning/Planejamento.h"
 
 // Each type's generators in the court's order. A file whose generator is
@@ -22,7 +23,17 @@ const QList<FuncaoGerador>& Gerador::Ordem(TipoGeracao tipo) {
         InstrPlan_PERC,
     };
     static const QList<FuncaoGerador> inclusao = {IncluProg_IDE, IncluProg_INCPRO, IncluProg_INCAMP, IncluProg_IUOC};
-    static const QList<FuncaoGerador> mensal = {AcompMens_IDE};
+    static const QList<FuncaoGerador> mensal = {
+        AcompMens_IDE,
+        AcompMens_PESSOA,
+        AcompMens_ORGAO,
+        AcompMens_CONSOR,
+        AcompMens_PAREC,
+        AcompMens_REC,
+        AcompMens_ARC,
+        AcompMens_LAO,
+        AcompMens_AOC,
+    };
     switch (tipo) {
         case TipoGeracao::Planejamento: return planejamento;
         case TipoGeracao::Inclusao: return inclusao;
