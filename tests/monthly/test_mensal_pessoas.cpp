@@ -207,6 +207,11 @@ TEST_F(PessoasTeste, OrgaoDadosQueFaltam) {
                          "ENTIDADE. ENTIDADE:  PREFEITURA MUNICIPAL"),
           QStringLiteral("ERRO|ORGAO|2|Responsaveis|Nenhum Responsavel foi cadastrado. Empresa: 1|SICOM > Configurações > "
                          "Responsáveis")}},
+        // no "99" line in this file
+        {"entidade inexistente",
+         {"INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME, CPF, TIPO_RELAT) VALUES (1, 1, 'JOSE', '529.982.247-25', 'GESTOR')"},
+         "",
+         {}},
     };
     for (const Caso& c : casos) {
         instalacao.executa(QStringLiteral("DELETE FROM RESPONSAVEIS"));
