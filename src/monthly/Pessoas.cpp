@@ -94,7 +94,7 @@ void AcompMens_PESSOA(Gerador& g) {
         const bool cpf = tipoDocumento == QStringLiteral("1");
         const bool valido = cpf ? CpfValido(documento) : tipoDocumento == QStringLiteral("2") && CnpjValido(documento);
         if (!valido) {
-            // left out of the file: the court would refuse the whole remittance
+            // the person stays out of the file; the clerk is told whom to correct
             g.RegistraErro(QStringLiteral("PESSOA: ") + nome,
                            (cpf ? QStringLiteral("CPF ") : QStringLiteral("CNPJ ")) + documento.trimmed() +
                                QStringLiteral(" INVÁLIDO. A PESSOA NÃO FOI ENVIADA."),
