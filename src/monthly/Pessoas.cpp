@@ -32,17 +32,17 @@ QString sqlPessoas(const QString& d1, const QString& d2) {
                "FROM Responsaveis r WHERE r.Tipo_Relat IN ('GESTOR','CONTADOR','CONTROLE INTERNO','ORDENADOR') AND "
                "r.Empresa = ? AND '01' = ?) ) "
                "SELECT DISTINCT TipoCadastro, TipoDocumento, NroDocumento,   (SELECT FIRST 1 R.Nome FROM Responsaveis "
-               "R WHERE R.CPF = TabPessoa.NroDocumento) AS Nome FROM TabPessoa "
+               "R WHERE R.CPF = TabPessoa.NroDocumento ORDER BY R.EMPRESA, R.CODIGO) AS Nome FROM TabPessoa "
                "UNION "
                "SELECT '1' AS TipoCadastro,   CASE WHEN DF.CodTip = '02' THEN '1' ELSE '2' END AS TipoDocumento,   "
-               "DF.Insmf AS NroDocumento,   (SELECT FIRST 1 D.Nome FROM DESFOR D WHERE D.Insmf = DF.Insmf) AS Nome "
+               "DF.Insmf AS NroDocumento,   (SELECT FIRST 1 D.Nome FROM DESFOR D WHERE D.Insmf = DF.Insmf ORDER BY D.CODIF) AS Nome "
                "FROM DESFOR AS DF WHERE DF.CodTip IN ('01','02')   AND (DF.Dt_Inserir IS NULL OR DF.Dt_Inserir <= '") +
            d2 +
            QStringLiteral(
                "') "
                "UNION "
                "SELECT '2' AS TipoCadastro,   CASE WHEN DF.CodTip = '02' THEN '1' ELSE '2' END AS TipoDocumento,   "
-               "DF.Insmf AS NroDocumento,   (SELECT FIRST 1 D.Nome FROM DESFOR D WHERE D.Insmf = DF.Insmf) AS Nome "
+               "DF.Insmf AS NroDocumento,   (SELECT FIRST 1 D.Nome FROM DESFOR D WHERE D.Insmf = DF.Insmf ORDER BY D.CODIF) AS Nome "
                "FROM DESFOR AS DF WHERE DF.CodTip IN ('01','02')   AND DF.Dt_Alterar BETWEEN '") +
            d1 + QStringLiteral("' AND '") + d2 + QStringLiteral("'   AND DF.Dt_Inserir NOT BETWEEN '") + d1 +
            QStringLiteral("' AND '") + d2 + QStringLiteral("' ORDER BY 3,2,1,4 ");
