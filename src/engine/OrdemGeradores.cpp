@@ -25,6 +25,14 @@ const QList<FuncaoGerador>& Gerador::Ordem(TipoGeracao tipo) {
     static const QList<FuncaoGerador> inclusao = {IncluProg_IDE, IncluProg_INCPRO, IncluProg_INCAMP, IncluProg_IUOC};
     static const QList<FuncaoGerador> mensal = {
         AcompMens_IDE,
+        AcompMens_PESSOA,
+        AcompMens_ORGAO,
+        AcompMens_CONSOR,
+        AcompMens_PAREC,
+        AcompMens_REC,
+        AcompMens_ARC,
+        AcompMens_LAO,
+        AcompMens_AOC,
         AcompMens_ITEM,
         AcompMens_REGLIC,
         AcompMens_ABERLIC,

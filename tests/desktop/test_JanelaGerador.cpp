@@ -339,6 +339,9 @@ TEST_F(JanelaGeradorTeste, ResultadoDaGeracaoEAbaDoLog) {
         j->ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
         j->edEmpresa->setText(QStringLiteral("1"));
         j->ComboTipo->setCurrentIndex(2);
+        // the identification file only: the other monthly files have rules of their own
+        const QList<QTableWidgetItem*> lista = itens(j->CheckTXT);
+        for (int i = 1; i < lista.size(); ++i) lista[i]->setCheckState(Qt::Unchecked);
         j->ComboMes->setCurrentIndex(2);
         j->edpasta->setText(saida.path() + QLatin1Char('/'));
         j->CkZipar->setChecked(false);

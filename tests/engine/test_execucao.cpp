@@ -151,6 +151,7 @@ TEST(Execucao, ARefusedRunStillSavesTheChoices) {
 
 TEST(Execucao, MonthlyRunWritesTheIdentificationArchiveAndLog) {
     MotorTeste m(2025, true);
+    m.g.MarcaSomente({QStringLiteral("IDE")});
     const ResultadoExecucao r = m.g.Executa(m.parametros(TipoGeracao::Mensal));
     EXPECT_EQ(r, ResultadoExecucao::Sucesso) << m.mensagens.textos().join('|').toStdString();
     EXPECT_EQ(m.mensagens.textos(), QStringList{QStringLiteral("Arquivos Gerados com Sucesso!")});
@@ -218,6 +219,7 @@ TEST(Execucao, MonthlyIdentificationOfAnotherEntityCarriesTheExecutivesCnpj) {
         ParametrosExecucao p = m.parametros(TipoGeracao::Mensal);
         p.entidade = c.entidade;
         p.zipar = false;
+        m.g.MarcaSomente({QStringLiteral("IDE")});
         m.g.Executa(p);
         EXPECT_EQ(LinhasCsv(m.pastaSaida() + "ACOMP_MENS/IDE.CSV"), QList<QByteArray>{c.linha});
         EXPECT_EQ(m.g.Contexto.ErrosRemessa, c.erros);
@@ -267,6 +269,7 @@ TEST(Execucao, AGeneratorThatFailsLeavesNoHalfFileAndTheEngineReady) {
     EXPECT_FALSE(m.g.EmExecucao());
 
     m.g.defineOrdem(TipoGeracao::Mensal, {});
+    m.g.MarcaSomente({QStringLiteral("IDE")});
     EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
 }
 
@@ -310,6 +313,7 @@ TEST(Execucao, ASecondRunCannotStartInsideTheFirst) {
     obs.g = &m.g;
     obs.m = &m;
     m.g.defineObservador(&obs);
+    m.g.MarcaSomente({QStringLiteral("IDE")});
     EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
     EXPECT_EQ(obs.interna, ResultadoExecucao::Ocupado);
 }
@@ -350,8 +354,9 @@ TEST(LinhaDeComando, ExitStatuses) {
         int status;
         QString texto;  // expected in stdout or stderr
     } casos[] = {
-        {{"--tipo", "mensal", "--municipio", "1338", "--entidade", "1", "--mes", "03"}, 0, "AM_01338_02_03_2025.ZIP"},
-        {{"--tipo", "mensal", "--municipio", "1338", "--entidade", "9", "--mes", "03"}, 3, "1 erros"},
+        {{"--tipo", "mensal", "--municipio", "1338", "--entidade", "1", "--mes", "03", "--arquivos", "IDE"}, 0,
+         "AM_01338_02_03_2025.ZIP"},
+        {{"--tipo", "mensal", "--municipio", "1338", "--entidade", "9", "--mes", "03", "--arquivos", "IDE"}, 3, "1 erros"},
         {{"--tipo", "mensal", "--municipio", "1338", "--entidade", "1"}, 2, "Escolha o Mês de Referência!"},
         {{"--tipo", "mensal", "--municipio", "9999", "--entidade", "1", "--mes", "03"}, 2, "9999"},
         {{"--tipo", "mensal", "--municipio", "1338", "--entidade", "1", "--mes", "03", "--arquivos", "IDE,XYZ"}, 2, "XYZ"},
