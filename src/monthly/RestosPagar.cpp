@@ -5,9 +5,15 @@
 // whose BALCO begins with 3211, one per source; a cancellation is a row of
 // negative value pointing at the inscription through PKEMPA. The stock is
 // the inscriptions only, so the January file does not change with the
-// cancellations made later. Every record names the payable by the year of
-// its commitment and its number, in January and after, so the court matches
-// the movements to the stock.
+// cancellations made later, and January's own cancellations follow their
+// payable as records "20" and "21".
+//
+// After January the payables are walked per payable and source (the
+// statement that also gives January's "11"): a payable with cancellations
+// in the month gets one "11" per source, carrying its original, processed
+// and unprocessed amounts, then "20" and "21" per cancellation. Every record
+// names the payable by the year of its commitment and its number, in
+// January and after, so the court matches the movements to the stock.
 #include "engine/Gerador.h"
 #include "foundation/Funcoes.h"
 #include "monthly/EmpenhosComum.h"
