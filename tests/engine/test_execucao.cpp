@@ -151,6 +151,8 @@ TEST(Execucao, ARefusedRunStillSavesTheChoices) {
 
 TEST(Execucao, MonthlyRunWritesTheIdentificationArchiveAndLog) {
     MotorTeste m(2025, true);
+    // the engine's run, not the monthly files: only the identification
+    m.g.MarcaSomente({QStringLiteral("IDE")});
     const ResultadoExecucao r = m.g.Executa(m.parametros(TipoGeracao::Mensal));
     EXPECT_EQ(r, ResultadoExecucao::Sucesso) << m.mensagens.textos().join('|').toStdString();
     EXPECT_EQ(m.mensagens.textos(), QStringList{QStringLiteral("Arquivos Gerados com Sucesso!")});
@@ -262,6 +264,7 @@ TEST(Execucao, AGeneratorThatFailsLeavesNoHalfFileAndTheEngineReady) {
     EXPECT_FALSE(m.g.EmExecucao());
 
     m.g.defineOrdem(TipoGeracao::Mensal, {});
+    m.g.MarcaSomente({QStringLiteral("IDE")});
     EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
 }
 
@@ -296,6 +299,7 @@ TEST(Execucao, AFailureBeforeTheLogIsRecreatedKeepsTheLastSavedLog) {
 
 TEST(Execucao, ASecondRunCannotStartInsideTheFirst) {
     MotorTeste m(2025, true);
+    m.g.MarcaSomente({QStringLiteral("IDE")});
     struct Reentra : ObservadorGeracao {
         Gerador* g = nullptr;
         MotorTeste* m = nullptr;
@@ -345,8 +349,8 @@ TEST(LinhaDeComando, ExitStatuses) {
         int status;
         QString texto;  // expected in stdout or stderr
     } casos[] = {
-        {{"--tipo", "mensal", "--municipio", "1338", "--entidade", "1", "--mes", "03"}, 0, "AM_01338_02_03_2025.ZIP"},
-        {{"--tipo", "mensal", "--municipio", "1338", "--entidade", "9", "--mes", "03"}, 3, "1 erros"},
+        {{"--tipo", "mensal", "--municipio", "1338", "--entidade", "1", "--mes", "03", "--arquivos", "IDE"}, 0, "AM_01338_02_03_2025.ZIP"},
+        {{"--tipo", "mensal", "--municipio", "1338", "--entidade", "9", "--mes", "03", "--arquivos", "IDE"}, 3, "1 erros"},
         {{"--tipo", "mensal", "--municipio", "1338", "--entidade", "1"}, 2, "Escolha o Mês de Referência!"},
         {{"--tipo", "mensal", "--municipio", "9999", "--entidade", "1", "--mes", "03"}, 2, "9999"},
         {{"--tipo", "mensal", "--municipio", "1338", "--entidade", "1", "--mes", "03", "--arquivos", "IDE,XYZ"}, 2, "XYZ"},
