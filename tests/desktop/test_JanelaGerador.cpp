@@ -336,6 +336,8 @@ TEST_F(JanelaGeradorTeste, ResultadoDaGeracaoEAbaDoLog) {
         QTemporaryDir saida;
         msgs.registros.clear();
         auto j = abre();
+        // the window's outcome, on the identification file alone
+        j->controlador().gerador.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE});
         j->ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
         j->edEmpresa->setText(QStringLiteral("1"));
         j->ComboTipo->setCurrentIndex(2);

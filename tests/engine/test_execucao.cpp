@@ -151,6 +151,7 @@ TEST(Execucao, ARefusedRunStillSavesTheChoices) {
 
 TEST(Execucao, MonthlyRunWritesTheIdentificationArchiveAndLog) {
     MotorTeste m(2025, true);
+    // the engine's run, not the monthly files: only the identification
     m.g.MarcaSomente({QStringLiteral("IDE")});
     const ResultadoExecucao r = m.g.Executa(m.parametros(TipoGeracao::Mensal));
     EXPECT_EQ(r, ResultadoExecucao::Sucesso) << m.mensagens.textos().join('|').toStdString();
@@ -304,6 +305,7 @@ TEST(Execucao, AFailureBeforeTheLogIsRecreatedKeepsTheLastSavedLog) {
 
 TEST(Execucao, ASecondRunCannotStartInsideTheFirst) {
     MotorTeste m(2025, true);
+    m.g.MarcaSomente({QStringLiteral("IDE")});
     struct Reentra : ObservadorGeracao {
         Gerador* g = nullptr;
         MotorTeste* m = nullptr;

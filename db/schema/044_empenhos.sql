@@ -1,0 +1,21 @@
+-- Commitments, payables carried from earlier years and settlements, as the
+-- commitment, cancellation, payable and settlement files read them. The
+-- tables are shared (DESPES, DESLIQ/VIEWLIQ, DESDIS, DESFOR, CONTRATOS);
+-- how these files read their rows:
+--   * a commitment of the year is a DESPES row with TPEM OR, GL, ES or AD;
+--     a reinforcement is a row of its own with REFORCO = 'S' (TPEM 'RF')
+--     pointing at the commitment through PKEMPA;
+--   * a cancellation of a commitment is a row with TPEM 'AN' and a negative
+--     VADEM pointing at it through PKEMPA; 'DA' cancels a settled
+--     commitment, and its settlement cancellation in DESLIQ is keyed by the
+--     'DA' row, with NUMSUBA naming the settlement of the original
+--     commitment that it cancels;
+--   * a payable is inscribed as rows with TPEM 'EX', ANO_RESTO, NEMPG and
+--     DATAE of the original commitment and its former classification
+--     (CODLO_ANT power, organ and unit of two characters each; CFPRO_ANT
+--     "FF.SSS.PPPP.AAAA"; CATEC_ANT), on an allocation whose BALCO begins
+--     with 3211, without PKEMPA; its cancellations are 'EX' rows of
+--     negative value pointing at the inscription through PKEMPA.
+
+-- Payables are found by the allocation's account.
+CREATE INDEX IX_DESDIS_BALCO ON DESDIS (BALCO);

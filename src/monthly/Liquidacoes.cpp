@@ -1,0 +1,162 @@
+// Settlements of the month (LQD) and the cancellations of settlements (ALQ).
+#include "engine/Gerador.h"
+#include "foundation/Funcoes.h"
+#include "monthly/EmpenhosComum.h"
+#include "monthly/Mensal.h"
+
+using namespace empenhos;
+
+namespace {
+
+const RegistroJunto kLQD10 = {"tipoRegistro", "codReduzido",  "codOrgao",      "codUnidadeSub",  "tpLiquidacao", "nroEmpenho",
+                              "dtEmpenho",    "dtLiquidacao", "nroLiquidacao", "vlLiquidacao", "cpfLiquidante"};
+const RegistroJunto kLQD11 = {"tipoRegistro", "codReduzido", "codFonteRecursos", "valorFonte"};
+const RegistroJunto kALQ10 = {"tipoRegistro",     "codReduzido",       "codOrgao",     "codUnidadeSub",
+                              "nroEmpenho",       "dtEmpenho",         "dtLiquidacao", "nroLiquidacao",
+                              "dtAnulacaoLiq",    "nroLiquidacaoANL",  "tpLiquidacao", "vlAnulado"};
+const RegistroJunto kALQ11 = {"tipoRegistro", "codReduzido", "codFonteRecursos", "valorAnuladoFonte"};
+// Prior-year expense detail of both files.
+const RegistroJunto kDetalhe12 = {"tipoRegistro", "codReduzido", "mesCompetencia", "exercicioCompetencia",
+                                  "vlDspExerAnt"};
+
+const QString kSqlLiquidacoes = QStringLiteral(
+    "SELECT   '10' AS TIPOREGISTRO,   RIGHT('0000000'||v.pkemp,7) || RIGHT('0000000'||v.numsub,7) as codreduzido,   "
+    "te.CODAUDESP  AS CodigoORGAO,   DD.ORGAO || '0' || DD.UNIDADE as codunidade,   case     when dd.balco like "
+    "'3211%' then 2     else 1   end as tpliquidacao,   d.nempg as nroempenho,   d.datae as dtempenho,   v.datae as "
+    "dtliquidacao,   v.numsub as nroliquidacao,   v.vadem as vlliquidacao,   te.NOME_ORDENA as nomeliquidante,   "
+    "te.CPF_ORDENA as cpfliquidante,   dd.FonGrupo || dd.FonCodigo as codfonterecursos from   viewliq v   left join "
+    "despes d on (d.pkemp=v.pkemp)   left join desdis dd on (d.ficha=dd.ficha)   left join tabempresa te on "
+    "(te.empresa=dd.empresa) where   v.vadem>0 and extract (year from v.datae) = (select mexer from cadcli)   and "
+    "((dd.balco not like '3211%' and dd.extra<>'S') or (dd.extra='N'))   and dd.empresa = ? and extract (month from "
+    "v.datae) = ?   and extract (year from v.datae)=(select mexer from cadcli) order by 6,9,2 ");
+
+const QString kSqlLiquidacoesAnteriores = QStringLiteral(
+    "select   '12' as tiporegistro2,   RIGHT('0000000'||v.pkemp,7) || RIGHT('0000000'||v.numsub,7) as codreduzido2,   "
+    "extract (month from v.datae) as mescompetencia,   extract (year from v.datae)as exerciciocompetencia,   "
+    "sum(v.vadem) as vldespexercant from   VIEWLIQ v   left join despes d on (d.pkemp=v.pkemp)   left join desdis dd "
+    "on (dd.ficha=d.ficha) where   v.vadem>0 and (d.catec LIKE '3.1.__.91%' OR d.catec LIKE '3.1.__.92%')   and "
+    "extract (year from v.datae)<(select mexer from cadcli)   and dd.empresa = ? group by 1,2,3,4 order by 2,4,3 ");
+
+// A cancellation of a settled commitment ('DA') is a commitment row of its
+// own pointing at the original through PKEMPA: number and dates are the
+// original's, and the settlement it cancels is looked up among the
+// original's settlements below.
+const QString kSqlAnulacoes = QStringLiteral(
+    "SELECT   '10' AS TIPOREGISTRO,   RIGHT('0000000'||v.pkemp,7) || RIGHT('0000000'||v.numsub,7) AS CODREDUZIDO,   "
+    "te.CODAUDESP  AS CodigoORGAO,   DD.ORGAO || '0' || DD.UNIDADE as codunidade,   case when d.tpem = 'DA' then "
+    "(select o.nempg from despes o where o.pkemp=d.pkempa)        else D.nempg end AS NROEMPENHO,   case when d.tpem = "
+    "'DA' then (select o.datae from despes o where o.pkemp=d.pkempa)        else D.datae end AS DTEMPENHO,   case when "
+    "d.tpem= 'DA' then null      else (SELECT VV.DATAE FROM viewliq VV WHERE VV.PKEMP=V.pkemp AND VV.NUMSUB=V.numsuba) "
+    "end AS DTLIQUIDACAO,   V.NUMSUB AS NROLIQUIDACAOANL,   V.DATAE AS DTANULACAOLIQ,   case when d.tpem='DA' then "
+    "null      else v.NUMSUBA end AS NROLIQUIDACAO,   case when dd.balco like '3211%' then 2      else 1 end as "
+    "tpliquidacao,   V.vadem AS VLANULADO,   dd.FonGrupo || dd.FonCodigo as codfonterecursos,   d.tpem as TPEM,   "
+    "d.pkempa as PKEMPA,   v.numsuba as NUMSUBA FROM   VIEWLIQ V   LEFT JOIN DESPES D ON (D.PKEMP=V.PKEMP)   LEFT "
+    "JOIN DESDIS DD ON (DD.FICHA=D.FICHA)   LEFT JOIN tabempresa TE ON (TE.EMPRESA=DD.EMPRESA) WHERE   EXTRACT (YEAR "
+    "FROM V.DATAE)=(SELECT MEXER FROM CADCLI) and DD.EMPRESA = ? AND V.vadem <0   AND EXTRACT (MONTH FROM V.DATAE) = ? "
+    "ORDER BY 5, 6, 8, 9 ");
+
+// Settlements of the commitments that a 'DA' row of the month cancels, in
+// date order, then number.
+const QString kSqlLiquidacoesCanceladas = QStringLiteral(
+    "select   vv.pkemp,   vv.numsub,   vv.datae from   viewliq vv where   vv.vadem > 0 and vv.pkemp in (select "
+    "d.pkempa from viewliq v   inner join despes d on (d.pkemp=v.pkemp)   inner join desdis dd on (dd.ficha=d.ficha) "
+    "where   d.tpem = 'DA' and v.vadem < 0 and dd.empresa = ?   and extract (month from v.datae) = ?   and extract "
+    "(year from v.datae) = (select mexer from cadcli)) order by 1, 3, 2 ");
+
+const QString kSqlAnulacoesAnteriores = QStringLiteral(
+    "select   '12' as tiporegistro2,   RIGHT('0000000'||v.pkemp,7) || RIGHT('0000000'||v.numsub,7) as codreduzido2,   "
+    "extract (month from v.datae) as mescompetencia,   extract (year from v.datae)as exerciciocompetencia,   "
+    "sum(v.vadem) as vldespexercant from   VIEWLIQ v   left join despes d on (d.pkemp=v.pkemp)   left join desdis dd "
+    "on (dd.ficha=d.ficha) where   v.vadem<0 and (d.catec LIKE '3.1.__.91%' or d.catec LIKE '3.1.__.92%')   and "
+    "extract (month from v.datae) = ? and dd.empresa = ? and extract (year from v.datae)=(select mexer from cadcli) "
+    "group by 1,2,3,4 order by 2,4,3 ");
+
+void gravaDetalhes(Gerador& g, const Tabela& detalhes, const IndiceDetalhe& porCodigo, const QString& codigo) {
+    for (int i : porCodigo.linhas(codigo)) {
+        const Linha d = detalhes.linha(i);
+        GravaJunto(g, kDetalhe12,
+                   {QStringLiteral("12"), d[QStringLiteral("CODREDUZIDO2")].texto(), d[QStringLiteral("MESCOMPETENCIA")].texto(),
+                    d[QStringLiteral("EXERCICIOCOMPETENCIA")].texto(), Valor(d[QStringLiteral("VLDESPEXERCANT")])});
+    }
+}
+
+}  // namespace
+
+void AcompMens_LQD(Gerador& g) {
+    if (!g.IniciaArquivo(QStringLiteral("4.27 LQD - Detalhamento da liquidação da despesa"))) return;
+    const QVariantList entidadeMes{g.Contexto.CodEntidade, g.Contexto.MesReferencia.toInt()};
+    Tabela& q = g.AbreConsulta(kSqlLiquidacoes, entidadeMes);
+    const Tabela& detalhes = g.AbreConsulta(kSqlLiquidacoesAnteriores, g.dm.CdsAux2, {g.Contexto.CodEntidade});
+    const IndiceDetalhe detalhesDaLiquidacao = detalhes.criaIndice({QStringLiteral("CODREDUZIDO2")});
+    for (q.primeiro(); !q.fim(); g.ProximoRegistro()) {
+        const QString codigo = q[QStringLiteral("CODREDUZIDO")].texto();
+        const QString valor = Valor(q[QStringLiteral("VLLIQUIDACAO")]);
+        GravaJunto(g, kLQD10,
+                   {QStringLiteral("10"), codigo, g.CodOrgao(), q[QStringLiteral("CODUNIDADE")].texto(),
+                    q[QStringLiteral("TPLIQUIDACAO")].texto(), q[QStringLiteral("NROEMPENHO")].texto(),
+                    DataDigitos(q[QStringLiteral("DTEMPENHO")]), DataDigitos(q[QStringLiteral("DTLIQUIDACAO")]),
+                    q[QStringLiteral("NROLIQUIDACAO")].texto(), valor, SoNumeros(q[QStringLiteral("CPFLIQUIDANTE")].texto())});
+        GravaJunto(g, kLQD11, {QStringLiteral("11"), codigo, q[QStringLiteral("CODFONTERECURSOS")].texto(), valor});
+        gravaDetalhes(g, detalhes, detalhesDaLiquidacao, codigo);
+    }
+    g.FinalizaArquivo();
+}
+
+void AcompMens_ALQ(Gerador& g) {
+    if (!g.IniciaArquivo(QStringLiteral("4.28 ALQ - Detalhamento da Anulação da liquidação da despesa"))) return;
+    const QVariantList entidadeMes{g.Contexto.CodEntidade, g.Contexto.MesReferencia.toInt()};
+    Tabela& q = g.AbreConsulta(kSqlAnulacoes, entidadeMes);
+    const Tabela& detalhes =
+        g.AbreConsulta(kSqlAnulacoesAnteriores, g.dm.CdsAux2, {g.Contexto.MesReferencia.toInt(), g.Contexto.CodEntidade});
+    if (q.vazia()) {
+        g.GravaRegistro99();
+        g.FinalizaArquivo();
+        return;
+    }
+    const IndiceDetalhe detalhesDaAnulacao = detalhes.criaIndice({QStringLiteral("CODREDUZIDO2")});
+    const Tabela& canceladas = g.AbreConsulta(kSqlLiquidacoesCanceladas, g.dm.CdsAux3, entidadeMes);
+    const IndiceDetalhe liquidacoesDoEmpenho = canceladas.criaIndice({QStringLiteral("PKEMP")});
+    for (q.primeiro(); !q.fim(); g.ProximoRegistro()) {
+        const QString codigo = q[QStringLiteral("CODREDUZIDO")].texto();
+        const QString numero = q[QStringLiteral("NROEMPENHO")].texto();
+        QString dataLiquidacao = DataDigitos(q[QStringLiteral("DTLIQUIDACAO")]);
+        QString liquidacao = q[QStringLiteral("NROLIQUIDACAO")].texto();
+        if (q[QStringLiteral("TPEM")].texto() == QStringLiteral("DA")) {
+            // The settlement it cancels: the one NUMSUBA names, or the only
+            // one; with several and none named, the first by date.
+            const QVector<int>& linhas = liquidacoesDoEmpenho.linhas(q[QStringLiteral("PKEMPA")].texto());
+            const QString nomeada = q[QStringLiteral("NUMSUBA")].texto();
+            int escolhida = -1;
+            for (int i : linhas)
+                if (!nomeada.isEmpty() && canceladas.linha(i)[QStringLiteral("NUMSUB")].texto() == nomeada) escolhida = i;
+            if (escolhida < 0 && !linhas.isEmpty()) {
+                escolhida = linhas.first();
+                if (linhas.size() > 1) {
+                    const Linha l = canceladas.linha(escolhida);
+                    g.Contexto.ProximaEhAdvertencia = true;
+                    g.RegistraErro(QStringLiteral("LIQUIDAÇÃO ANULADA DO EMPENHO Nº: ") + numero,
+                                   QStringLiteral("O EMPENHO TEM ") + QString::number(linhas.size()) +
+                                       QStringLiteral(" LIQUIDAÇÕES E A ANULAÇÃO NÃO INDICA QUAL ANULA. INFORMADA A "
+                                                      "PRIMEIRA: Nº ") +
+                                       l[QStringLiteral("NUMSUB")].texto() + QStringLiteral(" DE ") +
+                                       l[QStringLiteral("DATAE")].texto() + QStringLiteral("."),
+                                   QStringLiteral("VERIFICAR EM: MÓDULO CONTAS - DESPESA - LIQUIDAÇÃO."));
+                }
+            }
+            if (escolhida >= 0) {
+                const Linha l = canceladas.linha(escolhida);
+                dataLiquidacao = DataDigitos(l[QStringLiteral("DATAE")]);
+                liquidacao = l[QStringLiteral("NUMSUB")].texto();
+            }
+        }
+        const QString valor = Valor(q[QStringLiteral("VLANULADO")]);
+        GravaJunto(g, kALQ10,
+                   {QStringLiteral("10"), codigo, g.CodOrgao(), q[QStringLiteral("CODUNIDADE")].texto(), numero,
+                    DataDigitos(q[QStringLiteral("DTEMPENHO")]), dataLiquidacao, liquidacao,
+                    DataDigitos(q[QStringLiteral("DTANULACAOLIQ")]), q[QStringLiteral("NROLIQUIDACAOANL")].texto(),
+                    q[QStringLiteral("TPLIQUIDACAO")].texto(), valor});
+        GravaJunto(g, kALQ11, {QStringLiteral("11"), codigo, q[QStringLiteral("CODFONTERECURSOS")].texto(), valor});
+        gravaDetalhes(g, detalhes, detalhesDaAnulacao, codigo);
+    }
+    g.FinalizaArquivo();
+}
