@@ -27,6 +27,8 @@ const QList<FuncaoGerador>& Gerador::Ordem(TipoGeracao tipo) {
         AcompMens_IDE,
         AcompMens_EXT,
         AcompMens_AEX,
+        AcompMens_OPS,
+        AcompMens_AOP,
     };
     switch (tipo) {
         case TipoGeracao::Planejamento: return planejamento;
