@@ -254,6 +254,61 @@ TEST_F(PagamentosTeste, OpsTiposDeRetencao) {
     EXPECT_TRUE(log().isEmpty());
 }
 
+// The kind of payment by element, commitment type and allocation, first
+// match winning; only a payable not processed names the organ and unit.
+TEST_F(PagamentosTeste, OpsTipoDaOrdemDePagamento) {
+    struct Caso {
+        int ficha;
+        const char* tpem;
+        const char* elemento;
+        const char* unidade;
+        const char* fonte;
+        const char* tipo;
+        const char* orgaoUnidade;
+    };
+    const Caso casos[] = {
+        {14, "OR", "39", "04001", "100", "1", " ; "},
+        {14, "OR", "71", "04001", "100", "2", " ; "},
+        {15, "OR", "71", "04001", "101", "2", " ; "},  // the element goes first
+        {14, "EX", "39", "04001", "100", "3", " ; "},
+        {15, "EX", "39", "04001", "101", "4", " ; "},
+        {12, "OR", "39", "03001", "102", "5", "02;03001"},
+    };
+    insere({
+        DESDIS "(14, 1, '02', '04', '01', 'N', '331', NULL, '1', '00', NULL)",
+        DESDIS "(15, 1, '02', '04', '01', 'N', '321103', 'S', '1', '01', NULL)",
+    });
+    std::string esperado;
+    int n = 0;
+    for (const Caso& c : casos) {
+        ++n;
+        const QString i = QString::number(n);
+        const QString pkemp = QString::number(800 + n), ordem = QString::number(8000 + n), numero = QString::number(60 + n);
+        for (const QString& sql : {
+                 QStringLiteral(DESPES "(%1, NULL, %2, 1, '2025-01-02', NULL, '%3', %4, 1, 10, NULL, 'CASO %5', '3', '3', "
+                                       "'90', '%6', '00')")
+                     .arg(pkemp, numero, QLatin1String(c.tpem), QString::number(c.ficha), i, QLatin1String(c.elemento)),
+                 QStringLiteral(LIQ "(%1, 1, '2025-01-03', 10)").arg(pkemp),
+                 QStringLiteral(SUB "(%1, 1, NULL, 1)").arg(pkemp),
+                 QStringLiteral(ORDEM "(%1, %2, '2025-01-15', '2025-01-15', 10, 'S', NULL)").arg(ordem, numero),
+                 QStringLiteral(RATEIO "(%1, %2, '2025-01-15', %2, %3, 1, 10, 1, 1, 2, '%4')").arg(ordem, numero, pkemp, i),
+             })
+            instalacao.executa(sql);
+        esperado += Linhas({
+            QStringLiteral("10;02;%1;%2;15012025;10,00;CASO %3;52998224725").arg(QLatin1String(c.unidade), numero, i).toStdString().c_str(),
+            QStringLiteral("11;%1;%2;%3;15012025;%4;%3;02012025;1;03012025;%5;10,00;1;12345678000195;%6;")
+                .arg(ordem, QLatin1String(c.unidade), numero, QLatin1String(c.tipo), QLatin1String(c.fonte),
+                     QLatin1String(c.orgaoUnidade))
+                .toStdString()
+                .c_str(),
+            QStringLiteral("12;%1;01;%2;00112345601;100;15012025;10,00").arg(ordem, i).toStdString().c_str(),
+        });
+    }
+    AcompMens_OPS(g);
+    EXPECT_EQ(arquivo("OPS.CSV"), esperado);
+    EXPECT_TRUE(log().isEmpty());
+}
+
 // No payment in the month: a file without any line.
 TEST_F(PagamentosTeste, OpsSemPagamentoArquivoVazio) {
     mes(3);
