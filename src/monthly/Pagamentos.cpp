@@ -188,8 +188,9 @@ void AcompMens_OPS(Gerador& g) {
         ordensFeitas.insert(chave);
 
         const QVector<int>& pagamentos = porOrdem.linhas(chave);
-        double total = 0;
-        for (int i : pagamentos) total += q.linha(i)[QStringLiteral("VLOP")].real();
+        qint64 centavos = 0;  // summed in cents: no drift over many commitments
+        for (int i : pagamentos) centavos += qRound64(q.linha(i)[QStringLiteral("VLOP")].real() * 100);
+        const double total = double(centavos) / 100;
         const Linha primeiro = q.linha(pagamentos.first());
         const QString unidade = primeiro[QStringLiteral("CODUNIDADESUB")].texto();
         const QString numero = primeiro[QStringLiteral("NROOP")].texto();
