@@ -151,6 +151,7 @@ TEST(Execucao, ARefusedRunStillSavesTheChoices) {
 
 TEST(Execucao, MonthlyRunWritesTheIdentificationArchiveAndLog) {
     MotorTeste m(2025, true);
+    m.g.MarcaSomente({QStringLiteral("IDE")});  // the other files log what the demo's data lacks
     const ResultadoExecucao r = m.g.Executa(m.parametros(TipoGeracao::Mensal));
     EXPECT_EQ(r, ResultadoExecucao::Sucesso) << m.mensagens.textos().join('|').toStdString();
     EXPECT_EQ(m.mensagens.textos(), QStringList{QStringLiteral("Arquivos Gerados com Sucesso!")});
@@ -262,6 +263,7 @@ TEST(Execucao, AGeneratorThatFailsLeavesNoHalfFileAndTheEngineReady) {
     EXPECT_FALSE(m.g.EmExecucao());
 
     m.g.defineOrdem(TipoGeracao::Mensal, {});
+    m.g.MarcaSomente({QStringLiteral("IDE")});
     EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
 }
 
@@ -305,6 +307,7 @@ TEST(Execucao, ASecondRunCannotStartInsideTheFirst) {
     obs.g = &m.g;
     obs.m = &m;
     m.g.defineObservador(&obs);
+    m.g.MarcaSomente({QStringLiteral("IDE")});
     EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
     EXPECT_EQ(obs.interna, ResultadoExecucao::Ocupado);
 }
@@ -345,7 +348,8 @@ TEST(LinhaDeComando, ExitStatuses) {
         int status;
         QString texto;  // expected in stdout or stderr
     } casos[] = {
-        {{"--tipo", "mensal", "--municipio", "1338", "--entidade", "1", "--mes", "03"}, 0, "AM_01338_02_03_2025.ZIP"},
+        // only IDE: the other files log what the demo's data lacks
+        {{"--tipo", "mensal", "--municipio", "1338", "--entidade", "1", "--mes", "03", "--arquivos", "IDE"}, 0, "AM_01338_02_03_2025.ZIP"},
         {{"--tipo", "mensal", "--municipio", "1338", "--entidade", "9", "--mes", "03"}, 3, "1 erros"},
         {{"--tipo", "mensal", "--municipio", "1338", "--entidade", "1"}, 2, "Escolha o Mês de Referência!"},
         {{"--tipo", "mensal", "--municipio", "9999", "--entidade", "1", "--mes", "03"}, 2, "9999"},
