@@ -100,7 +100,8 @@ QString sqlContas() {
            QStringLiteral("d.Empresa FROM DesCon d WHERE d.Balco NOT LIKE '3111%' AND d.Empresa = ? ) "
                           "SELECT a.Banco, a.Agencia, a.ContaC, a.TipoConta, a.TipoAplicacao, a.NroSeqAplicacao, "
                           "( SELECT FIRST 1 n.Nome_Completo FROM DesCon n WHERE n.Empresa = a.Empresa AND "
-                          "n.Banco = a.Banco AND n.Agencia = a.Agencia AND n.ContaC = a.ContaC AND "
+                          "n.Banco IS NOT DISTINCT FROM a.Banco AND n.Agencia IS NOT DISTINCT FROM a.Agencia AND "
+                          "n.ContaC IS NOT DISTINCT FROM a.ContaC AND "
                           "CASE WHEN n.Balco LIKE '3114%' THEN '02' ELSE '01' END = a.TipoConta ORDER BY n.Conta ) "
                           "AS Nome_Completo FROM TabConta a "
                           "ORDER BY a.Banco, a.Agencia, a.ContaC, a.TipoConta, a.TipoAplicacao");

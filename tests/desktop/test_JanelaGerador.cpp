@@ -338,6 +338,9 @@ TEST_F(JanelaGeradorTeste, ResultadoDaGeracaoEAbaDoLog) {
         j->ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
         j->edEmpresa->setText(QStringLiteral("1"));
         j->ComboTipo->setCurrentIndex(2);
+        // the identification file only: the others have files of their own to show
+        j->CheckBoxTXT->click();
+        itens(j->CheckTXT).front()->setCheckState(Qt::Checked);
         j->ComboMes->setCurrentIndex(2);
         j->edpasta->setText(saida.path() + QLatin1Char('/'));
         j->CkZipar->setChecked(false);
