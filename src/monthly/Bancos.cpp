@@ -107,9 +107,10 @@ QString sqlContas() {
                           "ORDER BY a.Banco, a.Agencia, a.ContaC, a.TipoConta, a.TipoAplicacao");
 }
 
-// Balances by account and source. January's opening balance is every entry
-// up to the first of January (the opening entries); later months start
-// from the year's entries up to the previous month.
+// Balances by account and source of the entity's bank accounts (another
+// entity may keep the same bank account). January's opening balance is
+// every entry up to the first of January (the opening entries); later
+// months start from the year's entries up to the previous month.
 QString sqlSaldosCtb(const Periodo& p) {
     const QString credito = QStringLiteral("COALESCE(CAST(z.Credi AS NUMERIC(14,2)),0)");
     const QString debito = QStringLiteral("COALESCE(CAST(z.Debit AS NUMERIC(14,2)),0)");
@@ -128,7 +129,7 @@ QString sqlSaldosCtb(const Periodo& p) {
            QStringLiteral(" - CASE WHEN z.Debit < 0 THEN ") + debito + QStringLiteral(" + ") + credito +
            QStringLiteral(" ELSE 0 END ELSE 0 END) AS NoMes FROM OrdCai z WHERE z.DtLan <= ") + p.fin() +
            QStringLiteral(" GROUP BY z.Conta ) m ON m.Conta = a.Conta "
-                          "WHERE a.Empresa = ? GROUP BY 1,2,3,4,5,6,7 ORDER BY 1,2,3,4,5,6,7");
+                          "WHERE a.Empresa = ? AND a.Balco NOT LIKE '3111%' GROUP BY 1,2,3,4,5,6,7 ORDER BY 1,2,3,4,5,6,7");
 }
 
 // One branch of the movement query: the account alias, its origin and

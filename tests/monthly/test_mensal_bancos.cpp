@@ -237,6 +237,13 @@ TEST_F(BancosTeste, CtbVerificacoesDaConta) {
         // no account at all
         "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, CONTAC, BALCO, NOME_COMPLETO, FONGRUPO, FONCODIGO) "
         "VALUES (3105, 1, '399', '0600', NULL, '311210100', 'SEM CONTA', '1', '00')",
+        // nothing but its name; the cash account has the same (empty) parts,
+        // its balance is not this account's
+        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO, NOME_COMPLETO, FONGRUPO, FONCODIGO) "
+        "VALUES (3106, 1, '311210100', 'INCOMPLETA', '1', '00')",
+        "INSERT INTO DESCON (CONTA, EMPRESA, BALCO, NOME_COMPLETO, FONGRUPO, FONCODIGO) "
+        "VALUES (3110, 1, '311110100', 'CAIXA', '1', '02')",
+        "INSERT INTO ORDCAI (CONTA, DTLAN, CREDI, DEBIT) VALUES (3110, '2025-03-01', 10, 0)",
         // a transfer to an account never registered, one to entity 2's
         "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, CONTAC, BALCO, NOME_COMPLETO, FONGRUPO, FONCODIGO) "
         "VALUES (3150, 2, '001', '9', '777-7', '311210100', 'CAMARA', '1', '00')",
@@ -247,6 +254,8 @@ TEST_F(BancosTeste, CtbVerificacoesDaConta) {
     AcompMens_CTB(g);
     // no movement in the cash book: zero balances, one "20" per source
     EXPECT_EQ(arquivo(QStringLiteral("CTB.CSV")), Linhas({
+                                                      "10;01;02;000; ; ; ; ;01; ; ;INCOMPLETA;2; ; ;",
+                                                      "20;02;01;100;0,00;0,00;",
                                                       "10;12345601;02;000;1234; ;12345;6;01; ; ;SEM BANCO;2; ; ;",
                                                       "20;02;12345601;100;0,00;0,00;",
                                                       "10;00112345022;02;001;1234;5;12345;x;02;2; ;APLICACAO;2; ; ;",
@@ -262,15 +271,19 @@ TEST_F(BancosTeste, CtbVerificacoesDaConta) {
                                                   }));
     const QString e = QStringLiteral("ERRO|CTB|%1|%2|NÃO INFORMADO.|INFORMAR EM: MÓDULO CONTAS - CONTA CORRENTES  - MANUTENÇÃO.");
     EXPECT_EQ(log(), QStringList({
-                         e.arg(1).arg(QStringLiteral("BANCO DA CONTA: 123456")),
-                         e.arg(5).arg(QStringLiteral("CONTA BANCÁRIA DE ONDE SAIU O RECURSO DA CONTA: 12345-x")),
-                         e.arg(7).arg(QStringLiteral("AGENCIA DA CONTA: 55-1")),
-                         e.arg(9).arg(QStringLiteral("NOME DA CONTA: 7")),
-                         e.arg(9).arg(QStringLiteral("NUMERO DA CONTA: 7")),
-                         e.arg(11).arg(QStringLiteral("NUMERO DA CONTA: ")),
-                         e.arg(11).arg(QStringLiteral("DIGITO VERIFICADOR DA CONTA: ")),
+                         e.arg(1).arg(QStringLiteral("BANCO DA CONTA: ")),
+                         e.arg(1).arg(QStringLiteral("AGENCIA DA CONTA: ")),
+                         e.arg(1).arg(QStringLiteral("NUMERO DA CONTA: ")),
+                         e.arg(1).arg(QStringLiteral("DIGITO VERIFICADOR DA CONTA: ")),
+                         e.arg(3).arg(QStringLiteral("BANCO DA CONTA: 123456")),
+                         e.arg(7).arg(QStringLiteral("CONTA BANCÁRIA DE ONDE SAIU O RECURSO DA CONTA: 12345-x")),
+                         e.arg(9).arg(QStringLiteral("AGENCIA DA CONTA: 55-1")),
+                         e.arg(11).arg(QStringLiteral("NOME DA CONTA: 7")),
+                         e.arg(11).arg(QStringLiteral("NUMERO DA CONTA: 7")),
+                         e.arg(13).arg(QStringLiteral("NUMERO DA CONTA: ")),
+                         e.arg(13).arg(QStringLiteral("DIGITO VERIFICADOR DA CONTA: ")),
                      }));
-    EXPECT_EQ(resultado().status, QStringLiteral("7 REGISTROS COM ERROS!"));
+    EXPECT_EQ(resultado().status, QStringLiteral("11 REGISTROS COM ERROS!"));
 }
 
 // ---------------------------------------------------------------- CAIXA
