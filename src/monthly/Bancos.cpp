@@ -236,20 +236,20 @@ QString sqlReceitasCtb(const Periodo& p) {
     return selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 2,3,4,5,6,7,8,10,9");
 }
 
-struct PartesAgencia {
+struct NumeroDigito {
     QString numero;
     QString digito;
 };
 
 // "1234-5": 1234 and 5; "1234": 1234 and a blank.
-PartesAgencia divideAgencia(const QString& agencia) {
+NumeroDigito divideAgencia(const QString& agencia) {
     const qsizetype traco = agencia.indexOf(QLatin1Char('-'));
     if (traco < 0) return {SoNumeros(agencia), QStringLiteral(" ")};
     return {SoNumeros(agencia.left(traco)), Direita(agencia, 1)};
 }
 
 // "12345-X": 12345 and X; "123456": 12345 and 6.
-PartesAgencia divideConta(const QString& conta) {
+NumeroDigito divideConta(const QString& conta) {
     const qsizetype traco = conta.indexOf(QLatin1Char('-'));
     if (traco < 0) return {SoNumeros(conta.left(conta.size() - 1)), Direita(conta, 1).toUpper()};
     return {SoNumeros(conta.left(traco)), Direita(conta, 1)};
@@ -399,8 +399,8 @@ void AcompMens_CTB(Gerador& g) {
     for (contas.primeiro(); !contas.fim(); g.ProximoRegistro()) {
         const Linha conta = contas.linha(contas.linhaAtual());
         const QString contac = conta[QStringLiteral("CONTAC")].texto();
-        const PartesAgencia agencia = divideAgencia(conta[QStringLiteral("AGENCIA")].texto());
-        const PartesAgencia numero = divideConta(contac);
+        const NumeroDigito agencia = divideAgencia(conta[QStringLiteral("AGENCIA")].texto());
+        const NumeroDigito numero = divideConta(contac);
         const QString nome = conta[QStringLiteral("NOME_COMPLETO")].texto().left(50);
         const QString banco = conta[QStringLiteral("BANCO")].texto();
         const struct {
