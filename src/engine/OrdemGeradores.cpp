@@ -45,6 +45,8 @@ const QList<FuncaoGerador>& Gerador::Ordem(TipoGeracao tipo) {
         AcompMens_DISPENSA,
         AcompMens_CONTRATOS,
         AcompMens_CONV,
+        AcompMens_CTB,
+        AcompMens_CAIXA,
         AcompMens_EMP,
         AcompMens_ANL,
         AcompMens_RSP,
