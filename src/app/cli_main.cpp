@@ -13,6 +13,7 @@
 #include "engine/Gerador.h"
 #include "engine/ListasArquivos.h"
 #include "engine/Municipios.h"
+#include "engine/VerificaLayout.h"
 #include "foundation/Caminhos.h"
 #include "foundation/CriaBase.h"
 #include "foundation/DM.h"
@@ -183,6 +184,36 @@ int comandoInfo() {
     return 0;
 }
 
+// Checks an archive, a folder or a CSV file against the court's layouts:
+// 0 when clean, 3 with problems, 1 when it cannot be read.
+int comandoVerificar(const QString& caminho) {
+    QList<ResultadoVerificacao> resultados;
+    try {
+        resultados = VerificaCaminho(caminho);
+    } catch (const Erro& e) {
+        return falha(e.texto());
+    }
+    if (resultados.isEmpty()) return falha(QStringLiteral("Nenhum arquivo CSV em ") + QDir::toNativeSeparators(caminho));
+    int total = 0;
+    for (const ResultadoVerificacao& r : resultados) {
+        QString estado;
+        if (!r.conhecido) estado = QStringLiteral("leiaute não conhecido, não verificado");
+        else if (r.problemas.isEmpty()) estado = QStringLiteral("OK");
+        else estado = QStringLiteral("%1 problema(s)").arg(r.problemas.size());
+        saida() << QStringLiteral("%1: %2 linha(s), %3").arg(r.arquivo).arg(r.linhas).arg(estado) << Qt::endl;
+        for (const ProblemaLayout& p : r.problemas) {
+            saida() << QStringLiteral("  linha %1").arg(p.linha)
+                    << (p.campo.isEmpty() ? QString() : QStringLiteral(", campo ") + p.campo) << QStringLiteral(": ")
+                    << p.descricao << Qt::endl;
+        }
+        total += int(r.problemas.size());
+    }
+    saida() << (total == 0 ? QStringLiteral("Nenhum problema de leiaute.")
+                           : QStringLiteral("%1 problema(s) de leiaute.").arg(total))
+            << Qt::endl;
+    return total == 0 ? 0 : 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,10 +231,11 @@ int main(int argc, char** argv) {
         "  caminhos     mostra as pastas D, B, TD e o nome do banco\n"
         "  info         conecta e mostra o banco, o exercício e o cliente\n"
         "  criar-base ARQUIVO.FDB [--demo]   cria uma base de dados contábil\n"
-        "  demo PASTA   cria uma instalação de demonstração completa"));
+        "  demo PASTA   cria uma instalação de demonstração completa\n"
+        "  verificar ARQUIVO.ZIP|PASTA|ARQUIVO.CSV   confere os arquivos com o leiaute do TCE"));
     p.addHelpOption();
     p.addVersionOption();
-    p.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("gerar, caminhos, info, criar-base ou demo"));
+    p.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("gerar, caminhos, info, criar-base, demo ou verificar"));
     p.addOptions({
         {QStringLiteral("instalacao"), QStringLiteral("Pasta da instalação (onde está o TAVO.INI)."), QStringLiteral("PASTA")},
         {QStringLiteral("tipo"), QStringLiteral("planejamento, inclusao ou mensal."), QStringLiteral("TIPO")},
@@ -237,6 +269,10 @@ int main(int argc, char** argv) {
         }
         saida() << QStringLiteral("Base criada: ") << QFileInfo(args.at(1)).absoluteFilePath() << Qt::endl;
         return 0;
+    }
+    if (comando == QStringLiteral("verificar")) {
+        if (args.size() < 2) return falha(QStringLiteral("Informe o arquivo ou a pasta: verificar ARQUIVO.ZIP|PASTA|ARQUIVO.CSV"), 2);
+        return comandoVerificar(args.at(1));
     }
     if (comando == QStringLiteral("demo")) {
         if (args.size() < 2) return falha(QStringLiteral("Informe a pasta: demo PASTA"), 2);

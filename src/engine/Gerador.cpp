@@ -7,6 +7,7 @@
 #include "engine/AtualizaBase.h"
 #include "engine/Compactacao.h"
 #include "engine/Municipios.h"
+#include "engine/VerificaLayout.h"
 #include "foundation/Ansi.h"
 #include "foundation/Caminhos.h"
 #include "foundation/Funcoes.h"
@@ -472,6 +473,7 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
                                        QStringLiteral("_") + Contexto.MesReferencia + QStringLiteral("_") + Contexto.Exercicio;
                 break;
         }
+        VerificaArquivosGerados(tipo);
         CompactaArquivos(Contexto.NomeRemessa + QStringLiteral(".ZIP"));
 
         ResultadoExecucao resultado;
@@ -517,6 +519,26 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
         m_observador->rotulos(QString(), QString());
         m_emExecucao = false;
         return ResultadoExecucao::Falha;
+    }
+}
+
+void Gerador::VerificaArquivosGerados(TipoGeracao tipo) {
+    static const QString resolver = QStringLiteral(
+        "FALHA DO PROGRAMA GERADOR: A LINHA NÃO SEGUE O LEIAUTE DO TCE E SERIA RECUSADA. "
+        "COMUNIQUE O SUPORTE DO PROGRAMA ANTES DE ENVIAR A REMESSA.");
+    const QDir pasta(PastaSaidaNativa());
+    for (const ResultadoArquivo& r : std::as_const(LstArqs)) {
+        QFile f(pasta.filePath(r.arquivo));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QString codigo = CodigoDoArquivo(r.arquivo);
+        const ResultadoVerificacao v = VerificaConteudo(LayoutDeclarado(tipo, codigo), r.arquivo, f.readAll());
+        for (const ProblemaLayout& p : v.problemas) {
+            Contexto.CodArquivo = codigo;
+            Contexto.LinhaAtual = p.linha;
+            Contexto.ProximaEhAdvertencia = true;
+            RegistraErro(p.campo.isEmpty() ? QStringLiteral("LEIAUTE") : p.campo, QStringLiteral("LEIAUTE: ") + p.descricao,
+                         resolver);
+        }
     }
 }
 

@@ -110,6 +110,9 @@ private:
     void descarregaBuffer();
     void salvaLog();
     void CompactaArquivos(const QString& nome);
+    // Reads the run's files back against their declared layouts; each
+    // problem becomes a warning of the log.
+    void VerificaArquivosGerados(TipoGeracao tipo);
 
     ObservadorGeracao m_nenhum;
     ObservadorGeracao* m_observador = &m_nenhum;

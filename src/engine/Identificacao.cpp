@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "engine/Gerador.h"
+#include "engine/ListasArquivos.h"
 #include "foundation/Funcoes.h"
 
 namespace {
@@ -20,6 +21,11 @@ const Registro kIdeInclusao = {
     {"codMunicipio", "TF", 5}, {"cnpjMunicipio", "TF", 14}, {"codOrgao", "TF", 2},   {"tipoOrgao", "TF", 2},
     {"exercicioReferencia", "TF", 4}, {"mesReferencia", "TF", 2}, {"dataGeracao", "TF", 8},
     {"codControleRemessa", "ST", 20}};
+
+// Record types of the files, for the layout check of written files.
+const DeclaraLayout kLayoutIDEPlanejamento(TipoGeracao::Planejamento, "IDE", {{"", &kIdePlanejamento}});
+const DeclaraLayout kLayoutIDEMensal(TipoGeracao::Mensal, "IDE", {{"", &kIdeMensal}});
+const DeclaraLayout kLayoutIDEInclusao(TipoGeracao::Inclusao, "IDE", {{"", &kIdeInclusao}});
 
 QString hoje() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 

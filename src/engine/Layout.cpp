@@ -18,3 +18,22 @@ QString MontaLinha(const Registro& layout, const QStringList& valores) {
     return linha;
 }
 
+
+namespace {
+
+std::vector<LayoutArquivo>& declarados() {
+    static std::vector<LayoutArquivo> lista;
+    return lista;
+}
+
+}  // namespace
+
+DeclaraLayout::DeclaraLayout(TipoGeracao tipo, const char* arquivo, std::initializer_list<TipoRegistro> registros, bool juncao) {
+    declarados().push_back({tipo, QString::fromLatin1(arquivo), std::vector<TipoRegistro>(registros), juncao});
+}
+
+const LayoutArquivo* LayoutDeclarado(TipoGeracao tipo, const QString& arquivo) {
+    for (const LayoutArquivo& l : declarados())
+        if (l.tipo == tipo && l.arquivo.compare(arquivo, Qt::CaseInsensitive) == 0) return &l;
+    return nullptr;
+}

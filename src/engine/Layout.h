@@ -19,3 +19,31 @@ using Registro = std::vector<CampoLayout>;
 // raises).
 QString MontaLinha(const Registro& layout, const QStringList& valores);
 
+
+enum class TipoGeracao;
+
+// One kind of line of a file: the value of its record-type field (empty
+// for a file whose lines are all of one kind) and its fields.
+struct TipoRegistro {
+    const char* codigo;
+    const Registro* campos;
+};
+
+// The record types a file's lines may have, declared once beside the
+// layouts that render them, so a written file can be checked without its
+// generator. A file whose lines are a plain join of values (no formatter)
+// says so: only its field count is checked.
+struct LayoutArquivo {
+    TipoGeracao tipo;
+    QString arquivo;  // file code: "EMP"
+    std::vector<TipoRegistro> registros;
+    bool juncao = false;
+};
+
+class DeclaraLayout {
+public:
+    DeclaraLayout(TipoGeracao tipo, const char* arquivo, std::initializer_list<TipoRegistro> registros, bool juncao = false);
+};
+
+// Layouts of a file code in a type; nullptr when none was declared.
+const LayoutArquivo* LayoutDeclarado(TipoGeracao tipo, const QString& arquivo);

@@ -1,6 +1,7 @@
 // Budgeted expenses (DSP): one record per expense code with its allocation,
 // then its split by source of funds.
 #include "engine/Gerador.h"
+#include "engine/ListasArquivos.h"
 #include "foundation/Funcoes.h"
 #include "planning/Planejamento.h"
 #include "planning/Relacionamento.h"
@@ -14,6 +15,9 @@ const Registro kDSP10 = {
 
 const Registro kDSP11 = {
     {"tipoRegistro", "IN", 2}, {"codDespesa", "ST", 15}, {"codFonteRecursos", "IN", 3}, {"valorFonte", "VL", 14}};
+
+// Record types of the files, for the layout check of written files.
+const DeclaraLayout kLayoutDSP(TipoGeracao::Planejamento, "DSP", {{"10", &kDSP10}, {"11", &kDSP11}});
 
 // The whole budget is reported: no run value enters these statements.
 const QString kSqlChaves = QStringLiteral(

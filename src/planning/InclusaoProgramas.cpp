@@ -2,6 +2,7 @@
 // actions and targets (INCAMP) and budget units that received allocations
 // without being in the budget (IUOC).
 #include "engine/Gerador.h"
+#include "engine/ListasArquivos.h"
 #include "foundation/Funcoes.h"
 #include "planning/Planejamento.h"
 
@@ -26,6 +27,11 @@ const Registro kINCAMP12 = {
 const Registro kIUOC = {
     {"codOrgao", "TF", 2}, {"codUnidadeSub", "TF", 5}, {"idFundo", "TF", 2}, {"descUnidadeSub", "ST", 50},
     {"esubUnidade", "TF", 1}};
+
+// Record types of the files, for the layout check of written files.
+const DeclaraLayout kLayoutINCPRO(TipoGeracao::Inclusao, "INCPRO", {{"", &kINCPRO}});
+const DeclaraLayout kLayoutINCAMP(TipoGeracao::Inclusao, "INCAMP", {{"10", &kINCAMP10}, {"12", &kINCAMP12}});
+const DeclaraLayout kLayoutIUOC(TipoGeracao::Inclusao, "IUOC", {{"", &kIUOC}});
 
 // Programs entered as inclusions, then programs with an alteration record
 // (a program that is both is listed by each half of the union). A program

@@ -1,6 +1,7 @@
 // Laws behind the plan: multi-year plan (LPP), annual budget (LOA) and
 // budget guidelines (LDO).
 #include "engine/Gerador.h"
+#include "engine/ListasArquivos.h"
 #include "foundation/Funcoes.h"
 #include "planning/Planejamento.h"
 
@@ -19,6 +20,11 @@ const Registro kLOA10 = {
     {"discriDespLOA", "IN", 1}};
 
 const Registro kLOA11 = {{"tipoRegistro", "ST", 2}, {"tipoAutorizacao", "IN", 1}, {"percAutorizacao", "VL2", 6}};
+
+// Record types of the files, for the layout check of written files.
+const DeclaraLayout kLayoutLPP(TipoGeracao::Planejamento, "LPP", {{"", &kLPP}});
+const DeclaraLayout kLayoutLDO(TipoGeracao::Planejamento, "LDO", {{"", &kLDO}});
+const DeclaraLayout kLayoutLOA(TipoGeracao::Planejamento, "LOA", {{"10", &kLOA10}, {"11", &kLOA11}});
 
 // The amending law reported with every plan and guidelines law: the latest
 // by date, then the highest number (a longer number is a higher one), so

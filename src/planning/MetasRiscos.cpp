@@ -1,6 +1,7 @@
 // Fiscal targets (MTFIS) and fiscal risks (RFIS) from the annexes of the
 // budget-guidelines law, and the procurement percentage (PERC).
 #include "engine/Gerador.h"
+#include "engine/ListasArquivos.h"
 #include "foundation/Caminhos.h"
 #include "foundation/Funcoes.h"
 #include "planning/Planejamento.h"
@@ -24,6 +25,11 @@ const Registro kRFIS11 = {{"tipoRegistro", "IN", 2}, {"codRiscoFiscal", "IN", 15
 const Registro kRFIS99 = {{"tipoRegistro", "IN", 2}};
 
 const Registro kPERC = {{"contemplaPerc", "IN", 1}, {"percentualEstabelecido", "VL", 6}};
+
+// Record types of the files, for the layout check of written files.
+const DeclaraLayout kLayoutMTFIS(TipoGeracao::Planejamento, "MTFIS", {{"", &kMTFIS}});
+const DeclaraLayout kLayoutRFIS(TipoGeracao::Planejamento, "RFIS", {{"10", &kRFIS10}, {"11", &kRFIS11}});
+const DeclaraLayout kLayoutPERC(TipoGeracao::Planejamento, "PERC", {{"", &kPERC}});
 
 const QString kSqlExercicio = QStringLiteral("SELECT CADCLI.MEXER FROM CADCLI ");
 

@@ -1,5 +1,6 @@
 // Organs (ORGAO) and budget units (UOC) of the planning instruments.
 #include "engine/Gerador.h"
+#include "engine/ListasArquivos.h"
 #include "engine/Identificacao.h"
 #include "foundation/Funcoes.h"
 #include "planning/Planejamento.h"
@@ -11,6 +12,10 @@ const Registro kOrgao = {{"codOrgao", "TF", 2}, {"cpfGestor", "SP", 11}, {"tipoO
 const Registro kUOC = {
     {"codOrgao", "TF", 2}, {"codUnidadeSub", "TF", 5}, {"idFundo", "ST", 2}, {"descUnidadeSub", "ST", 50},
     {"esubUnidade", "TF", 1}};
+
+// Record types of the files, for the layout check of written files.
+const DeclaraLayout kLayoutORGAO(TipoGeracao::Planejamento, "ORGAO", {{"", &kOrgao}});
+const DeclaraLayout kLayoutUOC(TipoGeracao::Planejamento, "UOC", {{"", &kUOC}});
 
 // Every entity of the database, one row per manager (none: an empty CPF).
 const QString kSqlOrgaos = QStringLiteral(

@@ -1,5 +1,6 @@
 // Programs (PRO) and actions with their goals (AMP) of the multi-year plan.
 #include "engine/Gerador.h"
+#include "engine/ListasArquivos.h"
 #include "foundation/Funcoes.h"
 #include "planning/Planejamento.h"
 
@@ -19,6 +20,10 @@ const Registro kAMP12 = {
     {"codSubFuncao", "TF", 3},  {"codPrograma", "TF", 4},   {"idAcao", "TF", 4},         {"idSubAcao", "ST", 1},
     {"metas1Ano", "VL", 11},    {"metas2Ano", "VL", 11},    {"metas3Ano", "VL", 11},     {"metas4Ano", "VL", 11},
     {"recursos1Ano", "VL", 14}, {"recursos2Ano", "VL", 14}, {"recursos3Ano", "VL", 14},  {"recursos4Ano", "VL", 14}};
+
+// Record types of the files, for the layout check of written files.
+const DeclaraLayout kLayoutPRO(TipoGeracao::Planejamento, "PRO", {{"", &kPRO}});
+const DeclaraLayout kLayoutAMP(TipoGeracao::Planejamento, "AMP", {{"10", &kAMP10}, {"12", &kAMP12}});
 
 // Programs with the final resources of their actions, as the plan stands on
 // the first day of the year (bound as 'dd.mm.yyyy').

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Gerador.h"
+#include "engine/ListasArquivos.h"
 #include "foundation/Caminhos.h"
 #include "foundation/Funcoes.h"
 #include "planning/Planejamento.h"
@@ -19,6 +20,10 @@ const Registro kREC11 = {
 
 const Registro kMTBIARREC = {{"meta1Bim", "VL", 14}, {"meta2Bim", "VL", 14}, {"meta3Bim", "VL", 14},
                              {"meta4Bim", "VL", 14}, {"meta5Bim", "VL", 14}, {"meta6Bim", "VL", 14}};
+
+// Record types of the files, for the layout check of written files.
+const DeclaraLayout kLayoutREC(TipoGeracao::Planejamento, "REC", {{"10", &kREC10}, {"11", &kREC11}});
+const DeclaraLayout kLayoutMTBIARREC(TipoGeracao::Planejamento, "MTBIARREC", {{"", &kMTBIARREC}});
 
 const QString kSqlChaves = QStringLiteral(
     "select distinct   rd.cod_tce as receita,   rc.ficha from   recorc rc   left join recdis rd on (rd.codre=rc.codre) "

@@ -1,0 +1,269 @@
+#include "engine/VerificaLayout.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <zip.h>
+
+#include "engine/ListasArquivos.h"
+#include "foundation/Erros.h"
+
+namespace {
+
+bool soDigitos(QStringView t) {
+    if (t.isEmpty()) return false;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+bool vazio(QStringView t) { return t.trimmed().isEmpty(); }
+
+bool dataValida(int d, int m, int a) { return QDate(a, m, d).isValid(); }
+
+// "-?digits,decimals" with exactly that many decimals.
+bool valor(QStringView t, int decimais) {
+    qsizetype i = t.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const qsizetype virgula = t.indexOf(QLatin1Char(','));
+    if (virgula <= i) return false;
+    return soDigitos(t.mid(i, virgula - i)) && t.size() - virgula - 1 == decimais &&
+           (decimais == 0 || soDigitos(t.mid(virgula + 1)));
+}
+
+int decimaisVL(const char* tipo) {
+    const char d = tipo[2];
+    return d >= '1' && d <= '9' ? d - '0' : 2;
+}
+
+// What is wrong with a field for its type code and width; empty when right.
+QString problemaCampo(const CampoLayout& c, QStringView v) {
+    const QString tipo = QString::fromLatin1(c.tipo);
+    const int w = c.largura;
+    if (tipo == QLatin1String("TF") || tipo == QLatin1String("IN") || tipo == QLatin1String("SP")) {
+        if (!soDigitos(v)) return QStringLiteral("campo numérico com caracteres que não são dígitos: \"%1\"").arg(v);
+        if (v.size() < w) return QStringLiteral("campo numérico com %1 dígitos; o leiaute pede %2").arg(v.size()).arg(w);
+        if (v.size() > w) return QStringLiteral("campo numérico com %1 dígitos, maior que os %2 do leiaute").arg(v.size()).arg(w);
+        return {};
+    }
+    if (tipo == QLatin1String("ST")) {
+        if (v.size() > w) return QStringLiteral("texto com %1 caracteres, maior que os %2 do leiaute").arg(v.size()).arg(w);
+        if (v.isEmpty()) return QStringLiteral("texto vazio: o campo vazio vai como um espaço");
+        return {};
+    }
+    if (tipo == QLatin1String("SE")) {
+        if (v.size() != w) return QStringLiteral("texto com %1 caracteres; o leiaute pede exatamente %2").arg(v.size()).arg(w);
+        return {};
+    }
+    if (tipo.startsWith(QLatin1String("VL"))) {
+        const int d = decimaisVL(c.tipo);
+        if (!valor(v, d)) return QStringLiteral("valor \"%1\" fora da forma 0,%2").arg(v).arg(QString(d, QLatin1Char('0')));
+        return {};
+    }
+    if (tipo == QLatin1String("VZ")) {
+        if (!valor(v, 2)) return QStringLiteral("valor \"%1\" fora da forma 0,00").arg(v);
+        if (v.size() != w) return QStringLiteral("valor com %1 caracteres; o leiaute pede %2").arg(v.size()).arg(w);
+        return {};
+    }
+    if (tipo == QLatin1String("DS")) {
+        if (vazio(v)) return {};
+        if (v.size() != 8 || !soDigitos(v) ||
+            !dataValida(v.mid(0, 2).toInt(), v.mid(2, 2).toInt(), v.mid(4, 4).toInt()))
+            return QStringLiteral("data \"%1\" fora da forma DDMMAAAA").arg(v);
+        return {};
+    }
+    if (tipo == QLatin1String("DB")) {
+        if (vazio(v)) return {};
+        const QDate d = QDate::fromString(v.toString(), QStringLiteral("dd/MM/yyyy"));
+        if (!d.isValid()) return QStringLiteral("data \"%1\" fora da forma DD/MM/AAAA").arg(v);
+        return {};
+    }
+    if (tipo == QLatin1String("DTR")) {
+        if (vazio(v)) return {};
+        const QDate d = QDate::fromString(v.toString(), QStringLiteral("yyyy-MM-dd"));
+        if (!d.isValid()) return QStringLiteral("data \"%1\" fora da forma AAAA-MM-DD").arg(v);
+        return {};
+    }
+    // codes with general cleaning only
+    if (v.size() > w) return QStringLiteral("texto com %1 caracteres, maior que os %2 do leiaute").arg(v.size()).arg(w);
+    return {};
+}
+
+// Bytes that Windows-1252 leaves undefined, and control characters.
+bool byteInvalido(unsigned char b) {
+    return b < 0x20 || b == 0x7f || b == 0x81 || b == 0x8d || b == 0x8f || b == 0x90 || b == 0x9d;
+}
+
+}  // namespace
+
+QString CodigoDoArquivo(const QString& nomeArquivo) {
+    const QString nome = QFileInfo(nomeArquivo).fileName();
+    const qsizetype ponto = nome.lastIndexOf(QLatin1Char('.'));
+    return (ponto < 0 ? nome : nome.left(ponto)).toUpper();
+}
+
+bool TipoDoNome(const QString& nome, TipoGeracao& tipo) {
+    const QString n = QFileInfo(nome).fileName().toUpper();
+    if (n.startsWith(QLatin1String("AIP_")) || n == QLatin1String("INCL_PROG")) tipo = TipoGeracao::Inclusao;
+    else if (n.startsWith(QLatin1String("IP_")) || n == QLatin1String("INSTR_PLAN")) tipo = TipoGeracao::Planejamento;
+    else if (n.startsWith(QLatin1String("AM_")) || n == QLatin1String("ACOMP_MENS")) tipo = TipoGeracao::Mensal;
+    else return false;
+    return true;
+}
+
+ResultadoVerificacao VerificaConteudo(const LayoutArquivo* layout, const QString& nomeArquivo, const QByteArray& dados) {
+    ResultadoVerificacao r;
+    r.arquivo = QFileInfo(nomeArquivo).fileName();
+    r.conhecido = layout != nullptr;
+    auto problema = [&](int linha, const QString& campo, const QString& texto) { r.problemas.append({linha, campo, texto}); };
+
+    // lines as written: each must end in CR LF
+    QList<QByteArray> linhas;
+    qsizetype inicio = 0;
+    while (inicio < dados.size()) {
+        const qsizetype lf = dados.indexOf('\n', inicio);
+        if (lf < 0) {
+            linhas.append(dados.mid(inicio));
+            problema(int(linhas.size()), QString(), QStringLiteral("última linha sem CR LF no fim"));
+            break;
+        }
+        QByteArray l = dados.mid(inicio, lf - inicio);
+        if (l.endsWith('\r')) l.chop(1);
+        else problema(int(linhas.size()) + 1, QString(), QStringLiteral("linha terminada só por LF, sem CR"));
+        linhas.append(l);
+        inicio = lf + 1;
+    }
+    r.linhas = int(linhas.size());
+    if (!layout) return r;
+
+    for (int n = 0; n < linhas.size(); ++n) {
+        const QByteArray& bytes = linhas.at(n);
+        const int numero = n + 1;
+        bool bytesOk = true;
+        for (char ch : bytes) {
+            const auto b = static_cast<unsigned char>(ch);
+            if (byteInvalido(b)) {
+                problema(numero, QString(),
+                         b == '\r' ? QStringLiteral("CR solto dentro da linha")
+                                   : QStringLiteral("byte 0x%1 fora do Windows-1252 de texto").arg(b, 2, 16, QLatin1Char('0')));
+                bytesOk = false;
+                break;
+            }
+        }
+        if (!bytesOk) continue;
+        const QString linha = QString::fromLatin1(bytes);  // only separators and digits are looked at as such
+
+        if (linha == QLatin1String("99;")) {
+            if (numero != linhas.size()) problema(numero, QString(), QStringLiteral("linha \"99;\" antes do fim do arquivo"));
+            continue;
+        }
+        QStringList campos = linha.split(QLatin1Char(';'));
+        if (!layout->juncao) {
+            if (!linha.endsWith(QLatin1Char(';'))) {
+                problema(numero, QString(), QStringLiteral("linha sem \";\" depois do último campo"));
+                continue;
+            }
+            campos.removeLast();
+        }
+
+        const TipoRegistro* tipo = nullptr;
+        for (const TipoRegistro& t : layout->registros) {
+            const QString codigo = QString::fromLatin1(t.codigo);
+            if (codigo.isEmpty() || (!campos.isEmpty() && campos.first() == codigo)) {
+                tipo = &t;
+                break;
+            }
+        }
+        if (!tipo) {
+            problema(numero, QString(), QStringLiteral("tipo de registro \"%1\" desconhecido neste arquivo").arg(campos.value(0)));
+            continue;
+        }
+        const Registro& reg = *tipo->campos;
+        if (campos.size() != qsizetype(reg.size())) {
+            problema(numero, QString(),
+                     QStringLiteral("registro \"%1\" com %2 campos; o leiaute pede %3")
+                         .arg(QString::fromLatin1(tipo->codigo))
+                         .arg(campos.size())
+                         .arg(reg.size()));
+            continue;
+        }
+        if (layout->juncao) continue;
+        for (size_t i = 0; i < reg.size(); ++i) {
+            const QString texto = problemaCampo(reg[i], campos.at(qsizetype(i)));
+            if (!texto.isEmpty()) problema(numero, QString::fromLatin1(reg[i].rotulo), texto);
+        }
+    }
+    return r;
+}
+
+namespace {
+
+QList<QPair<QString, QByteArray>> leZip(const QString& caminho) {
+    int erro = 0;
+    zip_t* z = zip_open(QFile::encodeName(caminho).constData(), ZIP_RDONLY, &erro);
+    if (!z) throw ErroArquivo(QStringLiteral("Não foi possível abrir o arquivo compactado ") + QDir::toNativeSeparators(caminho));
+    QList<QPair<QString, QByteArray>> r;
+    const zip_int64_t n = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0) continue;
+        const QString nome = QString::fromLocal8Bit(st.name);
+        if (!nome.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) continue;
+        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        if (!f) continue;
+        QByteArray dados(qsizetype(st.size), Qt::Uninitialized);
+        const zip_int64_t lidos = zip_fread(f, dados.data(), st.size);
+        zip_fclose(f);
+        if (lidos < 0 || zip_uint64_t(lidos) != st.size) {
+            zip_close(z);
+            throw ErroArquivo(QStringLiteral("Não foi possível ler ") + nome + QStringLiteral(" em ") + QDir::toNativeSeparators(caminho));
+        }
+        r.append({nome, dados});
+    }
+    zip_close(z);
+    return r;
+}
+
+ResultadoVerificacao verificaSemTipo(const QString& nome, const QByteArray& dados) {
+    const QString codigo = CodigoDoArquivo(nome);
+    std::optional<ResultadoVerificacao> melhor;
+    for (TipoGeracao t : {TipoGeracao::Mensal, TipoGeracao::Planejamento, TipoGeracao::Inclusao}) {
+        const LayoutArquivo* l = LayoutDeclarado(t, codigo);
+        if (!l) continue;
+        ResultadoVerificacao r = VerificaConteudo(l, nome, dados);
+        if (!melhor || r.problemas.size() < melhor->problemas.size()) melhor = r;
+    }
+    return melhor ? *melhor : VerificaConteudo(nullptr, nome, dados);
+}
+
+}  // namespace
+
+QList<ResultadoVerificacao> VerificaCaminho(const QString& caminho) {
+    const QFileInfo info(caminho);
+    if (!info.exists()) throw ErroArquivo(QStringLiteral("Arquivo ou pasta não encontrado: ") + QDir::toNativeSeparators(caminho));
+    QList<QPair<QString, QByteArray>> arquivos;
+    TipoGeracao tipo = TipoGeracao::Mensal;
+    bool tipoConhecido = TipoDoNome(info.fileName(), tipo);
+    if (info.isDir()) {
+        const QDir dir(caminho);
+        for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.csv"), QStringLiteral("*.CSV")}, QDir::Files, QDir::Name)) {
+            QFile arquivo(f.absoluteFilePath());
+            if (!arquivo.open(QIODevice::ReadOnly))
+                throw ErroArquivo(QStringLiteral("Não foi possível ler ") + QDir::toNativeSeparators(f.absoluteFilePath()));
+            arquivos.append({f.fileName(), arquivo.readAll()});
+        }
+    } else if (info.suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0) {
+        arquivos = leZip(caminho);
+    } else {
+        QFile arquivo(caminho);
+        if (!arquivo.open(QIODevice::ReadOnly))
+            throw ErroArquivo(QStringLiteral("Não foi possível ler ") + QDir::toNativeSeparators(caminho));
+        arquivos.append({info.fileName(), arquivo.readAll()});
+        tipoConhecido = TipoDoNome(info.absoluteDir().dirName(), tipo);
+    }
+    QList<ResultadoVerificacao> r;
+    for (const auto& [nome, dados] : arquivos)
+        r.append(tipoConhecido ? VerificaConteudo(LayoutDeclarado(tipo, CodigoDoArquivo(nome)), nome, dados)
+                               : verificaSemTipo(nome, dados));
+    return r;
+}

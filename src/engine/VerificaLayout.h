@@ -1,0 +1,40 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include "engine/Layout.h"
+
+// A line of a written file that does not follow its layout.
+struct ProblemaLayout {
+    int linha = 0;       // 1-based; 0 for the file as a whole
+    QString campo;       // field label, or "" for the line
+    QString descricao;   // what is wrong
+};
+
+struct ResultadoVerificacao {
+    QString arquivo;     // IDE.CSV
+    int linhas = 0;
+    bool conhecido = true;  // false: no layout declared for it (not checked)
+    QList<ProblemaLayout> problemas;
+};
+
+// Checks the bytes of a written file against the declared layouts of its
+// code: CR LF line ends and no other break, Windows-1252 bytes only, a
+// known record type, its field count, each field against its type code and
+// width, and the closing "99;" line.
+ResultadoVerificacao VerificaConteudo(const LayoutArquivo* layout, const QString& nomeArquivo, const QByteArray& dados);
+
+// File code of a file name: "EMP.CSV" -> "EMP".
+QString CodigoDoArquivo(const QString& nomeArquivo);
+
+// Type of generation of a remittance from an archive or folder name
+// (IP_0..., AIP_0..., AM_0..., INSTR_PLAN, INCL_PROG, ACOMP_MENS); false
+// when the name does not tell.
+bool TipoDoNome(const QString& nome, TipoGeracao& tipo);
+
+// Checks every CSV file of an archive, a folder or one file. A file whose
+// type cannot be told from its names is checked against each type that
+// declares its code, and the closest one is kept. Throws Erro when the
+// archive, folder or file cannot be read.
+QList<ResultadoVerificacao> VerificaCaminho(const QString& caminho);
