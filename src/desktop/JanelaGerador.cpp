@@ -156,6 +156,7 @@ QWidget* JanelaGerador::criaAbaGeracao() {
     edBuscaMunicipio->setObjectName(QStringLiteral("edBuscaMunicipio"));
     edBuscaMunicipio->setPlaceholderText(QStringLiteral("Localizar (nome ou código)"));
     edBuscaMunicipio->setClearButtonEnabled(true);
+    edBuscaMunicipio->setMinimumWidth(190);
     // out of the Enter/Tab path of the parameters; a click reaches it
     edBuscaMunicipio->setFocusPolicy(Qt::ClickFocus);
     edBuscaMunicipio->setToolTip(QStringLiteral("Digite parte do nome do município, com ou sem acentos, ou o código"));
