@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 
+#include "desktop/Aparencia.h"
 #include "desktop/Capturas.h"
 #include "desktop/JanelaPrincipal.h"
 #include "desktop/MensageiroDesktop.h"
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("geradorcsv"));
     QApplication::setApplicationDisplayName(QStringLiteral("Gerador CSV - SICOM"));
     QApplication::setApplicationVersion(QStringLiteral(GERADOR_VERSAO));
+    QGuiApplication::setDesktopFileName(QStringLiteral("geradorcsv"));
+    QApplication::setWindowIcon(IconePrograma());
+    CarregaTraducoes(app);
 
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Gerador de arquivos SICOM (TCE-MG, layout 3.3)."));

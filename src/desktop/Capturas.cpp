@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include "desktop/JanelaGerador.h"
 #include "desktop/JanelaPrincipal.h"
@@ -99,6 +103,28 @@ int GravaCapturas(const QString& pasta, const QString& municipio, const QString&
         const QString pdf = destino.filePath(QStringLiteral("log-impresso.pdf"));
         relatorio.gravaPdf(pdf);
         QTextStream(stderr) << "gravado " << pdf << Qt::endl;
+
+        // Qt's own dialogs, which speak Portuguese: the preview and the folder chooser
+        QTimer::singleShot(1200, &principal, [&]() {
+            if (QWidget* previa = QApplication::activeModalWidget()) {
+                previa->resize(1100, 820);
+                if (!grava(previa, destino.filePath(QStringLiteral("previa-impressao.png")))) status = 1;
+                previa->close();
+            }
+        });
+        relatorio.mostraPrevia(&principal);
+        QPrinter impressora;
+        QPrintDialog impressao(&impressora, &principal);
+        impressao.show();
+        if (!grava(&impressao, destino.filePath(QStringLiteral("dialogo-impressao.png")))) status = 1;
+        impressao.close();
+        QFileDialog pastas(&principal, QStringLiteral("Salvar Arquivos em"), saida.path());
+        pastas.setFileMode(QFileDialog::Directory);
+        pastas.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        pastas.resize(760, 480);
+        pastas.show();
+        if (!grava(&pastas, destino.filePath(QStringLiteral("escolha-pasta.png")))) status = 1;
+        pastas.close();
     } catch (const Erro& e) {
         mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
         status = 1;

@@ -110,6 +110,10 @@ void ControladorGerador::ComboLRFChange() {
 
 void ControladorGerador::edEmpresaExit() {
     if (m_procurando || emExecucao()) return;
+    // the look-up was closed without a choice for this very number: the
+    // clerk has seen it, asking again would keep them in the field
+    if (!m_semEscolha.isNull() && empresa == m_semEscolha) return;
+    m_semEscolha = QString();
     m_procurando = true;
     gerador.Contexto.CodOrgao.clear();
     nomeEmpresa.clear();
@@ -138,8 +142,8 @@ void ControladorGerador::edEmpresaExit() {
                 gerador.Contexto.CodigoOrg = orgao;
                 gerador.Contexto.CodUnid = unidade;
                 repinta(VisaoGerador::Parametros);
-            } else {
-                abreLocalizaEmpresa();
+            } else if (!abreLocalizaEmpresa()) {
+                m_semEscolha = empresa;
             }
             q.fecha();
         } catch (const std::exception& e) {
@@ -149,14 +153,16 @@ void ControladorGerador::edEmpresaExit() {
     m_procurando = false;
 }
 
-void ControladorGerador::abreLocalizaEmpresa() {
+bool ControladorGerador::abreLocalizaEmpresa() {
     const std::optional<EntidadeEscolhida> escolha = m_visao.localizaEmpresa();
-    if (!escolha) return;
+    if (!escolha) return false;
+    m_semEscolha = QString();
     empresa = escolha->empresa.trimmed();
     nomeEmpresa = escolha->nome.trimmed();
     repinta(VisaoGerador::Parametros);
     // leaving the edit afterwards runs the look-up for the new number
     if (!emExecucao()) m_visao.foca(ControleGerador::Entidade);
+    return true;
 }
 
 void ControladorGerador::btnEntidadeClick() {
@@ -205,6 +211,15 @@ ParametrosExecucao ControladorGerador::parametros() const {
 
 QString ControladorGerador::pastaResultado() const {
     return !m_pastaResultado.isEmpty() && QFileInfo(m_pastaResultado).isDir() ? m_pastaResultado : QString();
+}
+
+QString ControladorGerador::ondeFicou() const {
+    const QString pastaFim = pastaResultado();
+    if (pastaFim.isEmpty()) return QString();
+    const QString zip = gerador.ArquivoZip();
+    if (!zip.isEmpty() && QFileInfo::exists(zip))
+        return QStringLiteral("Arquivo gerado: ") + QDir::toNativeSeparators(QFileInfo(zip).absoluteFilePath());
+    return QStringLiteral("Arquivos gravados em: ") + QDir::toNativeSeparators(QDir(pastaFim).absolutePath());
 }
 
 ResultadoExecucao ControladorGerador::BtnConfirmaClick() {

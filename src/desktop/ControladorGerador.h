@@ -106,6 +106,9 @@ public:
     bool podeFechar() const { return !emExecucao(); }
     // Folder of the files of the last run that finished; empty when none.
     QString pastaResultado() const;
+    // Where the last finished run left its archive (or its files, without
+    // one), for the bottom of the window; empty before any.
+    QString ondeFicou() const;
     ParametrosExecucao parametros() const;
     static QString marcadorSql();  // the file that shows the SQL tab
 
@@ -122,12 +125,14 @@ public:
     void processaEventos() override;
 
 private:
-    void abreLocalizaEmpresa();
+    // True when an entity was chosen.
+    bool abreLocalizaEmpresa();
     void mostraErro(const std::exception& e);
     void repinta(int partes);
 
     VisaoGerador& m_visao;
     bool m_procurando = false;   // a look-up is open: leaving the edit again does nothing
+    QString m_semEscolha;        // number whose look-up was closed without a choice
     bool m_rodando = false;
     bool m_forcaEventos = false;
     int m_pendente = 0;          // parts to mirror at the next event-loop pass

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -11,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -18,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStringListModel>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -26,6 +29,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "desktop/Aparencia.h"
 #include "desktop/ImagensEstado.h"
 #include "desktop/LocalizaEmpresa.h"
 #include "desktop/PainelLog.h"
@@ -75,6 +79,7 @@ const QString kLegendaTipos =
 JanelaGerador::JanelaGerador(DM& dm, Mensageiro& mensagens, QWidget* pai)
     : QWidget(pai), m_dm(dm), m_mensagens(mensagens), m_controlador(std::make_unique<ControladorGerador>(dm, mensagens, *this)) {
     setObjectName(QStringLiteral("FRM_GERA_TXT"));
+    setWindowIcon(IconePrograma());
     setWindowTitle(m_controlador->titulo);
 
     PageGeral = new QTabWidget;
@@ -106,11 +111,15 @@ JanelaGerador::JanelaGerador(DM& dm, Mensageiro& mensagens, QWidget* pai)
     BtnConfirma->setObjectName(QStringLiteral("BtnConfirma"));
     BtnConfirma->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     BtnConfirma->setEnabled(false);
+    LabArquivoGerado = new QLabel;
+    LabArquivoGerado->setObjectName(QStringLiteral("LabArquivoGerado"));
+    LabArquivoGerado->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LabArquivoGerado->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* barra = new QHBoxLayout;
     barra->addWidget(CkZipar);
     barra->addSpacing(12);
     barra->addWidget(BtnAbrePasta);
-    barra->addStretch();
+    barra->addWidget(LabArquivoGerado, 1);
     barra->addWidget(BtnFechar);
     barra->addWidget(BtnConfirma);
 
@@ -118,9 +127,12 @@ JanelaGerador::JanelaGerador(DM& dm, Mensageiro& mensagens, QWidget* pai)
     layout->addWidget(PageGeral, 1);
     layout->addLayout(barra);
 
-    // the cancel key of the window
+    // the cancel key of the window; with a list open it only closes the list
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, BtnFechar, &QPushButton::click);
+    connect(esc, &QShortcut::activated, this, [this]() {
+        if (fechaListaAberta()) return;
+        BtnFechar->click();
+    });
 
     liga();
     resize(1000, 680);
@@ -139,6 +151,20 @@ QWidget* JanelaGerador::criaAbaGeracao() {
         "QLabel#LabCabecalho { font-size: 14pt; font-weight: bold; color: #1f4e8c; padding: 2px 4px; }"));
 
     ComboMUN = lista(QStringLiteral("ComboMUN"), ListaMunicipios());
+    // finding a municipality by part of its name, accents aside
+    edBuscaMunicipio = new QLineEdit;
+    edBuscaMunicipio->setObjectName(QStringLiteral("edBuscaMunicipio"));
+    edBuscaMunicipio->setPlaceholderText(QStringLiteral("Localizar (nome ou código)"));
+    edBuscaMunicipio->setClearButtonEnabled(true);
+    edBuscaMunicipio->setMinimumWidth(190);
+    // out of the Enter/Tab path of the parameters; a click reaches it
+    edBuscaMunicipio->setFocusPolicy(Qt::ClickFocus);
+    edBuscaMunicipio->setToolTip(QStringLiteral("Digite parte do nome do município, com ou sem acentos, ou o código"));
+    m_achados = new QStringListModel(this);
+    CompletaMunicipio = new QCompleter(m_achados, this);
+    CompletaMunicipio->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    CompletaMunicipio->setMaxVisibleItems(12);
+    edBuscaMunicipio->setCompleter(CompletaMunicipio);
     ComboMes = lista(QStringLiteral("ComboMes"), kMeses);
     ComboTipo = lista(QStringLiteral("ComboTipo"), kTiposGeracao, 3);
     ComboLRF = lista(QStringLiteral("ComboLRF"), kOpcoesLRF, 2);
@@ -179,7 +205,7 @@ QWidget* JanelaGerador::criaAbaGeracao() {
     m_parametros = new QWidget;
     auto* grade = new QGridLayout(m_parametros);
     grade->setContentsMargins(0, 0, 0, 0);
-    grade->addWidget(grupo(QStringLiteral("  Selecione o Cod. do TCE do Município  "), ComboMUN), 0, 0, 1, 2);
+    grade->addWidget(grupo(QStringLiteral("  Selecione o Cod. do TCE do Município  "), ComboMUN, edBuscaMunicipio), 0, 0, 1, 2);
     grade->addWidget(grupo(QStringLiteral("  Entidade Contábil  "), edEmpresa, btnEntidade, lblNome), 0, 2, 1, 2);
     grade->addWidget(grupo(QStringLiteral("  Tipo de Geração  "), ComboTipo), 1, 0);
     grade->addWidget(grupo(QStringLiteral("  Selecione a Referência  "), ComboMes), 1, 1);
@@ -271,6 +297,14 @@ void JanelaGerador::liga() {
     ControladorGerador& c = *m_controlador;
     connect(ComboMes, &QComboBox::currentIndexChanged, this, [&c](int i) { c.mes = i; });
     connect(ComboMUN, &QComboBox::currentIndexChanged, this, [&c](int i) { c.municipio = i; });
+    connect(edBuscaMunicipio, &QLineEdit::textEdited, this, [this](const QString& t) {
+        m_achados->setStringList(ProcuraMunicipios(t));
+        if (m_achados->rowCount() > 0) CompletaMunicipio->complete();
+    });
+    connect(CompletaMunicipio, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& entrada) {
+        const int posicao = int(ListaMunicipios().indexOf(entrada));
+        if (posicao >= 0) ComboMUN->setCurrentIndex(posicao);
+    });
     connect(edpasta, &QLineEdit::textChanged, this, [&c](const QString& t) { c.pasta = t; });
     connect(edEmpresa, &QLineEdit::textChanged, this, [&c](const QString& t) { c.empresa = t; });
     connect(ComboTipo, &QComboBox::currentIndexChanged, this, [&c](int i) {
@@ -299,9 +333,9 @@ void JanelaGerador::liga() {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
         else close();
     });
-    connect(BtnAbrePasta, &QPushButton::clicked, this, [&c]() {
+    connect(BtnAbrePasta, &QPushButton::clicked, this, [this, &c]() {
         const QString pasta = c.pastaResultado();
-        if (!pasta.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(pasta));
+        if (!pasta.isEmpty()) AbreNoSistema(QUrl::fromLocalFile(pasta), m_mensagens);
     });
     connect(PageGeral, &QTabWidget::currentChanged, this, [&c](int i) {
         if (i >= 0) c.aba = i;
@@ -310,6 +344,7 @@ void JanelaGerador::liga() {
             [&c](const QString& status, const QString& arquivo) { c.filtraLog(status, arquivo); });
     connect(painelLog, &PainelLog::imprimir, this, [this]() { ImprimeLogErros(m_dm, m_mensagens, this); });
 
+    for (QComboBox* c : findChildren<QComboBox*>()) c->view()->window()->installEventFilter(this);
     edEmpresa->installEventFilter(this);
     for (QWidget* w : std::initializer_list<QWidget*>{ComboMes, ComboMUN, edpasta, ComboTipo, ComboLRF})
         w->installEventFilter(this);
@@ -334,11 +369,19 @@ void JanelaGerador::closeEvent(QCloseEvent* evento) {
 }
 
 bool JanelaGerador::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::Hide && objeto->isWidgetType() && static_cast<QWidget*>(objeto)->isWindow() &&
+        objeto != this) {
+        // a drop-down list closed: the key that closed it is not for the window
+        m_listaFechou = true;
+        QTimer::singleShot(0, this, [this]() { m_listaFechou = false; });
+        return false;
+    }
     if (objeto == edEmpresa && evento->type() == QEvent::FocusOut) {
         const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
-        // leaving the window for another one is not leaving the field
+        // leaving the window for another one is not leaving the field, and
+        // neither is going to close the window or to another tab
         if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && motivo != Qt::MenuBarFocusReason &&
-            isVisible())
+            isVisible() && edEmpresa->isVisible() && !saiParaFechar(QApplication::focusWidget()))
             m_controlador->edEmpresaExit();
     } else if (evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
@@ -353,6 +396,23 @@ bool JanelaGerador::eventFilter(QObject* objeto, QEvent* evento) {
         }
     }
     return QWidget::eventFilter(objeto, evento);
+}
+
+bool JanelaGerador::fechaListaAberta() {
+    // The list closes itself on that same Esc, before the window hears it.
+    if (m_listaFechou) return true;
+    for (QComboBox* c : findChildren<QComboBox*>()) {
+        if (c->view() && c->view()->isVisible()) {
+            c->hidePopup();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool JanelaGerador::saiParaFechar(const QWidget* destino) const {
+    // Fechar/Cancelar, or another tab of the window
+    return destino == BtnFechar || PageGeral->currentIndex() != ControladorGerador::AbaGeracao;
 }
 
 // ------------------------------------------------------------ VisaoGerador
@@ -505,6 +565,9 @@ void JanelaGerador::espelhaBotoes() {
     CkZipar->setEnabled(c.ziparHabilitado && !rodando);
     BtnFechar->setText(c.legendaFechar);
     BtnAbrePasta->setEnabled(!rodando && !c.pastaResultado().isEmpty());
+    const QString onde = rodando ? QString() : c.ondeFicou();
+    LabArquivoGerado->setText(onde);
+    LabArquivoGerado->setToolTip(onde);
     if (rodando != m_rodandoAntes) {
         m_rodandoAntes = rodando;
         emit execucaoMudou(rodando);

@@ -7,6 +7,8 @@
 class PainelLog;
 class QCheckBox;
 class QComboBox;
+class QCompleter;
+class QStringListModel;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -41,6 +43,8 @@ public:
     QTabWidget* PageGeral = nullptr;
     QComboBox* ComboMes = nullptr;
     QComboBox* ComboMUN = nullptr;
+    QLineEdit* edBuscaMunicipio = nullptr;
+    QCompleter* CompletaMunicipio = nullptr;
     QLineEdit* edpasta = nullptr;
     QToolButton* RzBitBtn1 = nullptr;
     QLineEdit* edEmpresa = nullptr;
@@ -65,6 +69,7 @@ public:
     QPushButton* BtnFechar = nullptr;
     QPushButton* BtnConfirma = nullptr;
     QPushButton* BtnAbrePasta = nullptr;
+    QLabel* LabArquivoGerado = nullptr;  // where the last run's archive went
 
 signals:
     // A run started or ended: the main window opens no other window meanwhile.
@@ -87,6 +92,11 @@ private:
     void espelhaAbas();
     void espelhaBotoes();
     int linhasCheckTXT() const;
+    // Closes a drop-down list that is open; false when none was.
+    bool fechaListaAberta();
+    // Leaving the entity number for this control is leaving the window or
+    // its tab, not asking for the entity.
+    bool saiParaFechar(const QWidget* destino) const;
 
     DM& m_dm;
     Mensageiro& m_mensagens;
@@ -94,4 +104,6 @@ private:
     QWidget* m_parametros = nullptr;
     bool m_mostrada = false;
     bool m_rodandoAntes = false;
+    QStringListModel* m_achados = nullptr;
+    bool m_listaFechou = false;  // a drop-down list closed in this event-loop pass  // the municipalities the search found
 };

@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "desktop/Aparencia.h"
 #include "desktop/JanelaGerador.h"
 #include "desktop/RelLogErros.h"
 #include "foundation/DM.h"
@@ -186,6 +187,7 @@ JanelaPrincipal::JanelaPrincipal(DM& dm, Mensageiro& mensagens, QWidget* pai)
     : QMainWindow(pai), m_dm(dm), m_mensagens(mensagens), m_controlador(dm, mensagens) {
     setObjectName(QStringLiteral("FRM_PRINCIPAL"));
     setWindowTitle(m_controlador.titulo);
+    setWindowIcon(IconePrograma());
     try {
         m_enderecos = EnderecosWeb::le();
     } catch (const Erro&) {
@@ -483,4 +485,4 @@ void JanelaPrincipal::SmLogErrosClick() {
     ImprimeLogErros(m_dm, m_mensagens, this);
 }
 
-void JanelaPrincipal::PortalClick() { QDesktopServices::openUrl(QUrl(m_enderecos.portal)); }
+void JanelaPrincipal::PortalClick() { AbreNoSistema(QUrl(m_enderecos.portal), m_mensagens); }

@@ -20,6 +20,18 @@ void ModeloTabela::recarrega() {
     endResetModel();
 }
 
+std::optional<std::pair<int, Qt::SortOrder>> ModeloTabela::ordemAtual() const {
+    const QString campos = m_tabela.camposIndiceAtual().trimmed();
+    if (campos.isEmpty()) return std::nullopt;
+    bool decrescente = false;
+    for (const Tabela::DefIndice& d : m_tabela.definicoesIndice())
+        if (d.nome.compare(m_tabela.nomeIndice(), Qt::CaseInsensitive) == 0) decrescente = d.decrescente;
+    for (int c = 0; c < m_colunas.size(); ++c)
+        if (m_colunas.at(c).campo.compare(campos, Qt::CaseInsensitive) == 0)
+            return std::make_pair(c, decrescente ? Qt::DescendingOrder : Qt::AscendingOrder);
+    return std::nullopt;
+}
+
 void ModeloTabela::ordena(int coluna) {
     if (coluna < 0 || coluna >= m_colunas.size() || m_indices.value(coluna, -1) < 0) return;
     OrdenaGrid(m_tabela, m_colunas.at(coluna).campo);

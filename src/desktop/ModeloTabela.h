@@ -25,6 +25,9 @@ public:
     void recarrega();
     // Title click: ascending first, then toggling (OrdenaGrid).
     void ordena(int coluna);
+    // Column and direction of the order in force, for the header's arrow;
+    // nothing when the rows are in the query's order.
+    std::optional<std::pair<int, Qt::SortOrder>> ordemAtual() const;
 
     int linhaAbsoluta(int linhaModelo) const;
     // Model row of the table's cursor; -1 when there is none.

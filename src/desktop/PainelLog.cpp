@@ -36,8 +36,7 @@ void DelegadoStatus::paint(QPainter* pintor, const QStyleOptionViewItem& opcao, 
 PainelLog::PainelLog(LogValidacao& log, QWidget* pai) : QWidget(pai) {
     ComboFiltroErro = new QComboBox;
     ComboFiltroErro->setObjectName(QStringLiteral("ComboFiltroErro"));
-    ComboFiltroErro->addItems({QStringLiteral("Erros"), QStringLiteral("Advertências"), QStringLiteral("Erros e Advertências"),
-                               QString()});
+    ComboFiltroErro->addItems({QStringLiteral("Erros"), QStringLiteral("Advertências"), QStringLiteral("Erros e Advertências")});
     ComboFiltroErro->setCurrentIndex(2);
     ComboXML = new QComboBox;
     ComboXML->setObjectName(QStringLiteral("ComboXML"));
@@ -102,8 +101,19 @@ PainelLog::PainelLog(LogValidacao& log, QWidget* pai) : QWidget(pai) {
     connect(DBGrid1, &QTableView::clicked, this, &PainelLog::mostraCelula);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
         modelo->ordena(coluna);
+        mostraOrdem();
         Memo3->clear();
     });
+    mostraOrdem();
+}
+
+void PainelLog::mostraOrdem() {
+    QHeaderView* cabecalho = DBGrid1->horizontalHeader();
+    const auto ordem = modelo->ordemAtual();
+    cabecalho->setSortIndicatorShown(ordem.has_value());
+    // -1 hides the arrow of a column sorted before
+    if (ordem) cabecalho->setSortIndicator(ordem->first, ordem->second);
+    else cabecalho->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
 void PainelLog::filtra() {
@@ -113,6 +123,7 @@ void PainelLog::filtra() {
 
 void PainelLog::recarrega() {
     modelo->recarrega();
+    mostraOrdem();
     Memo3->clear();
 }
 

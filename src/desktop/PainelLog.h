@@ -47,5 +47,7 @@ protected:
 
 private:
     void mostraCelula(const QModelIndex& indice);
+    // The arrow on the title of the column the rows are sorted by.
+    void mostraOrdem();
     void filtra();
 };

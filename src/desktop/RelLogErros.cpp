@@ -18,6 +18,7 @@
 #include "foundation/Funcoes.h"
 
 const QString RelLogErros::kTitulo = QStringLiteral("ARQUIVO DE LOG DA GERAÇÃO DOS ARQUIVOS");
+const QString RelLogErros::kSemEntradas = QStringLiteral("Nenhum erro ou advertência foi registrado na última geração.");
 
 namespace {
 
@@ -299,6 +300,9 @@ int RelLogErros::desenha(QPagedPaintDevice& dispositivo) const {
         // body: the page's groups and details
         p.save();
         p.setClipRect(pt.r(x0 - 1, topoCorpo, w + 2, m.corpo()));
+        // a clean log still prints one page, which says so
+        if (m_entradas.isEmpty())
+            pt.texto(x0, topoCorpo + 40, w, 20, fGrupo, RelLogErros::kSemEntradas, Qt::AlignHCenter);
         for (const ItemPagina& item : pagina.itens) {
             const qreal yi = topoCorpo + item.y;
             const EntradaRelatorio& e = m_entradas[item.entrada];

@@ -99,6 +99,7 @@ public:
     void mostraPrevia(QWidget* pai) const;
 
     static const QString kTitulo;
+    static const QString kSemEntradas;  // the page of a log without entries
 
 private:
     CabecalhoRelatorio m_cabecalho;

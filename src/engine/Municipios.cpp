@@ -1,5 +1,7 @@
 #include "engine/Municipios.h"
 
+#include "foundation/Funcoes.h"
+
 // The court's municipality codes, in the order the list shows them
 // (by name). Most codes follow the names from 1338 on; some do not.
 const QStringList& ListaMunicipios() {
@@ -871,4 +873,22 @@ int PosicaoMunicipio(const QString& codigo) {
     for (int i = 0; i < lista.size(); ++i)
         if (CodigoMunicipio(lista.at(i)) == codigo.trimmed()) return i;
     return -1;
+}
+
+QStringList ProcuraMunicipios(const QString& texto) {
+    const QString procurado = RemoveAcentos(texto.simplified()).toUpper();
+    if (procurado.isEmpty()) return {};
+    // names without accents, worked out once
+    static const QStringList nomes = [] {
+        QStringList r;
+        for (const QString& e : ListaMunicipios()) r << RemoveAcentos(e.mid(e.indexOf(QStringLiteral(" - ")) + 3)).toUpper();
+        return r;
+    }();
+    const QStringList& lista = ListaMunicipios();
+    QStringList comeco, meio;
+    for (int i = 0; i < lista.size(); ++i) {
+        if (nomes.at(i).startsWith(procurado) || CodigoMunicipio(lista.at(i)).startsWith(procurado)) comeco << lista.at(i);
+        else if (nomes.at(i).contains(procurado)) meio << lista.at(i);
+    }
+    return comeco + meio;
 }

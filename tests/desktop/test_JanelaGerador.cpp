@@ -20,6 +20,9 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QtTest/QTest>
+#include <QAbstractItemView>
+#include <QCompleter>
 
 #include "AplicacaoTeste.h"
 #include "BaseTeste.h"
@@ -31,6 +34,7 @@
 #include "engine/Identificacao.h"
 #include "engine/Municipios.h"
 #include "foundation/DM.h"
+#include "foundation/Funcoes.h"
 #include "foundation/Ini.h"
 
 namespace {
@@ -579,6 +583,140 @@ TEST_F(JanelaGeradorTeste, RecusaPoeOFocoNoControleCitado) {
     // refused: the window stays idle and ready
     EXPECT_TRUE(j->BtnConfirma->isEnabled());
     EXPECT_EQ(j->LstArqs->topLevelItemCount(), 0);
+}
+
+
+// ------------------------------------------------------------ what a clerk trips over
+
+TEST_F(JanelaGeradorTeste, EscComListaAbertaFechaSoALista) {
+    auto j = abre();
+    j->activateWindow();
+    ProcessaEventos();
+    for (QComboBox* lista : {j->ComboMUN, j->ComboMes, j->ComboTipo}) {
+        SCOPED_TRACE(lista->objectName().toStdString());
+        lista->setFocus();
+        lista->showPopup();
+        ProcessaEventos();
+        ASSERT_TRUE(lista->view()->isVisible());
+        QTest::keyClick(lista->view(), Qt::Key_Escape);
+        ProcessaEventos();
+        EXPECT_FALSE(lista->view()->isVisible());
+        EXPECT_TRUE(j->isVisible());
+        EXPECT_EQ(j->BtnFechar->text(), QStringLiteral("Cancelar"));
+        EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+    }
+    // with no list open, Esc is still the window's Cancelar
+    j->edpasta->setFocus();
+    QTest::keyClick(j->edpasta, Qt::Key_Escape);
+    ProcessaEventos();
+    EXPECT_TRUE(mensagem(QStringLiteral("Processo Cancelado!")));
+}
+
+TEST_F(JanelaGeradorTeste, LocalizacaoNaoVoltaAoSairParaFecharNemAposFechadaSemEscolha) {
+    entidade(1, QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"), 1);
+    auto j = abre();
+    j->activateWindow();
+    j->edEmpresa->setText(QStringLiteral("99"));
+    j->ComboTipo->setCurrentIndex(2);
+    j->ComboMes->setCurrentIndex(2);
+    j->ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
+    QTemporaryDir saida;
+    j->edpasta->setText(saida.path() + QLatin1Char('/'));
+    int aberturas = 0;
+    RespostaModal<FrmPesquisaEmpresa> fecha([&](FrmPesquisaEmpresa* f) {
+        ++aberturas;
+        f->reject();
+    });
+    j->BtnConfirma->click();
+    ProcessaEventos();
+    ASSERT_EQ(j->focusWidget(), j->edEmpresa);  // refused: the entity is asked for
+    // towards Fechar: no look-up
+    j->BtnFechar->setFocus(Qt::MouseFocusReason);
+    ProcessaEventos(30);
+    EXPECT_EQ(aberturas, 0);
+    // elsewhere: the look-up once; closed without a choice, it stays closed
+    for (int vez = 0; vez < 3; ++vez) {
+        j->activateWindow();  // back from the look-up window
+        ProcessaEventos();
+        j->edEmpresa->setFocus(Qt::MouseFocusReason);
+        j->ComboMes->setFocus(Qt::MouseFocusReason);
+        ProcessaEventos(30);
+    }
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_EQ(j->edEmpresa->text(), QStringLiteral("99"));
+    // another number is looked up again
+    RespostaModal<FrmPesquisaEmpresa> outra([&](FrmPesquisaEmpresa* f) {
+        ++aberturas;
+        f->reject();
+    });
+    j->activateWindow();
+    ProcessaEventos();
+    j->edEmpresa->setFocus(Qt::MouseFocusReason);
+    j->edEmpresa->setText(QStringLiteral("98"));
+    j->ComboMes->setFocus(Qt::MouseFocusReason);
+    ProcessaEventos(30);
+    EXPECT_EQ(aberturas, 2);
+}
+
+TEST_F(JanelaGeradorTeste, MunicipioAchadoPorParteDoNomeSemAcentos) {
+    struct Caso {
+        const char* digitado;
+        const char* primeiro;
+    };
+    const Caso casos[] = {
+        {"uber", "2161 - UBERABA"},
+        {"landia", nullptr},
+        {"sao joao del", "2068 - SÃO JOÃO DEL REI"},
+        {"ABAET", "1339 - ABAETÉ"},
+        {"1340", "1340 - ABRE CAMPO"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.digitado);
+        const QStringList achados = ProcuraMunicipios(QString::fromUtf8(caso.digitado));
+        ASSERT_FALSE(achados.isEmpty());
+        for (const QString& a : achados) {
+            const QString nome = RemoveAcentos(a.mid(a.indexOf(QStringLiteral(" - ")) + 3)).toUpper();
+            EXPECT_TRUE(nome.contains(RemoveAcentos(QString::fromUtf8(caso.digitado)).toUpper()) ||
+                        a.startsWith(QString::fromUtf8(caso.digitado)))
+                << a.toStdString();
+        }
+        if (caso.primeiro) EXPECT_EQ(achados.first(), QString::fromUtf8(caso.primeiro));
+    }
+    EXPECT_TRUE(ProcuraMunicipios(QStringLiteral("uber")).contains(QStringLiteral("2162 - UBERLÂNDIA")));
+    EXPECT_TRUE(ProcuraMunicipios(QStringLiteral("landia")).contains(QStringLiteral("2162 - UBERLÂNDIA")));
+    EXPECT_TRUE(ProcuraMunicipios(QStringLiteral("   ")).isEmpty());
+
+    // in the window: typing offers the names, choosing one sets the list
+    auto j = abre();
+    j->activateWindow();
+    j->edBuscaMunicipio->setFocus();
+    QTest::keyClicks(j->edBuscaMunicipio, QStringLiteral("uberl"));
+    ProcessaEventos();
+    QAbstractItemView* oferta = j->CompletaMunicipio->popup();
+    ASSERT_TRUE(oferta->isVisible());
+    ASSERT_EQ(oferta->model()->rowCount(), 1);
+    EXPECT_EQ(oferta->model()->index(0, 0).data().toString(), QStringLiteral("2162 - UBERLÂNDIA"));
+    emit j->CompletaMunicipio->activated(QStringLiteral("2162 - UBERLÂNDIA"));
+    EXPECT_EQ(j->ComboMUN->currentText(), QStringLiteral("2162 - UBERLÂNDIA"));
+    EXPECT_EQ(j->controlador().municipio, PosicaoMunicipio(QStringLiteral("2162")));
+}
+
+TEST_F(JanelaGeradorTeste, CaminhoDoArquivoGeradoAposAGeracao) {
+    entidade(1, QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"), 1);
+    QTemporaryDir saida;
+    auto j = abre();
+    EXPECT_TRUE(j->LabArquivoGerado->text().isEmpty());
+    j->ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
+    j->edEmpresa->setText(QStringLiteral("1"));
+    j->ComboTipo->setCurrentIndex(2);
+    j->ComboMes->setCurrentIndex(2);
+    j->edpasta->setText(saida.path() + QLatin1Char('/'));
+    j->BtnConfirma->click();
+    const QString zip = QDir::toNativeSeparators(saida.filePath(QStringLiteral("ACOMP_MENS/AM_01338_02_03_2024.ZIP")));
+    ASSERT_TRUE(QFile::exists(zip));
+    EXPECT_EQ(j->LabArquivoGerado->text(), QStringLiteral("Arquivo gerado: ") + zip);
+    EXPECT_TRUE(j->BtnAbrePasta->isEnabled());
+
 }
 
 }  // namespace

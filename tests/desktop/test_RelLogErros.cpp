@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <random>
 
@@ -224,6 +226,24 @@ TEST(RelLogErros, PdfTemAsPaginasDoLayout) {
     const qsizetype noArquivo = QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")));
     EXPECT_GT(paginas, 10);
     EXPECT_EQ(noArquivo, paginas);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RelLogErros, LogVazioDizNaPaginaQueNaoHaEntradas) {
+    AplicacaoTeste();
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "sem pdftotext";
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("vazio.pdf"));
+    const RelLogErros relatorio({QStringLiteral("PREFEITURA DE TESTE"), QString(), QString()}, {});
+    ASSERT_EQ(relatorio.gravaPdf(arquivo), 1);
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), arquivo, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(30000));
+    const QString lido = QString::fromUtf8(texto.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(lido.contains(RelLogErros::kSemEntradas)) << lido.toStdString();
 }
 
 }  // namespace
