@@ -24,7 +24,7 @@ CREATE TABLE DESFOR (
 CREATE INDEX IX_DESFOR_INSMF ON DESFOR (INSMF);
 
 -- Classification of the expense allocations, besides what the planning
--- files read.
+-- files read. CREDITO is the kind of credit: 'ES' special, 'EX' extraordinary.
 ALTER TABLE DESDIS
   ADD FUNCAO              VARCHAR(2),
   ADD SUBFUNCAO           VARCHAR(3),
@@ -38,7 +38,7 @@ ALTER TABLE DESDIS
   ADD FONGRUPO            VARCHAR(2),
   ADD FONCODIGO           VARCHAR(3),
   ADD DOTAC               NUMERIC(15,2),
-  ADD CREDITO             NUMERIC(15,2),
+  ADD CREDITO             VARCHAR(2),
   ADD CODLO               VARCHAR(20),
   ADD BALCO               VARCHAR(20),
   ADD RPROC               CHAR(1),

@@ -473,7 +473,7 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
                                        QStringLiteral("_") + Contexto.MesReferencia + QStringLiteral("_") + Contexto.Exercicio;
                 break;
         }
-        VerificaArquivosGerados(tipo);
+        if (VerificaLeiaute) VerificaArquivosGerados(tipo);
         CompactaArquivos(Contexto.NomeRemessa + QStringLiteral(".ZIP"));
 
         ResultadoExecucao resultado;

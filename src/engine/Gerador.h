@@ -50,6 +50,9 @@ public:
     QList<ResultadoArquivo> LstArqs;     // one row per file of the run
     QString SqlEco;                      // what the SQL tab shows
     bool Zipar = true;                   // "Zipar Arquivos Gerados?"
+    // Written files read back against the court's layouts at the end of a
+    // run; off only for runs of generators that write no court layout.
+    bool VerificaLeiaute = true;
     CodigosCTB CdsCodCtb;                // bank-account codes of the monthly run
 
     // The separator of the run context and of every formatted field.

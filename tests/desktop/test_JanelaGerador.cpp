@@ -437,6 +437,7 @@ TEST_F(JanelaGeradorTeste, ResultadoComAdvertenciasOuSemArquivos) {
         msgs.registros.clear();
         auto j = abre();
         j->controlador().gerador.defineOrdem(TipoGeracao::Mensal, {geraComAdvertencia});
+        j->controlador().gerador.VerificaLeiaute = false;  // its lines are no court layout
         j->ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
         j->edEmpresa->setText(QStringLiteral("1"));
         j->ComboMes->setCurrentIndex(0);
@@ -519,6 +520,7 @@ TEST_F(JanelaGeradorTeste, CancelarParaAntesDoProximoArquivo) {
         ASSERT_NE(j, nullptr);
         ProcessaEventos();
         j->controlador().gerador.defineOrdem(TipoGeracao::Mensal, {geraIde, geraPessoa, geraOrgao});
+        j->controlador().gerador.VerificaLeiaute = false;  // its lines are no court layout
         j->controlador().intervaloEventosMs = 0;
         j->ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
         j->edEmpresa->setText(QStringLiteral("1"));
