@@ -82,14 +82,14 @@ TEST_F(JanelaPrincipalTeste, BarraLateralGruposExclusivosEJanelasQueAindaNaoExis
     j->barra()->abre(1);
     EXPECT_EQ(j->barra()->aberto(), 1);
     EXPECT_FALSE(j->barra()->cabecalho(0)->isChecked());
-    for (const char* nome : {"SmGeraTXT", "SmLogErros", "AdvSmoothButton7"}) EXPECT_TRUE(j->botao(QLatin1String(nome))->isEnabled()) << nome;
-    for (const char* nome : {"SmEntidades", "AdvSmoothButton1", "AdvSmoothButton2", "AdvSmoothButton3", "AdvSmoothButton5",
-                             "AdvSmoothButton6", "AdvSmoothButton8"})
+    for (const char* nome : {"SmGeraTXT", "SmLogErros", "AdvSmoothButton7", "SmEntidades", "AdvSmoothButton3", "AdvSmoothButton8"})
+        EXPECT_TRUE(j->botao(QLatin1String(nome))->isEnabled()) << nome;
+    for (const char* nome : {"AdvSmoothButton1", "AdvSmoothButton2", "AdvSmoothButton5", "AdvSmoothButton6"})
         EXPECT_FALSE(j->botao(QLatin1String(nome))->isEnabled()) << nome;
     // a registry window plugged in enables its button and opens as the child
-    j->defineJanelaCadastro(QStringLiteral("SmEntidades"), []() { return new QLabel(QStringLiteral("Entidades")); }, false);
-    ASSERT_TRUE(j->botao(QStringLiteral("SmEntidades"))->isEnabled());
-    j->botao(QStringLiteral("SmEntidades"))->click();
+    j->defineJanelaCadastro(QStringLiteral("AdvSmoothButton1"), []() { return new QLabel(QStringLiteral("Receitas")); }, false);
+    ASSERT_TRUE(j->botao(QStringLiteral("AdvSmoothButton1"))->isEnabled());
+    j->botao(QStringLiteral("AdvSmoothButton1"))->click();
     ASSERT_NE(qobject_cast<QLabel*>(j->filhaAtiva()), nullptr);
 }
 

@@ -1,0 +1,18 @@
+#include "registries/ui/JanelasCadastro.h"
+
+#include "desktop/JanelaPrincipal.h"
+#include "registries/ui/JanelaEntidade.h"
+#include "registries/ui/JanelaResponsavel.h"
+#include "registries/ui/JanelaUnidade.h"
+
+void RegistraJanelasCadastro(JanelaPrincipal& principal, DM& dm, Mensageiro& mensagens) {
+    DM* d = &dm;
+    Mensageiro* m = &mensagens;
+    principal.defineJanelaCadastro(QStringLiteral("SmEntidades"), [d, m]() -> QWidget* { return new JanelaEntidade(*d, *m); },
+                                   false);
+    principal.defineJanelaCadastro(QStringLiteral("AdvSmoothButton3"),
+                                   [d, m]() -> QWidget* { return new JanelaUnidade(*d, *m); }, false);
+    // a dialog over whatever child window is open
+    principal.defineJanelaCadastro(QStringLiteral("AdvSmoothButton8"),
+                                   [d, m]() -> QWidget* { return new JanelaResponsavel(*d, *m); }, true);
+}

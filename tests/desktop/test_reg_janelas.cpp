@@ -1,0 +1,172 @@
+// Registry windows on the offscreen platform: opened from the side bar one
+// at a time, the browse/edit mode on real controls, and an edit typed in a
+// control reaching the database.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+#include "AplicacaoTeste.h"
+#include "BaseTeste.h"
+#include "desktop/JanelaPrincipal.h"
+#include "foundation/DM.h"
+#include "registries/ui/JanelaEntidade.h"
+#include "registries/ui/JanelaResponsavel.h"
+#include "registries/ui/JanelaUnidade.h"
+
+namespace {
+
+class JanelasCadastroTeste : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AplicacaoTeste();
+        inst = std::make_unique<InstalacaoTeste>(2025);
+        inst->executa(QStringLiteral("INSERT INTO CADCLI (CODIGO, MEXER, CLNT1, HABITANTES) VALUES (1, '2025', 'PREFEITURA', 1000)"));
+        inst->executa(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, ENDERECO) VALUES (1, 'PREFEITURA', 'PRAÇA A')"));
+        inst->executa(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CÂMARA')"));
+        inst->executa(QStringLiteral("INSERT INTO TABUNIDADE VALUES ('02', '02', '01', '020201', 'GABINETE', NULL)"));
+        inst->executa(QStringLiteral("INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME, TIPO_RELAT) VALUES (1, 1, 'ANA', 'CONTADOR')"));
+        dm = std::make_unique<DM>(msgs);
+    }
+    void TearDown() override {
+        dm.reset();
+        inst->desconecta();
+    }
+    QString noBanco(const QString& sql) {
+        Tabela t;
+        inst->consulta(sql, t);
+        return t.vazia() ? QString() : t.campo(0).texto();
+    }
+    // Types a text in a line edit as a person would (textEdited fires).
+    static void digita(QWidget* w, const QString& texto) {
+        auto* e = qobject_cast<QLineEdit*>(w);
+        ASSERT_NE(e, nullptr);
+        e->setText(texto);
+        emit e->textEdited(texto);
+    }
+
+    std::unique_ptr<InstalacaoTeste> inst;
+    MensageiroGravador msgs;
+    std::unique_ptr<DM> dm;
+};
+
+TEST_F(JanelasCadastroTeste, BarraLateralAbreUmaFilhaPorVezEEntidadeGravaOQueFoiDigitado) {
+    JanelaPrincipal principal(*dm, msgs);
+    principal.show();
+    ProcessaEventos(50);
+    principal.botao(QStringLiteral("SmEntidades"))->click();
+    ProcessaEventos(50);
+    QPointer<JanelaEntidade> ent = qobject_cast<JanelaEntidade*>(principal.filhaAtiva());
+    ASSERT_FALSE(ent.isNull());
+    EXPECT_TRUE(principal.areaFilhas()->subWindowList().first()->isMaximized());
+
+    // browse: edits off, grid on, only "Alterar" and the close button
+    QWidget* endereco = ent->controle(QStringLiteral("ENDERECO"));
+    EXPECT_FALSE(endereco->isEnabled());
+    EXPECT_EQ(endereco->palette().color(QPalette::Base), QColor(0xE8, 0xE8, 0xE8));
+    EXPECT_TRUE(ent->grade->isEnabled());
+    EXPECT_TRUE(ent->BtnAlterar->isEnabled());
+    EXPECT_FALSE(ent->BtnConfirma->isEnabled());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(endereco)->text(), QStringLiteral("PRAÇA A"));
+
+    ent->BtnAlterar->click();
+    EXPECT_TRUE(endereco->isEnabled());
+    EXPECT_FALSE(ent->grade->isEnabled());
+    EXPECT_FALSE(ent->BtnAlterar->isEnabled());
+    EXPECT_TRUE(ent->BtnConfirma->isEnabled());
+    EXPECT_EQ(ent->BtnFechar->text(), QStringLiteral("Cancelar"));
+    digita(endereco, QStringLiteral("RUA NOVA, 5"));
+    digita(ent->controle(QStringLiteral("HABITANTES")), QStringLiteral("2500"));
+    auto* contempla = qobject_cast<QComboBox*>(ent->controle(QStringLiteral("CONTEMPLA_MG")));
+    ASSERT_NE(contempla, nullptr);
+    EXPECT_EQ(contempla->count(), 2);
+    contempla->setCurrentIndex(1);
+    emit contempla->textActivated(contempla->currentText());
+    ent->BtnConfirma->click();
+    EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+    EXPECT_FALSE(endereco->isEnabled());
+    EXPECT_EQ(ent->BtnFechar->text(), QStringLiteral("Fechar"));
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT ENDERECO || '|' || CONTEMPLA_MG FROM TABEMPRESA WHERE EMPRESA = 1")),
+              QStringLiteral("RUA NOVA, 5|2-NAO"));
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT HABITANTES FROM CADCLI")), QStringLiteral("2500"));
+
+    // the grid moves the entity shown
+    ent->grade->selectRow(1);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(ent->controle(QStringLiteral("NOME")))->text(), QStringLiteral("CÂMARA"));
+
+    // the unit window takes the entity window's place
+    principal.botao(QStringLiteral("AdvSmoothButton3"))->click();
+    ProcessaEventos(50);
+    EXPECT_TRUE(ent.isNull());
+    ASSERT_EQ(principal.areaFilhas()->subWindowList().size(), 1);
+    auto* uni = qobject_cast<JanelaUnidade*>(principal.filhaAtiva());
+    ASSERT_NE(uni, nullptr);
+    QAbstractItemModel* m = uni->grade->model();
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Identificador "));
+    EXPECT_TRUE(m->setData(m->index(0, 2), QStringLiteral("100")));
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Selecione o nº correspondente da lista acima.")});
+    EXPECT_EQ(m->data(m->index(0, 2)).toString(), QString());
+    EXPECT_TRUE(m->setData(m->index(0, 2), QStringLiteral("4")));
+    uni->btnOK->click();
+    EXPECT_EQ(msgs.textos().last(), QStringLiteral("Alteração Salva Com Sucesso!"));
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT CODAUDESP FROM TABUNIDADE")), QStringLiteral("4"));
+    principal.areaFilhas()->closeAllSubWindows();
+}
+
+TEST_F(JanelasCadastroTeste, ResponsaveisConsultaEEdicaoNosControles) {
+    JanelaResponsavel janela(*dm, msgs);
+    janela.show();
+    ProcessaEventos(50);
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Cadastro de Responsáveis"));
+    EXPECT_EQ(janela.paginas->tabText(0), QStringLiteral(" Cadastro "));
+    EXPECT_EQ(janela.LabStatus->text(), QStringLiteral(".: 1 Registros encontrados."));
+    // browse
+    EXPECT_FALSE(janela.painel->isEnabled());
+    EXPECT_FALSE(janela.BTNOk->isEnabled());
+    EXPECT_FALSE(janela.BTNCANCEL->isEnabled());
+    EXPECT_TRUE(janela.BitInsirir->isEnabled());
+    EXPECT_TRUE(janela.spNext->isEnabled());
+    EXPECT_TRUE(janela.BitSair->isEnabled());
+
+    janela.BitInsirir->click();
+    EXPECT_TRUE(janela.painel->isEnabled());
+    EXPECT_TRUE(janela.BTNOk->isEnabled());
+    EXPECT_FALSE(janela.BitInsirir->isEnabled());
+    EXPECT_FALSE(janela.controle(QStringLiteral("CODIGO"))->isEnabled());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(janela.controle(QStringLiteral("CODIGO")))->text(), QStringLiteral("2"));
+    EXPECT_FALSE(janela.controle(QStringLiteral("CRC"))->isEnabled());
+    auto* tipo = qobject_cast<QComboBox*>(janela.controle(QStringLiteral("TIPO_RELAT")));
+    ASSERT_NE(tipo, nullptr);
+    EXPECT_EQ(tipo->itemText(1), QStringLiteral("CONTADOR"));
+    tipo->setCurrentIndex(1);
+    emit tipo->textActivated(tipo->currentText());
+    EXPECT_TRUE(janela.controle(QStringLiteral("CRC"))->isEnabled());
+    digita(janela.controle(QStringLiteral("EMPRESA")), QStringLiteral("2"));
+    digita(janela.controle(QStringLiteral("NOME")), QStringLiteral("BRUNO D'ÁVILA"));
+    digita(janela.controle(QStringLiteral("EMAIL")), QStringLiteral("Bruno@Camara.MG"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(janela.controle(QStringLiteral("EMAIL")))->text(), QStringLiteral("bruno@camara.mg"));
+    janela.BTNOk->click();
+    EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+    EXPECT_FALSE(janela.painel->isEnabled());
+    EXPECT_EQ(janela.LabStatus->text(), QStringLiteral(".: 2 Registros encontrados."));
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT NOME || '|' || TIPO_RELAT || '|' || EMAIL FROM RESPONSAVEIS WHERE CODIGO = 2")),
+              QStringLiteral("BRUNO D'ÁVILA|CONTADOR|bruno@camara.mg"));
+
+    // list page: search by a name with an apostrophe
+    janela.paginas->setCurrentIndex(1);
+    janela.EdPesquisa->setText(QStringLiteral("D'ÁV"));
+    janela.BitPesquisar->click();
+    EXPECT_EQ(janela.grade->model()->rowCount(), 1);
+    EXPECT_EQ(janela.LabStatus->text(), QStringLiteral(".: 1 Registros encontrados."));
+}
+
+}  // namespace
