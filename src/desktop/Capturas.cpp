@@ -5,10 +5,12 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QToolButton>
 
 #include "desktop/JanelaGerador.h"
 #include "desktop/JanelaPrincipal.h"
@@ -17,6 +19,9 @@
 #include "desktop/RelLogErros.h"
 #include "engine/Municipios.h"
 #include "foundation/DM.h"
+#include "registries/ui/JanelaEntidade.h"
+#include "registries/ui/JanelaResponsavel.h"
+#include "registries/ui/JanelaUnidade.h"
 
 namespace {
 
@@ -42,6 +47,47 @@ bool grava(QWidget* janela, const QString& arquivo) {
     espera(150);
     const bool ok = janela->grab().save(arquivo);
     QTextStream(stderr) << (ok ? "gravado " : "falhou ") << arquivo << Qt::endl;
+    return ok;
+}
+
+// The registry windows over the demo data, browsing and editing.
+bool gravaCadastros(JanelaPrincipal& principal, DM& dm, Mensageiro& mensagens, const QDir& destino) {
+    bool ok = true;
+    principal.barra()->abre(1);
+    principal.botao(QStringLiteral("SmEntidades"))->click();
+    espera(300);
+    if (auto* ent = qobject_cast<JanelaEntidade*>(principal.filhaAtiva())) {
+        ok &= grava(&principal, destino.filePath(QStringLiteral("cadastro-entidade.png")));
+        ent->BtnAlterar->click();
+        ent->abas->setCurrentIndex(0);
+        ok &= grava(&principal, destino.filePath(QStringLiteral("cadastro-entidade-edicao.png")));
+        ent->BtnFechar->click();
+    } else {
+        ok = false;
+    }
+    principal.botao(QStringLiteral("AdvSmoothButton3"))->click();
+    espera(300);
+    if (auto* uni = qobject_cast<JanelaUnidade*>(principal.filhaAtiva())) {
+        uni->grade->setCurrentIndex(uni->grade->model()->index(2, 2));
+        ok &= grava(&principal, destino.filePath(QStringLiteral("cadastro-unidades.png")));
+    } else {
+        ok = false;
+    }
+    principal.areaFilhas()->closeAllSubWindows();
+
+    // the dialog is shown without its modal loop, so nothing waits for a click
+    JanelaResponsavel resp(dm, mensagens);
+    resp.show();
+    espera(300);
+    resp.spFirst->click();
+    ok &= grava(&resp, destino.filePath(QStringLiteral("cadastro-responsaveis.png")));
+    resp.spNext->click();
+    resp.BitAlterar->click();
+    ok &= grava(&resp, destino.filePath(QStringLiteral("cadastro-responsaveis-edicao.png")));
+    resp.BTNCANCEL->click();
+    resp.paginas->setCurrentIndex(1);
+    ok &= grava(&resp, destino.filePath(QStringLiteral("cadastro-responsaveis-lista.png")));
+    resp.close();
     return ok;
 }
 
@@ -104,5 +150,6 @@ int GravaCapturas(const QString& pasta, const QString& municipio, const QString&
         status = 1;
     }
     principal.areaFilhas()->closeAllSubWindows();
+    if (!gravaCadastros(principal, dm, mensagens, destino)) status = 1;
     return status;
 }

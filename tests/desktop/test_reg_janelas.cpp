@@ -83,6 +83,19 @@ TEST_F(JanelasCadastroTeste, BarraLateralAbreUmaFilhaPorVezEEntidadeGravaOQueFoi
     EXPECT_FALSE(ent->BtnAlterar->isEnabled());
     EXPECT_TRUE(ent->BtnConfirma->isEnabled());
     EXPECT_EQ(ent->BtnFechar->text(), QStringLiteral("Cancelar"));
+    // leaving a CPF that fails its check digits: the message, and the focus goes back
+    principal.activateWindow();
+    ent->abas->setCurrentIndex(3);
+    QWidget* cpf = ent->controle(QStringLiteral("CPF_CONT"));
+    cpf->setFocus();
+    ProcessaEventos(20);
+    digita(cpf, QStringLiteral("52998224724"));
+    ent->controle(QStringLiteral("RG_CONT"))->setFocus();
+    ProcessaEventos(50);
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Campo CPF DO CONTADOR Inválido!")});
+    EXPECT_TRUE(cpf->hasFocus());
+    msgs.registros.clear();
+    ent->abas->setCurrentIndex(0);
     digita(endereco, QStringLiteral("RUA NOVA, 5"));
     digita(ent->controle(QStringLiteral("HABITANTES")), QStringLiteral("2500"));
     auto* contempla = qobject_cast<QComboBox*>(ent->controle(QStringLiteral("CONTEMPLA_MG")));
@@ -141,6 +154,7 @@ TEST_F(JanelasCadastroTeste, ResponsaveisConsultaEEdicaoNosControles) {
     EXPECT_TRUE(janela.painel->isEnabled());
     EXPECT_TRUE(janela.BTNOk->isEnabled());
     EXPECT_FALSE(janela.BitInsirir->isEnabled());
+    EXPECT_FALSE(janela.spNext->isEnabled());
     EXPECT_FALSE(janela.controle(QStringLiteral("CODIGO"))->isEnabled());
     EXPECT_EQ(qobject_cast<QLineEdit*>(janela.controle(QStringLiteral("CODIGO")))->text(), QStringLiteral("2"));
     EXPECT_FALSE(janela.controle(QStringLiteral("CRC"))->isEnabled());

@@ -99,6 +99,9 @@ TEST_F(ResponsavelTeste, ModoConsultaEEdicao) {
     EXPECT_FALSE(c.codigoHabilitado);
     EXPECT_EQ(c.texto(QStringLiteral("CODIGO")), QStringLiteral("4"));  // one sequence for every entity
     EXPECT_EQ(c.foco, QStringLiteral("EMPRESA"));
+    c.Navega(ControladorResponsavel::Movimento::Primeiro);  // no moving away from an edit
+    EXPECT_TRUE(c.edicao);
+    EXPECT_EQ(c.texto(QStringLiteral("CODIGO")), QStringLiteral("4"));
     c.defineTexto(QStringLiteral("TIPO_RELAT"), QStringLiteral("CONTADOR"));
     EXPECT_TRUE(c.crcHabilitado);
     c.defineTexto(QStringLiteral("TIPO_RELAT"), QStringLiteral("GESTOR"));

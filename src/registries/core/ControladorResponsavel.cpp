@@ -355,6 +355,8 @@ void ControladorResponsavel::AbreSelecionado() {
 }
 
 void ControladorResponsavel::Navega(Movimento m) {
+    // moving away would drop the edit
+    if (edicao) return;
     try {
         if (!cdsLista.aberta()) abreLista();
         if (cdsLista.vazia()) return;

@@ -174,6 +174,7 @@ JanelaResponsavel::JanelaResponsavel(DM& dm, Mensageiro& mensagens, QWidget* pai
     grade->verticalHeader()->hide();
     grade->horizontalHeader()->setStretchLastSection(true);
     grade->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #F7DE9C; selection-color: black; }"));
+    grade->setColumnWidth(2, 130);
     grade->setColumnWidth(3, 380);
     LabStatus = new QLabel;
     LabStatus->setObjectName(QStringLiteral("LabStatus"));
@@ -276,6 +277,8 @@ void JanelaResponsavel::espelha() {
             c->setCurrentIndex(c->findText(valor));
         }
     }
+    // moving to another person would drop the edit
+    for (QToolButton* b : {spFirst, spPrior, spNext, spLast}) b->setEnabled(!m_c.edicao);
     LabEmpresa->setText(m_c.nomeEmpresa);
     LabStatus->setText(m_c.status);
     m_modelo->recarrega();
