@@ -123,3 +123,28 @@ TEST_F(UnidadeTeste, TituloOrdenaEAlternaEReabrirVoltaAOrdemDaConsulta) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UnidadeTeste, BancoBloqueadoMostraQuemBloqueou) {
+    insere({"INSERT INTO CADCLI (CODIGO, MEXER, BLOQBANCO, BLOQNOME, BLOQMSG) VALUES (1, '2025', 'S', 'SUPORTE', 'FECHAMENTO DO MÊS')"});
+    instalacao.conexao().executaScript(QStringLiteral(
+        "SET TERM ^ ;\n"
+        "CREATE EXCEPTION E_BLOQ 'Operação não permitida, banco de dados bloqueado!'^\n"
+        "CREATE TRIGGER TABUNIDADE_BLOQ FOR TABUNIDADE BEFORE UPDATE AS BEGIN EXCEPTION E_BLOQ; END^\n"
+        "SET TERM ; ^\n"));
+    instalacao.desconecta();
+    c.FormShow();
+    c.EditaMarca(0, QStringLiteral("2"));
+    EXPECT_FALSE(c.BtnOkClick());
+    ASSERT_EQ(mensagens.registros.size(), 1);
+    EXPECT_EQ(mensagens.registros[0].titulo, QStringLiteral("Erro"));
+    EXPECT_TRUE(mensagens.registros[0].texto.startsWith(
+        QStringLiteral("Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para manutenção!\r\r"
+                       "A Operação será cancelada.\r\rUsuário responsável pelo bloqueio: SUPORTE\r"
+                       "Mensagem do usuário: FECHAMENTO DO MÊS\r\rErro:")))
+        << mensagens.registros[0].texto.toStdString();
+    EXPECT_EQ(c.pendentes(), 1);
+}
+
+}  // namespace
