@@ -82,14 +82,14 @@ TEST_F(JanelaPrincipalTeste, BarraLateralGruposExclusivosEJanelasQueAindaNaoExis
     j->barra()->abre(1);
     EXPECT_EQ(j->barra()->aberto(), 1);
     EXPECT_FALSE(j->barra()->cabecalho(0)->isChecked());
-    for (const char* nome : {"SmGeraTXT", "SmLogErros", "AdvSmoothButton7", "SmEntidades", "AdvSmoothButton3", "AdvSmoothButton8"})
+    for (const char* nome : {"SmGeraTXT", "SmLogErros", "AdvSmoothButton7", "SmEntidades", "AdvSmoothButton1", "AdvSmoothButton2",
+                             "AdvSmoothButton3", "AdvSmoothButton6", "AdvSmoothButton8"})
         EXPECT_TRUE(j->botao(QLatin1String(nome))->isEnabled()) << nome;
-    for (const char* nome : {"AdvSmoothButton1", "AdvSmoothButton2", "AdvSmoothButton5", "AdvSmoothButton6"})
-        EXPECT_FALSE(j->botao(QLatin1String(nome))->isEnabled()) << nome;
+    EXPECT_FALSE(j->botao(QStringLiteral("AdvSmoothButton5"))->isEnabled());
     // a registry window plugged in enables its button and opens as the child
-    j->defineJanelaCadastro(QStringLiteral("AdvSmoothButton1"), []() { return new QLabel(QStringLiteral("Receitas")); }, false);
-    ASSERT_TRUE(j->botao(QStringLiteral("AdvSmoothButton1"))->isEnabled());
-    j->botao(QStringLiteral("AdvSmoothButton1"))->click();
+    j->defineJanelaCadastro(QStringLiteral("AdvSmoothButton5"), []() { return new QLabel(QStringLiteral("Extras")); }, false);
+    ASSERT_TRUE(j->botao(QStringLiteral("AdvSmoothButton5"))->isEnabled());
+    j->botao(QStringLiteral("AdvSmoothButton5"))->click();
     ASSERT_NE(qobject_cast<QLabel*>(j->filhaAtiva()), nullptr);
 }
 

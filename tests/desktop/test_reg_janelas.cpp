@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QProgressBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -17,8 +21,11 @@
 #include "AplicacaoTeste.h"
 #include "BaseTeste.h"
 #include "desktop/JanelaPrincipal.h"
+#include "foundation/Ansi.h"
+#include "foundation/Caminhos.h"
 #include "foundation/DM.h"
 #include "registries/ui/JanelaEntidade.h"
+#include "registries/ui/JanelaRelacao.h"
 #include "registries/ui/JanelaResponsavel.h"
 #include "registries/ui/JanelaUnidade.h"
 
@@ -181,6 +188,93 @@ TEST_F(JanelasCadastroTeste, ResponsaveisConsultaEEdicaoNosControles) {
     janela.BitPesquisar->click();
     EXPECT_EQ(janela.grade->model()->rowCount(), 1);
     EXPECT_EQ(janela.LabStatus->text(), QStringLiteral(".: 1 Registros encontrados."));
+}
+
+// A court catalogue in the definitions folder, as the court ships it.
+void catalogo(const QString& nome, const QStringList& linhas) {
+    QString xml = QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                                 "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/>"
+                                 "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"240\"/>"
+                                 "<FIELD attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"15\"/></FIELDS><PARAMS/></METADATA><ROWDATA>");
+    for (const QString& l : linhas) xml += QStringLiteral("<ROW ") + l + QStringLiteral("/>");
+    xml += QStringLiteral("</ROWDATA></DATAPACKET>\n");
+    const QString pasta = CaminhoNativo(RetornaCaminho(QStringLiteral("TD")));
+    QDir().mkpath(pasta);
+    QFile f(QDir(pasta).filePath(nome));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(ParaAnsi(xml));
+}
+
+TEST_F(JanelasCadastroTeste, ReceitasPesquisaSemBloquearEGrava) {
+    catalogo(QStringLiteral("MG_Receita.xml"),
+             {QStringLiteral("CODIGO=\"1112.00.00\" DESCRICAO=\"IMPOSTOS\" TIPO=\"Sintética\""),
+              QStringLiteral("CODIGO=\"1112.02.00\" DESCRICAO=\"IPTU D&apos;ÁGUA\" TIPO=\"Analítica\"")});
+    inst->executa(QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, COD_TCE, EXTRA) VALUES (1, 1, '1112020000', '1', 'N')"));
+    JanelaPrincipal principal(*dm, msgs);
+    principal.show();
+    ProcessaEventos(50);
+    principal.botao(QStringLiteral("AdvSmoothButton1"))->click();
+    ProcessaEventos(50);
+    auto* rec = qobject_cast<JanelaRelacao*>(principal.filhaAtiva());
+    ASSERT_NE(rec, nullptr);
+    ASSERT_EQ(rec->grade->model()->rowCount(), 1);
+    rec->grade->selectRow(0);
+    QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+    QApplication::sendEvent(rec->grade, &f3);
+    ProcessaEventos(20);
+    ASSERT_FALSE(rec->pesquisa.isNull());
+    EXPECT_TRUE(rec->pesquisa->isVisible());
+    EXPECT_FALSE(rec->pesquisa->isModal());
+    EXPECT_EQ(rec->pesquisa->EdPesquisa->text(), QStringLiteral("1112020"));
+    EXPECT_EQ(rec->pesquisa->grade->model()->rowCount(), 0);  // the account's digits are not the heading's
+    rec->pesquisa->EdPesquisa->setText(QStringLiteral("d'água"));
+    ASSERT_EQ(rec->pesquisa->grade->model()->rowCount(), 1);
+    emit rec->pesquisa->grade->doubleClicked(rec->pesquisa->grade->model()->index(0, 0));
+    EXPECT_EQ(rec->grade->model()->index(0, 3).data().toString(), QStringLiteral("11120200"));
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(rec->grade, &del);
+    EXPECT_EQ(rec->grade->model()->index(0, 3).data().toString(), QString());
+    emit rec->pesquisa->grade->doubleClicked(rec->pesquisa->grade->model()->index(0, 0));
+    rec->BtnConfirma->click();
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Salvo com sucesso!")});
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT COD_TCE FROM RECDIS")), QStringLiteral("11120200"));
+    principal.areaFilhas()->closeAllSubWindows();
+    ProcessaEventos(20);
+}
+
+TEST_F(JanelasCadastroTeste, ImportacaoDoCatalogoComBarraEResumo) {
+    catalogo(QStringLiteral("MG_Catec.xml"),
+             {QStringLiteral("CODIGO=\"3.3.90.30.00\" DESCRICAO=\"MATERIAL DE CONSUMO\" TIPO=\"Analítica\""),
+              QStringLiteral("CODIGO=\"3.3.90.39.00\" DESCRICAO=\"SERVIÇOS\" TIPO=\"Analítica\"")});
+    for (const char* nome : {"MG_TabCategoria.xml", "MG_TabGrupo.xml", "MG_TabElemento.xml", "MG_TabModalidade.xml"}) {
+        const QString campo = QString::fromLatin1(nome).mid(6).chopped(4);
+        const QString pasta = CaminhoNativo(RetornaCaminho(QStringLiteral("TD")));
+        QFile f(QDir(pasta).filePath(QString::fromLatin1(nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"%1\" "
+                               "fieldtype=\"string\" WIDTH=\"2\"/><FIELD attrname=\"Nome\" fieldtype=\"string\" WIDTH=\"60\"/>"
+                               "</FIELDS></METADATA><ROWDATA></ROWDATA></DATAPACKET>")
+                    .arg(campo)
+                    .toUtf8());
+    }
+    inst->executa(QStringLiteral("INSERT INTO TABCATEC (CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, NOME, CATEC) "
+                                 "VALUES ('3', '3', '90', '30', '00', 'MATERIAL', '3.3.90.30.00')"));
+    JanelaCatecImporta janela(*dm, msgs);
+    janela.show();
+    ProcessaEventos(20);
+    QAbstractItemModel* m = janela.grade->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(m->index(1, 0).data(Qt::ForegroundRole).isValid());
+    int maior = 0;
+    QObject::connect(janela.barra, &QProgressBar::valueChanged, [&](int v) { maior = std::max(maior, v); });
+    janela.BtnConfirma->click();
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Salvo com sucesso!")});
+    EXPECT_EQ(maior, 2);
+    EXPECT_EQ(janela.barra->value(), 0);  // reset once done
+    EXPECT_EQ(janela.LabResumo->text(), QStringLiteral("Incluídos: 1   Alterados: 1   Códigos incluídos: 0"));
+    EXPECT_EQ(m->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_TRUE(janela.BtnFechar->isEnabled());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "desktop/JanelaPrincipal.h"
 #include "registries/ui/JanelaEntidade.h"
+#include "registries/ui/JanelaRelacao.h"
 #include "registries/ui/JanelaResponsavel.h"
 #include "registries/ui/JanelaUnidade.h"
 
@@ -12,6 +13,14 @@ void RegistraJanelasCadastro(JanelaPrincipal& principal, DM& dm, Mensageiro& men
                                    false);
     principal.defineJanelaCadastro(QStringLiteral("AdvSmoothButton3"),
                                    [d, m]() -> QWidget* { return new JanelaUnidade(*d, *m); }, false);
+    principal.defineJanelaCadastro(QStringLiteral("AdvSmoothButton1"), [d, m]() -> QWidget* {
+        return new JanelaRelacao(JanelaRelacao::Tipo::Receita, *d, *m);
+    }, false);
+    principal.defineJanelaCadastro(QStringLiteral("AdvSmoothButton2"), [d, m]() -> QWidget* {
+        return new JanelaRelacao(JanelaRelacao::Tipo::Despesa, *d, *m);
+    }, false);
+    principal.defineJanelaCadastro(QStringLiteral("AdvSmoothButton6"),
+                                   [d, m]() -> QWidget* { return new JanelaCatecImporta(*d, *m); }, false);
     // a dialog over whatever child window is open
     principal.defineJanelaCadastro(QStringLiteral("AdvSmoothButton8"),
                                    [d, m]() -> QWidget* { return new JanelaResponsavel(*d, *m); }, true);
