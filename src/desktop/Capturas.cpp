@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTabWidget>
@@ -20,6 +21,7 @@
 #include "engine/Municipios.h"
 #include "foundation/DM.h"
 #include "registries/ui/JanelaEntidade.h"
+#include "registries/ui/JanelaRelacao.h"
 #include "registries/ui/JanelaResponsavel.h"
 #include "registries/ui/JanelaUnidade.h"
 
@@ -73,6 +75,26 @@ bool gravaCadastros(JanelaPrincipal& principal, DM& dm, Mensageiro& mensagens, c
     } else {
         ok = false;
     }
+    principal.botao(QStringLiteral("AdvSmoothButton1"))->click();
+    espera(300);
+    if (auto* rec = qobject_cast<JanelaRelacao*>(principal.filhaAtiva())) {
+        rec->grade->selectRow(4);
+        ok &= grava(&principal, destino.filePath(QStringLiteral("cadastro-receitas.png")));
+        rec->abrePesquisa();
+        if (rec->pesquisa) {
+            rec->pesquisa->EdPesquisa->setText(QStringLiteral("cota"));
+            ok &= grava(rec->pesquisa, destino.filePath(QStringLiteral("cadastro-receitas-pesquisa.png")));
+            rec->pesquisa->close();
+        }
+    } else {
+        ok = false;
+    }
+    principal.botao(QStringLiteral("AdvSmoothButton6"))->click();
+    espera(300);
+    if (qobject_cast<JanelaCatecImporta*>(principal.filhaAtiva()))
+        ok &= grava(&principal, destino.filePath(QStringLiteral("cadastro-importa-catalogo.png")));
+    else
+        ok = false;
     principal.areaFilhas()->closeAllSubWindows();
 
     // the dialog is shown without its modal loop, so nothing waits for a click
