@@ -456,6 +456,7 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
         static const char* subpastas[] = {"INSTR_PLAN\\", "INCL_PROG\\", "ACOMP_MENS\\"};
         Contexto.PastaSaida = pasta + QString::fromLatin1(subpastas[int(tipo)]);
 
+        if (tipo == TipoGeracao::Mensal) CarregaCodigosCTB(*this);
         const QList<FuncaoGerador>& ordem = m_ordem[int(tipo)].isEmpty() ? Ordem(tipo) : m_ordem[int(tipo)];
         for (FuncaoGerador gera : ordem) gera(*this);
 

@@ -12,6 +12,7 @@
 #include "engine/LogValidacao.h"
 #include "engine/Observador.h"
 #include "foundation/DM.h"
+#include "monthly/CodigosCTB.h"
 
 // The choices of one run, as the window or the command line collected them.
 struct ParametrosExecucao {
@@ -49,6 +50,7 @@ public:
     QList<ResultadoArquivo> LstArqs;     // one row per file of the run
     QString SqlEco;                      // what the SQL tab shows
     bool Zipar = true;                   // "Zipar Arquivos Gerados?"
+    CodigosCTB CdsCodCtb;                // bank-account codes of the monthly run
 
     // The separator of the run context and of every formatted field.
     void DefineSeparador(const QString& separador);

@@ -1,5 +1,6 @@
 #include "engine/Gerador.h"
 #include "engine/Identificacao.h"
+#include "monthly/Mensal.h"
 #include "planning/Planejamento.h"
 
 // Each type's generators in the court's order. A file whose generator is
@@ -22,7 +23,13 @@ const QList<FuncaoGerador>& Gerador::Ordem(TipoGeracao tipo) {
         InstrPlan_PERC,
     };
     static const QList<FuncaoGerador> inclusao = {IncluProg_IDE, IncluProg_INCPRO, IncluProg_INCAMP, IncluProg_IUOC};
-    static const QList<FuncaoGerador> mensal = {AcompMens_IDE};
+    static const QList<FuncaoGerador> mensal = {
+        AcompMens_IDE,
+        AcompMens_EXT,
+        AcompMens_AEX,
+        AcompMens_OPS,
+        AcompMens_AOP,
+    };
     switch (tipo) {
         case TipoGeracao::Planejamento: return planejamento;
         case TipoGeracao::Inclusao: return inclusao;

@@ -28,6 +28,7 @@
 #include "desktop/LocalizaEmpresa.h"
 #include "desktop/ModeloTabela.h"
 #include "desktop/PainelLog.h"
+#include "engine/Identificacao.h"
 #include "engine/Municipios.h"
 #include "foundation/DM.h"
 #include "foundation/Ini.h"
@@ -335,6 +336,7 @@ TEST_F(JanelaGeradorTeste, ResultadoDaGeracaoEAbaDoLog) {
         QTemporaryDir saida;
         msgs.registros.clear();
         auto j = abre();
+        j->controlador().gerador.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE});  // the identification file alone
         j->ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
         j->edEmpresa->setText(QStringLiteral("1"));
         j->ComboTipo->setCurrentIndex(2);

@@ -151,6 +151,7 @@ TEST(Execucao, ARefusedRunStillSavesTheChoices) {
 
 TEST(Execucao, MonthlyRunWritesTheIdentificationArchiveAndLog) {
     MotorTeste m(2025, true);
+    m.g.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE});  // the other monthly files have tests of their own
     const ResultadoExecucao r = m.g.Executa(m.parametros(TipoGeracao::Mensal));
     EXPECT_EQ(r, ResultadoExecucao::Sucesso) << m.mensagens.textos().join('|').toStdString();
     EXPECT_EQ(m.mensagens.textos(), QStringList{QStringLiteral("Arquivos Gerados com Sucesso!")});

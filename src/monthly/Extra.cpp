@@ -1,0 +1,50 @@
+// Extra-budgetary movements (EXT) and their cancellations (AEX).
+#include "engine/Gerador.h"
+#include "foundation/Funcoes.h"
+#include "monthly/Mensal.h"
+
+namespace {
+
+const Registro kEXT10 = {
+    {"tipoRegistro", "ST", 2},    {"codExt", "ST", 15},         {"codOrgao", "ST", 2},
+    {"codUnidadeSub", "ST", 5},   {"tipoLancamento", "ST", 2},  {"subTipo", "ST", 4},
+    {"desdobraSubTipo", "ST", 4}, {"descExtraOrc", "ST", 50}};
+
+// The entity's extra-budgetary allocations whose account carries a type.
+const QString kSqlAlocacoesExtra = QStringLiteral(
+    "SELECT dd.*  FROM   DesDis dd  INNER JOIN tabempresa te ON te.empresa = dd.empresa  INNER JOIN extra c       ON "
+    "c.extra = dd.ficha_extra AND c.empresa = te.empresa  INNER JOIN Tipo_Extra tx ON tx.Codigo = c.Cod_TipoExtra "
+    "WHERE   dd.Extra = 'X'   AND dd.empresa = ? ORDER BY dd.ficha ");
+
+}  // namespace
+
+void AcompMens_EXT(Gerador& g) {
+    if (!g.IniciaArquivo(QStringLiteral(
+            "4.29 EXT – Receitas e Despesas Extra Orçamentárias (exceto Restos a Pagar) e Transferências Financeiras")))
+        return;
+    // the allocations are reported once a year, with January
+    if (g.Contexto.MesReferencia != QStringLiteral("01")) {
+        g.FinalizaArquivo();
+        return;
+    }
+    Tabela& q = g.AbreConsulta(kSqlAlocacoesExtra, {g.Contexto.CodEntidade});
+    if (q.vazia()) g.GravaRegistro99();
+    for (; !q.fim(); g.ProximoRegistro()) {
+        const QString unidade = q[QStringLiteral("ORGAO")].texto() + QLatin1Char('0') + q[QStringLiteral("UNIDADE")].texto();
+        const QString tipo = q[QStringLiteral("TIPOLANCAMENTO")].texto();
+        const QString subtipo = q[QStringLiteral("SUBTIPO")].texto();
+        const QString desdobra = q[QStringLiteral("DESDOBRASUBTIPO")].texto();
+        g.GravaRegistro(kEXT10, {QStringLiteral("10"), unidade + tipo + subtipo + desdobra, g.CodOrgao(), unidade, tipo,
+                                 subtipo, desdobra, q[QStringLiteral("DESCEXTRAORC")].texto()});
+    }
+    g.FinalizaArquivo();
+}
+
+// Cancellations are not reported: the file is only its closing line.
+void AcompMens_AEX(Gerador& g) {
+    if (!g.IniciaArquivo(
+            QStringLiteral("4.30 AEX - Anulação das Extra Orçamentárias (exceto Restos a Pagar) e Transferências Financeiras")))
+        return;
+    g.GravaRegistro99();
+    g.FinalizaArquivo();
+}

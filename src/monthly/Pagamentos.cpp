@@ -1,0 +1,283 @@
+// Budget payment orders (OPS) and their cancellations (AOP).
+#include <QSet>
+
+#include "engine/Gerador.h"
+#include "foundation/Funcoes.h"
+#include "monthly/CodigosCTB.h"
+#include "monthly/Mensal.h"
+
+namespace {
+
+// Lines of these files are the values joined by the separator, without any
+// formatting to a width.
+struct RegistroJunto {
+    std::vector<const char*> campos;
+    bool separadorFinal = false;  // the line also ends with a separator
+};
+
+const RegistroJunto kOPS10 = {{"tipoRegistro", "codOrgao", "codUnidadeSub", "nroOP", "dtEmissaoOP", "vlOP",
+                               "especificacaoOP", "cpfResppgto"}};
+const RegistroJunto kOPS11 = {{"tipoRegistro", "codReduzidoOP", "codUnidadeSub", "nroOP", "dtEmissaoOP", "tipoOP",
+                               "nroEmpenho", "dtEmpenho", "nroLiquidacao", "dtLiquidacao", "codFonteRecursos", "vlOP",
+                               "tipoDocumentoCredor", "nroDocumento", "codOrgaoEmpOP", "codUnidadeEmpOP"},
+                              true};
+const RegistroJunto kOPS12 = {{"tipoRegistro", "codReduzidoOP", "tipoDocumentoOP", "nroDocumento", "codCTB",
+                               "codFonteCTB", "dtEmissao", "vlDocumento"}};
+const RegistroJunto kOPS13 = {{"tipoRegistro", "codReduzidoOP", "tipoRetencao", "descricaoRetencao", "vlRetencao"}};
+const RegistroJunto kAOP10 = {{"tipoRegistro", "codReduzido", "codOrgao", "codUnidadeSub", "nroOP", "dtPagamento",
+                               "nroAnulacaoOP", "dtAnulacaoOP", "vlAnulacaoOP"}};
+const RegistroJunto kAOP11 = {{"tipoRegistro", "codReduzido", "tipoPagamento", "nroEmpenho", "dtEmpenho",
+                               "nroLiquidacao", "dtLiquidacao", "codFonteRecursos", "vlAnulacaoFonte",
+                               "codOrgaoEmpOP", "codUnidadeEmpOP"}};
+
+QString junta(const Gerador& g, const RegistroJunto& r, const QStringList& valores) {
+    if (qsizetype(r.campos.size()) != valores.size())
+        throw Erro(QStringLiteral("Registro com %1 campos recebeu %2 valores.").arg(r.campos.size()).arg(valores.size()));
+    QString linha = valores.join(g.Contexto.Separador);
+    if (r.separadorFinal) linha += g.Contexto.Separador;
+    return linha;
+}
+
+// One row per order, commitment and settlement paid in the month. The
+// settlement is the one the paid sub-payment settles, so a commitment
+// settled more than once is not repeated.
+const QString kSqlPagamentos = QStringLiteral(
+    "SELECT   RP.ORDPG as CODREDUZIDOOP,   case when dp.ELEMENTO='71' then '2'        when dp.tpem ='EX' and "
+    "dd.BALCO not like '3211%' then '3'        when dd.balco like '3211%' and dd.RPROC = 'S' then '4'        when "
+    "dd.balco like '3211%' and dd.rproc = 'N' then '5'        else '1' end as tipoop,   rp.ORDPGSEQ as nroop,   "
+    "rp.DTLAN as dtemissaoop,   dd.ORGAO||'0'||dd.UNIDADE as CodUnidadeSub,   rp.NEMPG as nroempenho,   dp.DATAE as "
+    "dtempenho,   v.numsub as nroliquidacao,   v.datae as dtliquidacao,   substring(tc.COD_TCE from 1 for 6) as "
+    "elementodespesa,   dd.FonGrupo || dd.FonCodigo as codfonterecursos,   case when df.CODTIP = '01' then '2'       "
+    "when df.codtip = '02' then '1'       else ' ' end as tipodocumentocredor,   df.INSMF as nrodocumento,   df.NOME "
+    "as nomecredor,   coalesce(cast(substring(op.PRODU from 1 for 200) as varchar(200)),cast(substring(dp.PRODU from "
+    "1 for 200) as varchar(200))) as especificacaoop,   te.CPF_TESOU as cpfresppgto,   Substring(dp.ficha from 1 for "
+    "1) as ficha,   sum(rp.VALOR) as vlop FROM   RATEIO_PAGAMENTO RP   LEFT join despes dp on (dp.pkemp=rp.PKEMP "
+    "and dp.nempg=rp.nempg)   left join desdis dd on (dd.ficha=dp.ficha)   left join tabempresa te on "
+    "(rp.empresa=te.empresa)   left join dessub ds on (ds.pkemp=rp.pkemp and ds.numsub=rp.numsub)   left join "
+    "viewliq v on (v.pkemp=ds.pkemp and v.numsub=ds.numliq)   left join tabcatec tc on (tc.categoria=dp.CATEGORIA "
+    "and tc.grupo=dp.grupo and tc.modalidade=dp.modalidade and tc.elemento=dp.elemento and "
+    "tc.desdobro=dp.desdobro)   left join desfor df on (df.codif=dp.codif)   left join ordpag op on "
+    "(op.ORDPG=rp.ORDPG)   left join descon dc on (dc.conta=rp.conta) where   rp.valor > 0   and op.comp='S'   and "
+    "rp.empresa = ?   AND dd.EXTRA = 'N'   and dc.balco not like '3111%'   and extract (MONTH from rp.dtlan) = ?   "
+    "and extract (year from rp.dtlan) = ? group by 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17 order by "
+    "6,7,8,9,1,4 ");
+
+// Payment documents of the month by order and date.
+const QString kSqlDocumentos = QStringLiteral(
+    "select   rp.ORDPG as codreduzidoop2,   CASE when rp.TIPODOCFINAN = 2 then '01'        when rp.TIPODOCFINAN = 6 "
+    "then '02'        when rp.TIPODOCFINAN = 5 then '03'   ELSE '99' end as tipodocumentoop,   rp.CHEQN as "
+    "nrodocumento2,   dc.Conta as Conta,   rp.DTLAN as dtemissao,   dc.FonGrupo || dc.FonCodigo as "
+    "CodFonteRecursos,   sum(rp.VALOR) as vldocumento from   RATEIO_PAGAMENTO rp   LEFT join despes dp on "
+    "(dp.pkemp=rp.PKEMP and dp.nempg=rp.nempg)   left join desdis dd on (dd.ficha=dp.ficha)   left join descon dc "
+    "on (dc.conta=rp.conta)   left join ordpag op on (op.ORDPG=rp.ORDPG) where   rp.valor > 0   and op.comp = 'S'   "
+    "and dc.balco not like '3111%'   AND dd.EXTRA = 'N'   and rp.empresa = ?   and extract (month from rp.dtlan) = ?  "
+    " and extract (year from rp.dtlan) = ? group by 1,2,3,4,5,6 ORDER by 1,7,3,4 ");
+
+// Withholdings by order, classified by the type of their extra-budgetary
+// account. Each withholding counts once, however many documents paid its
+// sub-payment.
+const QString kSqlRetencoes = QStringLiteral(
+    "select   so.ordpg as codreduzido3,   case     when te.descr_subtipo = 'INSS'            then '0001'     when "
+    "te.descr_subtipo = 'RPPS'            then '0002'     when te.descr_subtipo = 'IRRF'            then '0003'     "
+    "when te.descr_subtipo = 'ISS'             then '0004'     when te.descr_subtipo = 'ISSQN'           then '0004' "
+    "    when coalesce(te.descr_subtipo,'') = '' then '9999'   else     cast(te.codSubTipo as varchar(11))   end  as "
+    "TipoRetencao,   coalesce(te.descr_subtipo,'') as descricaoRetencao,   sum(ds.valor) as vlretencao from   "
+    "descsub ds   inner join subord so on (ds.pkemp=so.PKEMP and ds.NUMSUB=so.NUMSUB)   inner join DESDIS dd on "
+    "(ds.ficha=dd.ficha)   left join extra f ON (f.extra = dd.ficha_extra)   left join TIPO_EXTRA TE ON TE.CODIGO = "
+    "F.COD_TIPOEXTRA where   ds.valor > 0   and ds.comp = 'S'   and exists (select 1 from rateio_pagamento rp     "
+    "inner join despes dp on (dp.pkemp=rp.pkemp and dp.NEMPG=rp.nempg)     inner join descon dc on "
+    "(dc.conta=rp.conta)   where rp.pkemp = so.pkemp and rp.numsub = so.numsub and rp.ordpg = so.ordpg     and "
+    "dc.balco not like '3111%'     and rp.empresa = ?     and extract (month FROM rp.DTLAN) = ?     and extract "
+    "(year from rp.dtlan) = ?) group by 1,2,3 order by 1,2,3 ");
+
+// Cancellations of the month: payment orders of negative value, and
+// cancellations of paid commitments ('DA'). The order a cancellation undoes
+// is the one that carried the cancelled sub-payment; a 'DA' does not name
+// it, so the latest order of the commitment is taken and CANDIDATAS tells
+// how many there were.
+const QString kSqlAnulacoes = QStringLiteral(
+    "with anuladas as ( select   case     when dd.extra ='S' and dd.balco like '3211%' and dd.RPROC = 'N' and dp.tpem "
+    "='EX' then '5'     when dd.extra ='S' and dd.balco like '3211%' and dd.RPROC = 'S' and dp.tpem ='EX' then '4'  "
+    "   when dd.extra ='S' and dd.BALCO not like '3211%' and dp.tpem ='EX' then '3'     when dd.extra ='N' and "
+    "dp.tpem <> 'EX' and dp.ELEMENTO = '71' then '2'     else '1'   end as tipoPagamento,   "
+    "dd.ORGAO||'0'||dd.UNIDADE as codunidade,   oop.ORDPGSEQ as nroop,   oop.DTPAG as dtemissao,   op.ORDPGSEQ as "
+    "nroanulacaoop,   op.DTPAG as dtanulacao,   dp.nempg as nroempenho,   dp.DATAE as dtempenho,   v.numsub as "
+    "nroliquidacao,   v.datae as dtliquidacao,   ds.pkemp as codreduzido,   dd.FonGrupo || dd.FonCodigo as "
+    "codfonterecursos,   op.VALOR as vlAnulacaoOP,   count(oop.ordpg) over (partition by op.ordpg, ds.pkemp, "
+    "ds.numsub) as candidatas,   row_number() over (partition by op.ordpg, ds.pkemp, ds.numsub order by oop.dtpag "
+    "desc nulls last, oop.ordpgseq desc nulls last) as escolha from   ORDPAG op   left join subord so on (so.ordpg "
+    "= op.ordpg)   left join DESSUB ds on (ds.pkemp = so.PKEMP and ds.NUMSUB = so.NUMSUB)   left join viewliq V on "
+    "(v.pkemp = ds.PKEMP and v.numsub = ds.NUMLIQ)   left join despes dp on (dp.pkemp = v.PKEMP)   left join desdis "
+    "dd on (dd.ficha = dp.ficha)   left join subord sso on (sso.pkemp = ds.pkemp and sso.numsub = ds.numsuba and "
+    "sso.ordpg <> op.ordpg)   left join ordpag oop on (oop.ordpg = sso.ordpg) where   op.VALOR < 0   and "
+    "dd.empresa = ?   and extract (month from op.datae) = ?   and extract (year from op.datae) = ?   and op.comp = "
+    "'S' ), estornos as ( select   '1' as tipoPagamento,   dd.ORGAO||'0'||dd.UNIDADE as codunidade,   op.ORDPGSEQ "
+    "as nroop,   op.DTPAG as dtemissao,   v.numsub as nroanulacaoop,   dp.Datae as dtanulacao,   dpa.nempg as "
+    "nroempenho,   dpa.DATAE as dtempenho,   v.numsub as nroliquidacao,   v.datae as dtliquidacao,   dp.pkempa as "
+    "codreduzido,   dd.FonGrupo || dd.FonCodigo as codfonterecursos,   dp.VAPAG as vlAnulacaoOP,   count(op.ordpg) "
+    "over (partition by dp.pkemp) as candidatas,   row_number() over (partition by dp.pkemp order by op.dtpag desc "
+    "nulls last, op.ordpgseq desc nulls last, v.numsub desc nulls last) as escolha from   DESPES DP   LEFT JOIN "
+    "DESPES DPA ON (DPA.PKEMP = DP.PKEMPA)   LEFT JOIN DESSUB DS ON (DS.PKEMP = DPA.PKEMP)   LEFT JOIN SUBORD SO ON "
+    "(SO.PKEMP = DS.PKEMP AND SO.NUMSUB = DS.NUMSUB)   LEFT JOIN ORDPAG OP ON (OP.ordpg = SO.ordpg and op.comp = "
+    "'S' and op.valor > 0)   LEFT JOIN VIEWLIQ V ON (V.PKEMP = DS.PKEMP AND V.NUMSUB = DS.NUMLIQ)   LEFT JOIN DESDIS "
+    "DD ON (DD.FICHA = DP.FICHA) where   dp.tpem = 'DA'   and extract (month from dp.dtpag) = ?   and extract (year "
+    "from dp.dtpag) = ?   and dp.vadem < 0   and dp.vapag < 0   and dd.empresa = ? ) select tipoPagamento, "
+    "codunidade, nroop, dtemissao, nroanulacaoop, dtanulacao, nroempenho, dtempenho, nroliquidacao, dtliquidacao, "
+    "codreduzido, codfonterecursos, vlAnulacaoOP, candidatas from anuladas where escolha = 1 union all select "
+    "tipoPagamento, codunidade, nroop, dtemissao, nroanulacaoop, dtanulacao, nroempenho, dtempenho, nroliquidacao, "
+    "dtliquidacao, codreduzido, codfonterecursos, vlAnulacaoOP, candidatas from estornos where escolha = 1 order by "
+    "3,4,6,5,11,7 ");
+
+QString digitos(const Campo& c) { return SoNumeros(c.texto()); }
+QString valor(const Campo& c) { return FormataValor(2, c.real()); }
+QString valor(double v) { return FormataValor(2, v); }
+
+// Payment of prior-year payables not processed: the line also names the
+// organ and unit of the commitment.
+bool comOrgaoDoEmpenho(const QString& tipo) { return tipo == QStringLiteral("5") || tipo == QStringLiteral("6"); }
+
+// The checks of one commitment paid by the order, logged on the line about
+// to be written.
+void verificaPagamento(Gerador& g, const Linha& p) {
+    const QString tipo = p[QStringLiteral("TIPOOP")].texto();
+    const QString empenho = p[QStringLiteral("NROEMPENHO")].texto();
+    const QString credor = p[QStringLiteral("NOMECREDOR")].texto();
+    if ((tipo == QStringLiteral("1") || tipo == QStringLiteral("2")) && digitos(p[QStringLiteral("NRODOCUMENTO")]).isEmpty() &&
+        p[QStringLiteral("ELEMENTODESPESA")].texto().left(2) != QStringLiteral("31"))
+        g.RegistraErro(QStringLiteral("FORNECEDOR: ") + credor + QStringLiteral(" DO EMPENHO: ") + empenho +
+                           QStringLiteral(" DE ") + p[QStringLiteral("DTEMPENHO")].texto(),
+                       QStringLiteral("NÃO ESTÁ DEFINIDO COM CPF OU CNPJ."),
+                       QStringLiteral("VERIFICAR EM: MÓDULO CONTAS - DESPESA - EMPENHO."));
+    const QString fonte = p[QStringLiteral("CODFONTERECURSOS")].texto();
+    const QString ficha = p[QStringLiteral("FICHA")].texto().left(1);
+    if (fonte.isEmpty() && ficha != QStringLiteral("7") && ficha != QStringLiteral("8") && ficha != QStringLiteral("9"))
+        g.RegistraErro(QStringLiteral("FONTE DE RECURSO DO EMPENHO : ") + empenho + QStringLiteral(" DO FORNECEDOR: ") +
+                           credor.left(120),
+                       g.NaoInformado(),
+                       QStringLiteral("INFORMAR EM CONFIGURAÇÕES  - FONTE DE RECURSOS OU VERIFIQUE SE A FICHA ESTA COM A "
+                                      "FONTE DE RECURSO INFORMADA"));
+    if (EstaVazio(fonte))
+        g.RegistraErro(QStringLiteral("FONTE DE RECURSO DO EMPENHO : ") + empenho, g.NaoInformado(),
+                       QStringLiteral("INFORMAR EM CONFIGURAÇÕES  - FONTE DE RECURSOS OU VERIFIQUE NO CONTAS SE A FICHA "
+                                      "UTILIZADA NO EMPENHO ESTA COM A FONTE DE RECURSO INFORMADA."));
+}
+
+}  // namespace
+
+// One "10" per order and date with the order's total, one "11" per
+// commitment and settlement it pays, then its documents ("12") and, once per
+// order, its withholdings ("13").
+void AcompMens_OPS(Gerador& g) {
+    if (!g.IniciaArquivo(QStringLiteral("4.31 OPS - Pagamentos das Despesas (exceto Extra Orçamentária)"))) return;
+    const QVariantList periodo = {g.Contexto.CodEntidade, g.Contexto.MesReferencia.toInt(), g.Contexto.Exercicio.toInt()};
+    Tabela& q = g.AbreConsulta(kSqlPagamentos, periodo);
+    const Tabela& documentos = g.AbreConsulta(kSqlDocumentos, g.dm.CdsAux2, periodo);
+    const Tabela& retencoes = g.AbreConsulta(kSqlRetencoes, g.dm.CdsAux3, periodo);
+    const IndiceDetalhe porOrdem = q.criaIndice({QStringLiteral("CODREDUZIDOOP"), QStringLiteral("DTEMISSAOOP")});
+    const IndiceDetalhe documentosDaOrdem =
+        documentos.criaIndice({QStringLiteral("CODREDUZIDOOP2"), QStringLiteral("DTEMISSAO")});
+    const IndiceDetalhe retencoesDaOrdem = retencoes.criaIndice({QStringLiteral("CODREDUZIDO3")});
+
+    QSet<QStringList> ordensFeitas;
+    QSet<QString> retencoesFeitas;
+    for (q.primeiro(); !q.fim(); g.ProximoRegistro()) {
+        const QString ordem = q[QStringLiteral("CODREDUZIDOOP")].texto();
+        const QString data = q[QStringLiteral("DTEMISSAOOP")].texto();
+        const QStringList chave{ordem, data};
+        if (ordensFeitas.contains(chave)) continue;
+        ordensFeitas.insert(chave);
+
+        const QVector<int>& pagamentos = porOrdem.linhas(chave);
+        qint64 centavos = 0;  // summed in cents: no drift over many commitments
+        for (int i : pagamentos) centavos += qRound64(q.linha(i)[QStringLiteral("VLOP")].real() * 100);
+        const double total = double(centavos) / 100;
+        const Linha primeiro = q.linha(pagamentos.first());
+        const QString unidade = primeiro[QStringLiteral("CODUNIDADESUB")].texto();
+        const QString numero = primeiro[QStringLiteral("NROOP")].texto();
+        const QString emissao = digitos(primeiro[QStringLiteral("DTEMISSAOOP")]);
+        const QString especificacao =
+            TrocaCaractere(RemoveQuebras(primeiro[QStringLiteral("ESPECIFICACAOOP")].texto()), QLatin1Char(';'),
+                           QLatin1Char(','))
+                .left(200);
+        for (int i : pagamentos) {
+            const Linha p = q.linha(i);
+            verificaPagamento(g, p);
+            if (i == pagamentos.first())
+                g.GravaLinha(junta(g, kOPS10, {QStringLiteral("10"), g.CodOrgao(), unidade, numero, emissao, valor(total),
+                                               especificacao, digitos(p[QStringLiteral("CPFRESPPGTO")])}));
+            const QString tipo = p[QStringLiteral("TIPOOP")].texto();
+            const bool comOrgao = comOrgaoDoEmpenho(tipo);
+            g.GravaLinha(junta(g, kOPS11,
+                               {QStringLiteral("11"), ordem, p[QStringLiteral("CODUNIDADESUB")].texto(), numero, emissao,
+                                tipo, p[QStringLiteral("NROEMPENHO")].texto(), digitos(p[QStringLiteral("DTEMPENHO")]),
+                                p[QStringLiteral("NROLIQUIDACAO")].texto(), digitos(p[QStringLiteral("DTLIQUIDACAO")]),
+                                p[QStringLiteral("CODFONTERECURSOS")].texto(), valor(p[QStringLiteral("VLOP")]),
+                                p[QStringLiteral("TIPODOCUMENTOCREDOR")].texto(), digitos(p[QStringLiteral("NRODOCUMENTO")]),
+                                comOrgao ? g.CodOrgao() : QString(),
+                                comOrgao ? p[QStringLiteral("CODUNIDADESUB")].texto() : QString()}));
+        }
+
+        for (int i : documentosDaOrdem.linhas(chave)) {
+            const Linha d = documentos.linha(i);
+            const QString tipo = d[QStringLiteral("TIPODOCUMENTOOP")].texto();
+            const QString documento = d[QStringLiteral("NRODOCUMENTO2")].texto();
+            if (tipo != QStringLiteral("99") && documento.trimmed().isEmpty())
+                g.RegistraErro(QStringLiteral("Nº DE DOCUMENTO DA OP: ") + numero + QStringLiteral(" DO EMPENHO: ") +
+                                   primeiro[QStringLiteral("NROEMPENHO")].texto(),
+                               g.NaoInformado(), QStringLiteral("INFORMAR EM: MÓDULO CONTAS - ORDEM DE PAGAMENTO"));
+            g.GravaLinha(junta(g, kOPS12, {QStringLiteral("12"), ordem, tipo, documento,
+                                           BuscaCodigoCTB(g, d[QStringLiteral("CONTA")].texto()),
+                                           d[QStringLiteral("CODFONTERECURSOS")].texto(), digitos(d[QStringLiteral("DTEMISSAO")]),
+                                           valor(d[QStringLiteral("VLDOCUMENTO")])}));
+        }
+
+        if (retencoesFeitas.contains(ordem)) continue;
+        retencoesFeitas.insert(ordem);
+        for (int i : retencoesDaOrdem.linhas(ordem)) {
+            const Linha r = retencoes.linha(i);
+            const QString descricao =
+                TrocaCaractere(RemoveQuebras(r[QStringLiteral("DESCRICAORETENCAO")].texto()), QLatin1Char(';'), QLatin1Char(','));
+            g.GravaLinha(junta(g, kOPS13, {QStringLiteral("13"), ordem,
+                                           InteiroZeros(TextoParaInteiro(r[QStringLiteral("TIPORETENCAO")].texto()), 4),
+                                           descricao.left(50), valor(r[QStringLiteral("VLRETENCAO")])}));
+        }
+    }
+    g.FinalizaArquivo();
+}
+
+void AcompMens_AOP(Gerador& g) {
+    if (!g.IniciaArquivo(QStringLiteral("4.32 AOP - Anulações das Ordens de Pagamento (exceto Extra Orçamentária)"))) return;
+    const int entidade = g.Contexto.CodEntidade;
+    const int mes = g.Contexto.MesReferencia.toInt();
+    const int ano = g.Contexto.Exercicio.toInt();
+    Tabela& q = g.AbreConsulta(kSqlAnulacoes, {entidade, mes, ano, mes, ano, entidade});
+    if (q.vazia()) g.GravaRegistro99();
+    for (; !q.fim(); g.ProximoRegistro()) {
+        const QString codigo = q[QStringLiteral("CODREDUZIDO")].texto();
+        const QString unidade = q[QStringLiteral("CODUNIDADE")].texto();
+        const QString numero = q[QStringLiteral("NROOP")].texto();
+        const QString empenho = q[QStringLiteral("NROEMPENHO")].texto();
+        const QString valorAnulado = valor(q[QStringLiteral("VLANULACAOOP")]);
+        const qint64 candidatas = q[QStringLiteral("CANDIDATAS")].inteiro();
+        if (candidatas > 1) {
+            g.Contexto.ProximaEhAdvertencia = true;
+            g.RegistraErro(QStringLiteral("ORDEM DE PAGAMENTO ANULADA DO EMPENHO: ") + empenho,
+                           QStringLiteral("NÃO IDENTIFICADA: HÁ ") + QString::number(candidatas) +
+                               QStringLiteral(" PAGAMENTOS QUE A ANULAÇÃO PODE DESFAZER. INFORMADA A OP: ") + numero +
+                               QStringLiteral(" DA LIQUIDAÇÃO: ") + q[QStringLiteral("NROLIQUIDACAO")].texto() +
+                               QLatin1Char('.'),
+                           QStringLiteral("VERIFICAR EM: MÓDULO CONTAS - ORDEM DE PAGAMENTO"));
+        }
+        g.GravaLinha(junta(g, kAOP10, {QStringLiteral("10"), codigo, g.CodOrgao(), unidade, numero,
+                                       digitos(q[QStringLiteral("DTEMISSAO")]), q[QStringLiteral("NROANULACAOOP")].texto(),
+                                       digitos(q[QStringLiteral("DTANULACAO")]), valorAnulado}));
+        const QString tipo = q[QStringLiteral("TIPOPAGAMENTO")].texto();
+        const bool comOrgao = comOrgaoDoEmpenho(tipo);
+        g.GravaLinha(junta(g, kAOP11, {QStringLiteral("11"), codigo, tipo, empenho, digitos(q[QStringLiteral("DTEMPENHO")]),
+                                       q[QStringLiteral("NROLIQUIDACAO")].texto(),
+                                       digitos(q[QStringLiteral("DTLIQUIDACAO")]),
+                                       digitos(q[QStringLiteral("CODFONTERECURSOS")]), valorAnulado,
+                                       comOrgao ? g.CodOrgao() : QString(), comOrgao ? unidade : QString()}));
+    }
+    g.FinalizaArquivo();
+}
