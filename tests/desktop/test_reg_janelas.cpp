@@ -25,6 +25,7 @@
 #include "foundation/Caminhos.h"
 #include "foundation/DM.h"
 #include "registries/ui/JanelaEntidade.h"
+#include "registries/ui/JanelaExtra.h"
 #include "registries/ui/JanelaRelacao.h"
 #include "registries/ui/JanelaResponsavel.h"
 #include "registries/ui/JanelaUnidade.h"
@@ -275,6 +276,46 @@ TEST_F(JanelasCadastroTeste, ImportacaoDoCatalogoComBarraEResumo) {
     EXPECT_EQ(janela.LabResumo->text(), QStringLiteral("Incluídos: 1   Alterados: 1   Códigos incluídos: 0"));
     EXPECT_EQ(m->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     EXPECT_TRUE(janela.BtnFechar->isEnabled());
+}
+
+TEST_F(JanelasCadastroTeste, ExtrasVinculamPelaJanelaDeTipos) {
+    inst->executa(QStringLiteral("INSERT INTO TIPO_EXTRA (CODIGO, CODTIPO, CODSUBTIPO, CODDESDSUBTIPO, DESCR_SUBTIPO) VALUES (7, 1, 1, 1, 'INSS')"));
+    inst->executa(QStringLiteral("INSERT INTO EXTRA (EXTRA, EMPRESA, BALCO, DESCRICAO) VALUES (103, 1, '218810', 'INSS RETIDO')"));
+    JanelaExtraConfig janela(*dm, msgs);
+    janela.show();
+    ProcessaEventos(20);
+    EXPECT_EQ(janela.ComboTipoENT->currentText(), QStringLiteral("0001 - PREFEITURA"));
+    ASSERT_EQ(janela.DbgExtra->model()->rowCount(), 1);
+    EXPECT_EQ(janela.LabExtra->text(), QStringLiteral("Descr. Ficha Extra: INSS RETIDO"));
+    RespostaModal<JanelaTipoExtra> resposta([](JanelaTipoExtra* tipos) {
+        EXPECT_FALSE(tipos->PanelCadastro->isVisible());
+        EXPECT_FALSE(tipos->BtnConfirma->isVisible());
+        EXPECT_EQ(tipos->LabFicha->text(), QStringLiteral("Vinculando na FICHA: \"103\""));
+        emit tipos->DBGrid1->doubleClicked(tipos->DBGrid1->model()->index(0, 0));
+    });
+    emit janela.DbgExtra->doubleClicked(janela.DbgExtra->model()->index(0, 0));
+    EXPECT_EQ(resposta.vezes(), 1);
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Gravação na Ficha Extra \"103\" efetuada com Sucesso!")});
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT COD_TIPOEXTRA FROM EXTRA")), QStringLiteral("7"));
+    EXPECT_EQ(janela.DbgExtra->model()->index(0, 5).data().toString(), QStringLiteral("INSS"));
+
+    // registry mode: browse, then "Incluir" fills what it can
+    JanelaTipoExtra tipos(*dm, msgs);
+    tipos.show();
+    ProcessaEventos(20);
+    EXPECT_TRUE(tipos.PanelCadastro->isVisible());
+    EXPECT_FALSE(tipos.SubTipo->isEnabled());
+    EXPECT_FALSE(tipos.BtnConfirma->isEnabled());
+    tipos.btnIncluir->click();
+    EXPECT_TRUE(tipos.SubTipo->isEnabled());
+    EXPECT_TRUE(tipos.BtnConfirma->isEnabled());
+    EXPECT_FALSE(tipos.btnIncluir->isEnabled());
+    EXPECT_EQ(tipos.CbTipo->currentIndex(), 0);
+    EXPECT_EQ(tipos.SubTipo->text(), QStringLiteral("2"));
+    EXPECT_EQ(tipos.BtnFechar->text(), QStringLiteral("Cancela&r"));
+    tipos.BtnFechar->click();
+    EXPECT_FALSE(tipos.SubTipo->isEnabled());
+    EXPECT_TRUE(tipos.isVisible());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "desktop/JanelaPrincipal.h"
 #include "registries/ui/JanelaEntidade.h"
+#include "registries/ui/JanelaExtra.h"
 #include "registries/ui/JanelaRelacao.h"
 #include "registries/ui/JanelaResponsavel.h"
 #include "registries/ui/JanelaUnidade.h"
@@ -24,4 +25,6 @@ void RegistraJanelasCadastro(JanelaPrincipal& principal, DM& dm, Mensageiro& men
     // a dialog over whatever child window is open
     principal.defineJanelaCadastro(QStringLiteral("AdvSmoothButton8"),
                                    [d, m]() -> QWidget* { return new JanelaResponsavel(*d, *m); }, true);
+    principal.defineJanelaCadastro(QStringLiteral("AdvSmoothButton5"),
+                                   [d, m]() -> QWidget* { return new JanelaExtraConfig(*d, *m); }, true);
 }
