@@ -21,6 +21,7 @@
 #include "engine/Municipios.h"
 #include "foundation/DM.h"
 #include "registries/ui/JanelaEntidade.h"
+#include "registries/ui/JanelaExtra.h"
 #include "registries/ui/JanelaRelacao.h"
 #include "registries/ui/JanelaResponsavel.h"
 #include "registries/ui/JanelaUnidade.h"
@@ -110,6 +111,20 @@ bool gravaCadastros(JanelaPrincipal& principal, DM& dm, Mensageiro& mensagens, c
     resp.paginas->setCurrentIndex(1);
     ok &= grava(&resp, destino.filePath(QStringLiteral("cadastro-responsaveis-lista.png")));
     resp.close();
+
+    JanelaExtraConfig extras(dm, mensagens);
+    extras.show();
+    espera(300);
+    ok &= grava(&extras, destino.filePath(QStringLiteral("cadastro-extras.png")));
+    extras.close();
+    JanelaTipoExtra tipos(dm, mensagens);
+    tipos.show();
+    espera(300);
+    tipos.DBGrid1->selectRow(0);
+    tipos.btnAlterar->click();
+    ok &= grava(&tipos, destino.filePath(QStringLiteral("cadastro-tipos-extra.png")));
+    tipos.BtnFechar->click();
+    tipos.close();
     return ok;
 }
 

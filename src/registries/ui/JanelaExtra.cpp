@@ -120,6 +120,7 @@ JanelaTipoExtra::JanelaTipoExtra(DM& dm, Mensageiro& mensagens, QWidget* pai)
     }
     auto* regras = new QPlainTextEdit(ControladorTipoExtra::TextoRegras().join(QLatin1Char('\n')));
     regras->setReadOnly(true);
+    regras->setLineWrapMode(QPlainTextEdit::NoWrap);
     regras->setProperty("tag", 99);
     regras->setMinimumWidth(430);
     auto* f = new QGridLayout;
