@@ -257,6 +257,21 @@ TEST_F(DespesaTeste, RelacaoAutomaticaEmTresTentativas) {
                            "4.4.90.52.00=44905299"}));
 }
 
+TEST_F(DespesaTeste, ArquivoDspLeARelacaoGravada) {
+    insere({"INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (1, 'PREFEITURA MUNICIPAL', 1, '02')",
+            "INSERT INTO DESORC (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, "
+            "GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, FONGRUPO, FONCODIGO, DOTAC) VALUES "
+            "(1, 1, '02', '02', '01', '04', '122', '0001', '2001', '3', '3', '90', '39', '00', '1', '00', 100)"});
+    // before the relation the sheet has no court heading: nothing reported
+    InstrPlan_DSP(g);
+    EXPECT_EQ(arquivo("DSP.CSV"), "");
+    c.FormShow();
+    ASSERT_TRUE(c.Automatico(c.ArquivoCatalogo()));
+    ASSERT_TRUE(c.BtnConfirmaClick());
+    InstrPlan_DSP(g);
+    EXPECT_EQ(arquivo("DSP.CSV"), Linhas({"10;1;02;02002;04;122;0001;2001; ;339039;100,00;", "11;1;100;100,00;"}));
+}
+
 // ------------------------------------------------------------ catalogue import
 
 class ImportaTeste : public RelacaoTeste {
