@@ -140,6 +140,15 @@ TEST_F(JanelasCadastroTeste, BarraLateralAbreUmaFilhaPorVezEEntidadeGravaOQueFoi
     uni->btnOK->click();
     EXPECT_EQ(msgs.textos().last(), QStringLiteral("Alteração Salva Com Sucesso!"));
     EXPECT_EQ(noBanco(QStringLiteral("SELECT CODAUDESP FROM TABUNIDADE")), QStringLiteral("4"));
+
+    // the responsible persons open over the child window, which stays
+    RespostaModal<JanelaResponsavel> resposta([](JanelaResponsavel* r) {
+        EXPECT_EQ(r->LabStatus->text(), QStringLiteral(".: 1 Registros encontrados."));
+        r->BitSair->click();
+    });
+    principal.botao(QStringLiteral("AdvSmoothButton8"))->click();
+    EXPECT_EQ(resposta.vezes(), 1);
+    EXPECT_EQ(principal.filhaAtiva(), uni);
     principal.areaFilhas()->closeAllSubWindows();
 }
 
