@@ -5,14 +5,17 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolButton>
 
 #include "desktop/JanelaGerador.h"
 #include "desktop/JanelaPrincipal.h"
@@ -21,6 +24,11 @@
 #include "desktop/RelLogErros.h"
 #include "engine/Municipios.h"
 #include "foundation/DM.h"
+#include "registries/ui/JanelaEntidade.h"
+#include "registries/ui/JanelaExtra.h"
+#include "registries/ui/JanelaRelacao.h"
+#include "registries/ui/JanelaResponsavel.h"
+#include "registries/ui/JanelaUnidade.h"
 
 namespace {
 
@@ -46,6 +54,81 @@ bool grava(QWidget* janela, const QString& arquivo) {
     espera(150);
     const bool ok = janela->grab().save(arquivo);
     QTextStream(stderr) << (ok ? "gravado " : "falhou ") << arquivo << Qt::endl;
+    return ok;
+}
+
+// The registry windows over the demo data, browsing and editing.
+bool gravaCadastros(JanelaPrincipal& principal, DM& dm, Mensageiro& mensagens, const QDir& destino) {
+    bool ok = true;
+    principal.barra()->abre(1);
+    principal.botao(QStringLiteral("SmEntidades"))->click();
+    espera(300);
+    if (auto* ent = qobject_cast<JanelaEntidade*>(principal.filhaAtiva())) {
+        ok &= grava(&principal, destino.filePath(QStringLiteral("cadastro-entidade.png")));
+        ent->BtnAlterar->click();
+        ent->abas->setCurrentIndex(0);
+        ok &= grava(&principal, destino.filePath(QStringLiteral("cadastro-entidade-edicao.png")));
+        ent->BtnFechar->click();
+    } else {
+        ok = false;
+    }
+    principal.botao(QStringLiteral("AdvSmoothButton3"))->click();
+    espera(300);
+    if (auto* uni = qobject_cast<JanelaUnidade*>(principal.filhaAtiva())) {
+        uni->grade->setCurrentIndex(uni->grade->model()->index(2, 2));
+        ok &= grava(&principal, destino.filePath(QStringLiteral("cadastro-unidades.png")));
+    } else {
+        ok = false;
+    }
+    principal.botao(QStringLiteral("AdvSmoothButton1"))->click();
+    espera(300);
+    if (auto* rec = qobject_cast<JanelaRelacao*>(principal.filhaAtiva())) {
+        rec->grade->selectRow(4);
+        ok &= grava(&principal, destino.filePath(QStringLiteral("cadastro-receitas.png")));
+        rec->abrePesquisa();
+        if (rec->pesquisa) {
+            rec->pesquisa->EdPesquisa->setText(QStringLiteral("cota"));
+            ok &= grava(rec->pesquisa, destino.filePath(QStringLiteral("cadastro-receitas-pesquisa.png")));
+            rec->pesquisa->close();
+        }
+    } else {
+        ok = false;
+    }
+    principal.botao(QStringLiteral("AdvSmoothButton6"))->click();
+    espera(300);
+    if (qobject_cast<JanelaCatecImporta*>(principal.filhaAtiva()))
+        ok &= grava(&principal, destino.filePath(QStringLiteral("cadastro-importa-catalogo.png")));
+    else
+        ok = false;
+    principal.areaFilhas()->closeAllSubWindows();
+
+    // the dialog is shown without its modal loop, so nothing waits for a click
+    JanelaResponsavel resp(dm, mensagens);
+    resp.show();
+    espera(300);
+    resp.spFirst->click();
+    ok &= grava(&resp, destino.filePath(QStringLiteral("cadastro-responsaveis.png")));
+    resp.spNext->click();
+    resp.BitAlterar->click();
+    ok &= grava(&resp, destino.filePath(QStringLiteral("cadastro-responsaveis-edicao.png")));
+    resp.BTNCANCEL->click();
+    resp.paginas->setCurrentIndex(1);
+    ok &= grava(&resp, destino.filePath(QStringLiteral("cadastro-responsaveis-lista.png")));
+    resp.close();
+
+    JanelaExtraConfig extras(dm, mensagens);
+    extras.show();
+    espera(300);
+    ok &= grava(&extras, destino.filePath(QStringLiteral("cadastro-extras.png")));
+    extras.close();
+    JanelaTipoExtra tipos(dm, mensagens);
+    tipos.show();
+    espera(300);
+    tipos.DBGrid1->selectRow(0);
+    tipos.btnAlterar->click();
+    ok &= grava(&tipos, destino.filePath(QStringLiteral("cadastro-tipos-extra.png")));
+    tipos.BtnFechar->click();
+    tipos.close();
     return ok;
 }
 
@@ -130,5 +213,6 @@ int GravaCapturas(const QString& pasta, const QString& municipio, const QString&
         status = 1;
     }
     principal.areaFilhas()->closeAllSubWindows();
+    if (!gravaCadastros(principal, dm, mensagens, destino)) status = 1;
     return status;
 }

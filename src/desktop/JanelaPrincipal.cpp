@@ -24,6 +24,7 @@
 #include "desktop/JanelaGerador.h"
 #include "desktop/RelLogErros.h"
 #include "foundation/DM.h"
+#include "registries/ui/JanelasCadastro.h"
 
 namespace {
 
@@ -214,6 +215,7 @@ JanelaPrincipal::JanelaPrincipal(DM& dm, Mensageiro& mensagens, QWidget* pai)
     setCentralWidget(centro);
     criaBarraStatus();
     resize(1200, 800);
+    RegistraJanelasCadastro(*this, m_dm, m_mensagens);
 }
 
 JanelaPrincipal::~JanelaPrincipal() {

@@ -74,7 +74,7 @@ TEST_F(JanelaPrincipalTeste, AoMostrarPreencheTituloAnoClienteEVersao) {
     }
 }
 
-TEST_F(JanelaPrincipalTeste, BarraLateralGruposExclusivosEJanelasQueAindaNaoExistem) {
+TEST_F(JanelaPrincipalTeste, BarraLateralGruposExclusivosEJanelasDeCadastro) {
     cliente(QStringLiteral("2024"));
     auto j = abre();
     j->barra()->abre(0);
@@ -82,14 +82,13 @@ TEST_F(JanelaPrincipalTeste, BarraLateralGruposExclusivosEJanelasQueAindaNaoExis
     j->barra()->abre(1);
     EXPECT_EQ(j->barra()->aberto(), 1);
     EXPECT_FALSE(j->barra()->cabecalho(0)->isChecked());
-    for (const char* nome : {"SmGeraTXT", "SmLogErros", "AdvSmoothButton7"}) EXPECT_TRUE(j->botao(QLatin1String(nome))->isEnabled()) << nome;
-    for (const char* nome : {"SmEntidades", "AdvSmoothButton1", "AdvSmoothButton2", "AdvSmoothButton3", "AdvSmoothButton5",
-                             "AdvSmoothButton6", "AdvSmoothButton8"})
-        EXPECT_FALSE(j->botao(QLatin1String(nome))->isEnabled()) << nome;
-    // a registry window plugged in enables its button and opens as the child
-    j->defineJanelaCadastro(QStringLiteral("SmEntidades"), []() { return new QLabel(QStringLiteral("Entidades")); }, false);
-    ASSERT_TRUE(j->botao(QStringLiteral("SmEntidades"))->isEnabled());
-    j->botao(QStringLiteral("SmEntidades"))->click();
+    for (const char* nome : {"SmGeraTXT", "SmLogErros", "AdvSmoothButton7", "SmEntidades", "AdvSmoothButton1", "AdvSmoothButton2",
+                             "AdvSmoothButton3", "AdvSmoothButton5", "AdvSmoothButton6", "AdvSmoothButton8"})
+        EXPECT_TRUE(j->botao(QLatin1String(nome))->isEnabled()) << nome;
+    // a window plugged in in place of another opens as the child
+    j->defineJanelaCadastro(QStringLiteral("AdvSmoothButton5"), []() { return new QLabel(QStringLiteral("Extras")); }, false);
+    ASSERT_TRUE(j->botao(QStringLiteral("AdvSmoothButton5"))->isEnabled());
+    j->botao(QStringLiteral("AdvSmoothButton5"))->click();
     ASSERT_NE(qobject_cast<QLabel*>(j->filhaAtiva()), nullptr);
 }
 

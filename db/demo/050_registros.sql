@@ -1,0 +1,11 @@
+-- Demo municipality: registry data kept by the configuration windows.
+-- Accountants of the prefeitura and the câmara (person codes are one
+-- sequence for every entity).
+INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME, CPF, RG, ORGAO_EXP, TIPO_RELAT, PROVIMENTO, CRC, UF_CRC, CARGO,
+                          ENDERECO, NUMERO, BAIRRO, MUNICIPIO, ESTADO, CEP, DDDFONE, FONE, EMAIL, DATA_INICIO, ATIVO)
+VALUES (1, 2, 'ANA CLÁUDIA D''ÁVILA', '390.533.447-05', 'MG1234567', 'SSP/MG', 'CONTADOR', 'CARGO EFETIVO', 'MG-098765/O', 'MG',
+        'CONTADORA', 'RUA DOS CONTABILISTAS', '45', 'CENTRO', 'ABADIA DOS DOURADOS', 'MG', '38540-000', '34', '36711234',
+        'contabilidade@abadia.mg.gov.br', DATE '2025-01-01', 'S');
+INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME, CPF, TIPO_RELAT, PROVIMENTO, CRC, UF_CRC, CARGO, DATA_INICIO, ATIVO)
+VALUES (2, 3, 'CARLOS EDUARDO MENDES', '153.509.460-56', 'CONTADOR', 'TERC. PESSOA FISICA', 'MG-076543/O', 'MG',
+        'CONTADOR', DATE '2025-01-01', 'S');

@@ -1,0 +1,214 @@
+#include "registries/ui/JanelaEntidade.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "desktop/ModeloTabela.h"
+#include "foundation/DM.h"
+#include "registries/ui/ModoTela.h"
+
+namespace {
+const QString kCampo = QStringLiteral("campo");
+}
+
+JanelaEntidade::JanelaEntidade(DM& dm, Mensageiro& mensagens, QWidget* pai)
+    : QWidget(pai), m_c(dm, mensagens), m_mensagens(mensagens) {
+    setObjectName(QStringLiteral("FrmEntidade"));
+    setWindowTitle(QStringLiteral("Configurações da Entidade"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    abas = new QTabWidget;
+    abas->setObjectName(QStringLiteral("PageControl1"));
+    for (const AbaEntidade& a : ControladorEntidade::Abas()) abas->addTab(criaAba(a), a.titulo);
+
+    BtnAlterar = new QPushButton(QStringLiteral("Alterar"));
+    BtnAlterar->setObjectName(QStringLiteral("BtnAlterar"));
+    BtnConfirma = new QPushButton(QStringLiteral("&Confirmar"));
+    BtnConfirma->setObjectName(QStringLiteral("BtnConfirma"));
+    BtnFechar = new QPushButton(QStringLiteral("Cancela&r"));
+    BtnFechar->setObjectName(QStringLiteral("BtnFechar"));
+    for (QPushButton* b : {BtnAlterar, BtnConfirma, BtnFechar}) b->setMinimumSize(100, 30);
+    // the cancel button follows the controller, not the mode rule
+    BtnFechar->setProperty("semModo", true);
+    BtnConfirma->setProperty("semModo", true);
+
+    grade = new QTableView;
+    grade->setObjectName(QStringLiteral("DBGrid1"));
+    m_modelo = new ModeloTabela(m_c.entidades(), {{QStringLiteral("EMPRESA"), QStringLiteral("Entidade")},
+                                                  {QStringLiteral("NOME"), QStringLiteral("Nome da Entidade")}},
+                                this);
+    m_modelo->defineCoresAlternadas(QColor(0xEA, 0xF4, 0xEA), Qt::white);
+    grade->setModel(m_modelo);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->verticalHeader()->hide();
+    grade->horizontalHeader()->setStretchLastSection(true);
+    grade->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #F7DE9C; selection-color: black; }"));
+    grade->setColumnWidth(0, 90);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(BtnAlterar);
+    botoes->addWidget(BtnConfirma);
+    botoes->addWidget(BtnFechar);
+
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(abas, 3);
+    l->addLayout(botoes);
+    l->addWidget(grade, 2);
+
+    connect(BtnAlterar, &QPushButton::clicked, this, [this] {
+        m_c.BtnAlterarClick();
+        espelha();
+        if (QWidget* w = controle(m_c.foco)) w->setFocus();
+    });
+    connect(BtnConfirma, &QPushButton::clicked, this, [this] {
+        m_c.BtnConfirmaClick();
+        m_modelo->recarrega();
+        espelha();
+    });
+    connect(BtnFechar, &QPushButton::clicked, this, [this] {
+        if (m_c.BtnFecharClick()) {
+            close();
+            return;
+        }
+        espelha();
+    });
+    connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& atual) {
+        if (m_espelhando || !atual.isValid()) return;
+        m_c.vaiPara(atual.row());
+        mostraValores();
+    });
+    connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
+        if (m_c.edicao) return;
+        m_modelo->ordena(coluna);
+        espelha();
+    });
+}
+
+QWidget* JanelaEntidade::criaAba(const AbaEntidade& aba) {
+    auto* pagina = new QWidget;
+    auto* g = new QGridLayout(pagina);
+    g->setHorizontalSpacing(10);
+    const int porColuna = (int(aba.campos.size()) + 1) / 2;
+    int i = 0;
+    for (const CampoEntidade& f : aba.campos) {
+        QWidget* w = nullptr;
+        if (f.tipo == CampoEntidade::Tipo::Lista) {
+            auto* c = new QComboBox;
+            c->addItems(f.itens);
+            connect(c, &QComboBox::textActivated, this, [this, campo = f.campo](const QString& t) {
+                if (!m_espelhando) m_c.defineTexto(campo, t);
+            });
+            w = c;
+        } else {
+            auto* e = new QLineEdit;
+            if (f.tipo == CampoEntidade::Tipo::SoLeitura) e->setReadOnly(true);
+            if (f.tipo == CampoEntidade::Tipo::Numero)
+                e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), e));
+            connect(e, &QLineEdit::textEdited, this, [this, campo = f.campo](const QString& t) { m_c.defineTexto(campo, t); });
+            if (f.campo.startsWith(QLatin1String("CPF_"))) e->installEventFilter(this);
+            w = e;
+        }
+        w->setObjectName(f.campo);
+        w->setProperty("campo", f.campo);
+        if (!f.dica.isEmpty()) w->setToolTip(QString(f.dica).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        w->installEventFilter(this);
+        m_controles.insert(f.campo, w);
+        auto* rotulo = new QLabel(f.legenda);
+        rotulo->setWordWrap(true);
+        rotulo->setMaximumWidth(260);
+        const int linha = i % porColuna;
+        const int coluna = (i / porColuna) * 2;
+        g->addWidget(rotulo, linha, coluna);
+        g->addWidget(w, linha, coluna + 1);
+        if (f.campo == QLatin1String("PERC_MG")) g->addWidget(new QLabel(QStringLiteral("%")), linha, coluna + 1, Qt::AlignRight);
+        ++i;
+    }
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    g->setRowStretch(porColuna, 1);
+    auto* rolagem = new QScrollArea;
+    rolagem->setWidget(pagina);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    return rolagem;
+}
+
+void JanelaEntidade::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    if (m_mostrada) return;
+    m_mostrada = true;
+    try {
+        m_c.FormShow();
+    } catch (const Erro& e) {
+        m_mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
+    }
+    m_modelo->recarrega();
+    espelha();
+}
+
+void JanelaEntidade::mostraValores() {
+    m_espelhando = true;
+    for (auto it = m_controles.cbegin(); it != m_controles.cend(); ++it) {
+        const QString valor = m_c.texto(it.key()).trimmed();
+        if (auto* e = qobject_cast<QLineEdit*>(it.value())) {
+            if (e->text() != valor) e->setText(valor);
+        } else if (auto* c = qobject_cast<QComboBox*>(it.value())) {
+            c->setCurrentIndex(c->findText(valor));
+        }
+    }
+    m_espelhando = false;
+}
+
+void JanelaEntidade::espelha() {
+    m_espelhando = true;
+    AplicaModo(this, m_c.edicao);
+    BtnConfirma->setEnabled(m_c.confirmarHabilitado);
+    BtnFechar->setEnabled(m_c.fecharHabilitado);
+    BtnFechar->setText(m_c.legendaFechar);
+    if (abas->currentIndex() != m_c.aba && m_c.edicao) abas->setCurrentIndex(m_c.aba);
+    const int linha = m_modelo->linhaDoCursor();
+    if (linha >= 0) grade->selectRow(linha);
+    m_espelhando = false;
+    mostraValores();
+}
+
+bool JanelaEntidade::eventFilter(QObject* objeto, QEvent* evento) {
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (evento->type() == QEvent::FocusOut && w && w->objectName().startsWith(QLatin1String("CPF_")) && m_c.edicao) {
+        // the message may take the focus itself: check after it settles
+        const QString campo = w->objectName();
+        QTimer::singleShot(0, this, [this, campo] {
+            if (!m_c.SaiCpf(campo))
+                if (QWidget* alvo = controle(campo)) alvo->setFocus();
+        });
+    }
+    if (evento->type() == QEvent::KeyPress && w) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        const bool lista = qobject_cast<QComboBox*>(w) != nullptr;
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || (!lista && tecla == Qt::Key_Down)) {
+            focusNextChild();
+            return true;
+        }
+        if (!lista && tecla == Qt::Key_Up) {
+            focusPreviousChild();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}

@@ -1,0 +1,397 @@
+#include "registries/ui/JanelaExtra.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "desktop/ModeloTabela.h"
+#include "foundation/DM.h"
+#include "registries/ui/ModoTela.h"
+
+namespace {
+
+QTableView* grade(ModeloTabela* modelo, const QString& nome) {
+    auto* g = new QTableView;
+    g->setObjectName(nome);
+    g->setModel(modelo);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setStretchLastSection(true);
+    g->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #F7DE9C; selection-color: black; }"));
+    modelo->defineCoresAlternadas(QColor(0xEA, 0xF4, 0xEA), Qt::white);
+    return g;
+}
+
+QPushButton* botao(const QString& nome, const QString& texto) {
+    auto* b = new QPushButton(texto);
+    b->setObjectName(nome);
+    b->setMinimumHeight(30);
+    return b;
+}
+
+int linha(QTableView* g) { return std::max(0, g->currentIndex().row()); }
+
+// TFrmLocSubTipo: types found by description; the choice moves the registry.
+class JanelaLocSubTipo : public QDialog {
+public:
+    JanelaLocSubTipo(ControladorTipoExtra& c, QWidget* pai) : QDialog(pai), m_c(c) {
+        setWindowTitle(QStringLiteral("Pesquisa Tipo de Lançamento de Ficha Extra Orçamentária"));
+        resize(760, 460);
+        auto* edit = new QLineEdit;
+        edit->setObjectName(QStringLiteral("Edit1"));
+        m_modelo = new ModeloTabela(m_lista, {{"CODIGO", "Código"}, {"CODTIPO", "Tipo"}, {"CODSUBTIPO", "SubTipo"},
+                                              {"CODDESDSUBTIPO", "Desdobram."}, {"descricao", "Descrição"}}, this);
+        auto* g = grade(m_modelo, QStringLiteral("DBGrid1"));
+        auto* confirmar = botao(QStringLiteral("BtnConfirma"), QStringLiteral("Confirmar"));
+        auto* l = new QVBoxLayout(this);
+        l->addWidget(edit);
+        l->addWidget(g, 1);
+        l->addWidget(confirmar, 0, Qt::AlignRight);
+        const auto pesquisa = [this, edit] {
+            m_c.Pesquisa(edit->text(), m_lista);
+            m_modelo->recarrega();
+        };
+        connect(edit, &QLineEdit::textChanged, this, pesquisa);
+        const auto escolhe = [this, g] {
+            if (m_lista.vaiPara(linha(g))) m_c.Localiza(m_lista[QStringLiteral("CODIGO")].valor());
+            accept();
+        };
+        connect(confirmar, &QPushButton::clicked, this, escolhe);
+        connect(g, &QTableView::doubleClicked, this, escolhe);
+        connect(g->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) { m_modelo->ordena(coluna); });
+        pesquisa();
+    }
+
+private:
+    ControladorTipoExtra& m_c;
+    Tabela m_lista{QStringLiteral("CdsLocSubTipo")};
+    ModeloTabela* m_modelo = nullptr;
+};
+
+}  // namespace
+
+// ------------------------------------------------------------ types
+
+JanelaTipoExtra::JanelaTipoExtra(DM& dm, Mensageiro& mensagens, QWidget* pai)
+    : QDialog(pai), m_c(dm, mensagens), m_dm(dm), m_mensagens(mensagens) {
+    setObjectName(QStringLiteral("FrmCadTipoExtra"));
+    setWindowTitle(QStringLiteral("Cadastro de Tipo, Sub Tipo e Desdobramento de Ficha Extra-Orçamentária"));
+    resize(1100, 700);
+    m_modelo = new ModeloTabela(m_c.CdsSub,
+                                {{"CODIGO", "Código"}, {"CODTIPO", "Tipo"}, {"CODSUBTIPO", "SubTipo"}, {"CODDESDSUBTIPO", "Desdobram."},
+                                 {"DESCR_SUBTIPO", "Descrição do SubTipo"}, {"DESCR_DESDOBRA", "Descrição do Desdobramento do SubTipo"}},
+                                this);
+    DBGrid1 = grade(m_modelo, QStringLiteral("DBGrid1"));
+    DBGrid1->setColumnWidth(4, 300);
+    LabDica = new QLabel;
+    LabDica->setStyleSheet(QStringLiteral("color: #1f4e8c; font-weight: bold;"));
+    LabFicha = new QLabel;
+    LabFicha->setStyleSheet(QStringLiteral("color: #a02020; font-weight: bold;"));
+
+    PanelCadastro = new QWidget;
+    PanelCadastro->setObjectName(QStringLiteral("PanelCadastro"));
+    CbTipo = new QComboBox;
+    CbTipo->setObjectName(QStringLiteral("CbTipo"));
+    CbTipo->addItems(ControladorTipoExtra::Tipos());
+    SubTipo = new QLineEdit;
+    SubTipo->setObjectName(QStringLiteral("SubTipo"));
+    SubTipo->setToolTip(QString(ControladorTipoExtra::DicaSubTipo()).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    Desdobra = new QLineEdit;
+    Desdobra->setObjectName(QStringLiteral("Desdobra"));
+    DescrSubTipo = new QLineEdit;
+    DescrSubTipo->setObjectName(QStringLiteral("DescrSubTipo"));
+    DescrDesdobra = new QLineEdit;
+    DescrDesdobra->setObjectName(QStringLiteral("DescrDesdobra"));
+    for (QWidget* w : std::initializer_list<QWidget*>{CbTipo, SubTipo, Desdobra, DescrSubTipo, DescrDesdobra}) {
+        w->setProperty("campo", w->objectName());
+        w->installEventFilter(this);
+    }
+    auto* regras = new QPlainTextEdit(ControladorTipoExtra::TextoRegras().join(QLatin1Char('\n')));
+    regras->setReadOnly(true);
+    regras->setLineWrapMode(QPlainTextEdit::NoWrap);
+    regras->setProperty("tag", 99);
+    regras->setMinimumWidth(430);
+    auto* f = new QGridLayout;
+    f->addWidget(new QLabel(QStringLiteral("Tipo de Lançamento")), 0, 0);
+    f->addWidget(CbTipo, 0, 1);
+    f->addWidget(new QLabel(QStringLiteral("SubTipo")), 1, 0);
+    f->addWidget(SubTipo, 1, 1);
+    f->addWidget(new QLabel(QStringLiteral("Descrição do SubTipo")), 2, 0);
+    f->addWidget(DescrSubTipo, 2, 1);
+    f->addWidget(new QLabel(QStringLiteral("Desdobramento")), 3, 0);
+    f->addWidget(Desdobra, 3, 1);
+    f->addWidget(new QLabel(QStringLiteral("Descrição do Desdobramento")), 4, 0);
+    f->addWidget(DescrDesdobra, 4, 1);
+    f->setRowStretch(5, 1);
+    auto* pc = new QHBoxLayout(PanelCadastro);
+    pc->setContentsMargins(0, 0, 0, 0);
+    pc->addLayout(f, 1);
+    pc->addWidget(regras);
+
+    btnIncluir = botao(QStringLiteral("btnIncluir"), QStringLiteral("Incluir"));
+    btnAlterar = botao(QStringLiteral("btnAlterar"), QStringLiteral("Alterar"));
+    btnExcluir = botao(QStringLiteral("btnExcluir"), QStringLiteral("Excluir"));
+    btnLocalizar = botao(QStringLiteral("btnLocalizar"), QStringLiteral("Localizar"));
+    BtnConfirma = botao(QStringLiteral("BtnConfirma"), QStringLiteral("Confirmar"));
+    BtnFechar = botao(QStringLiteral("BtnFechar"), QStringLiteral("Fecha&r"));
+    btnAdicionar = botao(QStringLiteral("btnAdicionar"), QStringLiteral("Adicionar/Alterar"));
+    for (QPushButton* b : {BtnConfirma, BtnFechar, btnAdicionar, btnLocalizar}) b->setProperty("semModo", true);
+    auto* botoes = new QHBoxLayout;
+    for (QPushButton* b : {btnIncluir, btnAlterar, btnExcluir, btnLocalizar, btnAdicionar}) botoes->addWidget(b);
+    botoes->addStretch();
+    botoes->addWidget(BtnConfirma);
+    botoes->addWidget(BtnFechar);
+
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(DBGrid1, 2);
+    l->addWidget(LabDica);
+    l->addWidget(LabFicha);
+    l->addWidget(PanelCadastro, 3);
+    l->addLayout(botoes);
+
+    connect(btnIncluir, &QPushButton::clicked, this, [this] {
+        m_c.Incluir();
+        espelha();
+        CbTipo->setFocus();
+    });
+    connect(btnAlterar, &QPushButton::clicked, this, [this] {
+        m_c.Alterar(linha(DBGrid1));
+        espelha();
+        if (m_c.edicao) CbTipo->setFocus();
+    });
+    connect(btnExcluir, &QPushButton::clicked, this, [this] {
+        m_c.Excluir(linha(DBGrid1));
+        espelha();
+    });
+    connect(btnLocalizar, &QPushButton::clicked, this, [this] {
+        JanelaLocSubTipo loc(m_c, this);
+        loc.exec();
+        espelha();
+    });
+    connect(BtnConfirma, &QPushButton::clicked, this, [this] {
+        leCampos();
+        m_c.Confirmar();
+        espelha();
+    });
+    connect(BtnFechar, &QPushButton::clicked, this, [this] {
+        if (m_c.Fechar()) {
+            accept();
+            return;
+        }
+        espelha();
+    });
+    connect(btnAdicionar, &QPushButton::clicked, this, [this] {
+        m_c.AlternaCadastro();
+        espelha();
+    });
+    connect(CbTipo, &QComboBox::activated, this, [this](int i) {
+        if (m_espelhando) return;
+        leCampos();
+        m_c.tipo = i;
+        m_c.TipoMudou();
+        espelha();
+    });
+    connect(DBGrid1, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        m_c.CelulaClicada(i.row());
+        espelha();
+    });
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (m_c.vinculo) {
+            if (m_c.Vincula(i.row())) accept();
+            return;
+        }
+        if (PanelCadastro->isVisible() && !m_c.edicao) {
+            m_c.Alterar(i.row());
+            espelha();
+        }
+    });
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
+        m_modelo->ordena(coluna);
+        DBGrid1->selectRow(0);
+    });
+}
+
+void JanelaTipoExtra::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (m_mostrada) return;
+    m_mostrada = true;
+    try {
+        m_c.FormShow();
+    } catch (const Erro& e) {
+        m_mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
+    }
+    espelha();
+}
+
+void JanelaTipoExtra::leCampos() {
+    m_c.subTipo = SubTipo->text();
+    m_c.desdobra = Desdobra->text();
+    m_c.descrSubTipo = DescrSubTipo->text();
+    m_c.descrDesdobra = DescrDesdobra->text();
+}
+
+void JanelaTipoExtra::espelha() {
+    m_espelhando = true;
+    AplicaModo(this, m_c.edicao);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnIncluir, btnAlterar, btnExcluir, PanelCadastro, BtnConfirma})
+        w->setVisible(m_c.cadastroVisivel);
+    BtnConfirma->setEnabled(m_c.confirmarHabilitado);
+    BtnFechar->setText(m_c.legendaFechar);
+    LabDica->setText(m_c.LabDica);
+    LabFicha->setText(m_c.LabFicha);
+    CbTipo->setCurrentIndex(m_c.tipo);
+    SubTipo->setText(m_c.subTipo);
+    Desdobra->setText(m_c.desdobra);
+    DescrSubTipo->setText(m_c.descrSubTipo);
+    DescrDesdobra->setText(m_c.descrDesdobra);
+    const int atual = m_c.CdsSub.posicao();
+    m_modelo->recarrega();
+    if (atual >= 0) DBGrid1->selectRow(atual);
+    if (!m_c.foco.isEmpty() && m_c.edicao)
+        if (QWidget* w = findChild<QWidget*>(m_c.foco)) w->setFocus();
+    m_espelhando = false;
+}
+
+bool JanelaTipoExtra::eventFilter(QObject* objeto, QEvent* evento) {
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (evento->type() == QEvent::FocusOut && w && m_c.edicao && !m_espelhando) {
+        const QString nome = w->objectName();
+        QTimer::singleShot(0, this, [this, nome] {
+            if (!m_c.edicao) return;
+            leCampos();
+            if (nome == QLatin1String("CbTipo")) m_c.TipoMudou();
+            else if (nome == QLatin1String("SubTipo")) m_c.SaiSubTipo();
+            else if (nome == QLatin1String("DescrSubTipo")) m_c.SaiDescrSubTipo();
+            else if (nome == QLatin1String("Desdobra")) m_c.SaiDesdobra();
+            else return;
+            m_c.foco.clear();
+            espelha();
+        });
+    }
+    if (evento->type() == QEvent::KeyPress && w) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Down) {
+            focusNextChild();
+            return true;
+        }
+        if (tecla == Qt::Key_Up) {
+            focusPreviousChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+// ------------------------------------------------------------ accounts
+
+JanelaExtraConfig::JanelaExtraConfig(DM& dm, Mensageiro& mensagens, QWidget* pai)
+    : QDialog(pai), m_c(dm, mensagens), m_dm(dm), m_mensagens(mensagens) {
+    setObjectName(QStringLiteral("FrmExtraConfig"));
+    setWindowTitle(QStringLiteral("Configuração do Tipo de Lançamento da Ficha Extra Orçamentária"));
+    resize(1150, 640);
+    ComboTipoENT = new QComboBox;
+    ComboTipoENT->setObjectName(QStringLiteral("ComboTipoENT"));
+    ComboTipoENT->setEnabled(false);
+    m_modelo = new ModeloTabela(m_c.CdsExtra,
+                                {{"EMPRESA", "Empresa"}, {"EXTRA", "Extra"}, {"CODTIPO", "Tipo"}, {"CODSUBTIPO", "SubTipo"},
+                                 {"CODDESDSUBTIPO", "Desdobr."}, {"DESCRICAO_TIPO", "Descrição do SubTipo e do Desdobramento"},
+                                 {"CODIGO", "Código"}, {"BALCO", "Balco"}, {"VINGRUPO", "VinGrupo"}, {"VINCODIGO", "VinCodigo"}},
+                                this);
+    DbgExtra = grade(m_modelo, QStringLiteral("DbgExtra"));
+    DbgExtra->setColumnWidth(5, 380);
+    LabExtra = new QLabel;
+    LabExtra->setObjectName(QStringLiteral("LabExtra"));
+    LabExtra->setStyleSheet(QStringLiteral("font-weight: bold; color: #1f4e8c;"));
+    btnAdicionar = botao(QStringLiteral("btnAdicionar"), QStringLiteral("Adicionar/Alterar"));
+    btnAdicionar->hide();
+    BtnFechar = botao(QStringLiteral("BtnFechar"), QStringLiteral("Fechar"));
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(new QLabel(QStringLiteral("Tipo de Entidade")));
+    topo->addWidget(ComboTipoENT, 1);
+    auto* dica = new QLabel(QStringLiteral("Clique 2 vezes na ficha para escolher o seu Tipo de Lançamento."));
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(dica);
+    botoes->addStretch();
+    botoes->addWidget(btnAdicionar);
+    botoes->addWidget(BtnFechar);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(topo);
+    l->addWidget(DbgExtra, 1);
+    l->addWidget(LabExtra);
+    l->addLayout(botoes);
+
+    connect(ComboTipoENT, &QComboBox::activated, this, [this](int i) {
+        try {
+            m_c.EntidadeMudou(i);
+        } catch (const Erro& e) {
+            m_mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
+        }
+        recarrega();
+    });
+    connect(DbgExtra, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        m_c.LinhaMudou(i.row());
+        LabExtra->setText(m_c.LabExtra);
+    });
+    connect(DbgExtra->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
+        m_c.LinhaMudou(i.row());
+        LabExtra->setText(m_c.LabExtra);
+    });
+    connect(DbgExtra, &QTableView::doubleClicked, this, [this] { abreTipos(true); });
+    connect(btnAdicionar, &QPushButton::clicked, this, [this] { abreTipos(false); });
+    connect(BtnFechar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(DbgExtra->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
+        m_modelo->ordena(coluna);
+        DbgExtra->selectRow(0);
+    });
+}
+
+void JanelaExtraConfig::recarrega() {
+    const int atual = std::max(0, DbgExtra->currentIndex().row());
+    m_modelo->recarrega();
+    if (m_modelo->rowCount() > 0) DbgExtra->selectRow(std::min(atual, m_modelo->rowCount() - 1));
+    m_c.LinhaMudou(std::max(0, DbgExtra->currentIndex().row()));
+    LabExtra->setText(m_c.LabExtra);
+}
+
+void JanelaExtraConfig::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (m_mostrada) return;
+    m_mostrada = true;
+    try {
+        m_c.FormShow();
+    } catch (const Erro& e) {
+        m_mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
+    }
+    ComboTipoENT->addItems(m_c.entidades);
+    ComboTipoENT->setCurrentIndex(m_c.entidade);
+    ComboTipoENT->setEnabled(true);
+    recarrega();
+}
+
+void JanelaExtraConfig::abreTipos(bool vinculo) {
+    const int atual = linha(DbgExtra);
+    JanelaTipoExtra tipos(m_dm, m_mensagens, this);
+    ControladorTipoExtra& c = tipos.controlador();
+    c.vinculo = vinculo;
+    c.empresaVinculo = m_c.empresa(atual);
+    c.extraVinculo = m_c.extra(atual);
+    tipos.exec();
+    try {
+        m_c.EntidadeMudou(m_c.entidade);
+    } catch (const Erro& e) {
+        m_mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
+    }
+    recarrega();
+}

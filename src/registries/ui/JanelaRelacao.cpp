@@ -1,0 +1,401 @@
+#include "registries/ui/JanelaRelacao.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "foundation/DM.h"
+#include "foundation/Mensagens.h"
+
+// ------------------------------------------------------------ models
+
+// Catalogue rows in a given order; colours per row from the owner.
+class ModeloCatalogo : public QAbstractTableModel {
+public:
+    ModeloCatalogo(CatalogoTCE& c, QStringList titulos, QObject* pai)
+        : QAbstractTableModel(pai), m_c(c), m_titulos(std::move(titulos)) {}
+    void define(const QVector<int>& linhas) {
+        beginResetModel();
+        m_linhas = linhas;
+        endResetModel();
+    }
+    int linha(int r) const { return r >= 0 && r < m_linhas.size() ? m_linhas[r] : -1; }
+    std::function<QVariant(int linha, int papel)> cor;
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(m_linhas.size()); }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 3; }
+    QVariant data(const QModelIndex& i, int papel) const override {
+        if (!i.isValid()) return {};
+        const int l = m_linhas[i.row()];
+        if (papel == Qt::DisplayRole)
+            return i.column() == 0 ? m_c.codigo(l) : i.column() == 1 ? m_c.descricao(l) : m_c.tipo(l);
+        if (cor) return cor(l, papel);
+        return {};
+    }
+    QVariant headerData(int s, Qt::Orientation o, int papel) const override {
+        if (o == Qt::Horizontal && papel == Qt::DisplayRole) return m_titulos.value(s);
+        return QAbstractTableModel::headerData(s, o, papel);
+    }
+
+private:
+    CatalogoTCE& m_c;
+    QStringList m_titulos;
+    QVector<int> m_linhas;
+};
+
+// The rows of a relation window in the dataset's visible order.
+class ModeloRelacao : public QAbstractTableModel {
+public:
+    struct Coluna {
+        QString campo;
+        QString titulo;
+    };
+    ModeloRelacao(ControladorRelacao& c, QList<Coluna> colunas, std::function<QString(int)> nome, QObject* pai)
+        : QAbstractTableModel(pai), m_c(c), m_colunas(std::move(colunas)), m_nome(std::move(nome)) {}
+    void recarrega() {
+        beginResetModel();
+        endResetModel();
+    }
+    const QString& campo(int coluna) const { return m_colunas[coluna].campo; }
+    int rowCount(const QModelIndex& p = {}) const override {
+        return p.isValid() || !m_c.dados.aberta() ? 0 : m_c.dados.contaRegistros();
+    }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(m_colunas.size()); }
+    QVariant data(const QModelIndex& i, int papel) const override {
+        if (!i.isValid()) return {};
+        const QString& campo = m_colunas[i.column()].campo;
+        if (papel == Qt::DisplayRole) {
+            if (campo == QLatin1String("COD_TCE")) return m_c.codTce(i.row());
+            if (campo == QLatin1String("nomre")) return m_nome(i.row());
+            Tabela& t = m_c.dados;
+            const int antes = t.posicao();
+            t.vaiPara(i.row());
+            const QString v = t[campo].texto().trimmed();
+            t.vaiPara(antes);
+            return v;
+        }
+        if (papel == Qt::BackgroundRole && campo == QLatin1String("COD_TCE")) return QColor(0xFF, 0xFF, 0xE8);
+        return {};
+    }
+    QVariant headerData(int s, Qt::Orientation o, int papel) const override {
+        if (o == Qt::Horizontal && papel == Qt::DisplayRole) return m_colunas.value(s).titulo;
+        return QAbstractTableModel::headerData(s, o, papel);
+    }
+
+private:
+    ControladorRelacao& m_c;
+    QList<Coluna> m_colunas;
+    std::function<QString(int)> m_nome;
+};
+
+namespace {
+
+QTableView* criaGrade(QAbstractItemModel* modelo) {
+    auto* g = new QTableView;
+    g->setModel(modelo);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setStretchLastSection(true);
+    g->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #F7DE9C; selection-color: black; }"));
+    return g;
+}
+
+QPushButton* botao(const QString& nome, const QString& texto) {
+    auto* b = new QPushButton(texto);
+    b->setObjectName(nome);
+    b->setMinimumHeight(30);
+    return b;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ lookup
+
+JanelaPesquisaCatalogo::JanelaPesquisaCatalogo(const QString& titulo, const QString& rotulo, const QStringList& colunas, QWidget* pai)
+    : QDialog(pai) {
+    setWindowTitle(titulo);
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(820, 520);
+    EdPesquisa = new QLineEdit;
+    EdPesquisa->setObjectName(QStringLiteral("EdPesquisa"));
+    EdPesquisa->setMaxLength(150);
+    m_modelo = new ModeloCatalogo(catalogo, colunas, this);
+    m_modelo->cor = [this](int l, int papel) -> QVariant {
+        if (papel == Qt::BackgroundRole && catalogo.sintetica(l)) return QColor(0x9f, 0xd8, 0xd8);
+        return {};
+    };
+    grade = criaGrade(m_modelo);
+    grade->setColumnWidth(0, 130);
+    grade->setColumnWidth(1, 520);
+    auto* legenda = new QLabel(QStringLiteral("ENTER ou DUPLO CLICK - Transferir      ESC - Fechar"));
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(new QLabel(rotulo));
+    l->addWidget(EdPesquisa);
+    l->addWidget(grade, 1);
+    l->addWidget(legenda);
+    connect(EdPesquisa, &QLineEdit::textChanged, this, &JanelaPesquisaCatalogo::pesquisa);
+    connect(grade, &QTableView::doubleClicked, this, [this] {
+        if (linhaEscolhida() >= 0) emit escolhida(linhaEscolhida());
+    });
+    grade->installEventFilter(this);
+}
+
+JanelaPesquisaCatalogo::~JanelaPesquisaCatalogo() = default;
+
+void JanelaPesquisaCatalogo::carrega(const QString& arquivo, const QString& textoInicial) {
+    catalogo.carrega(arquivo);
+    EdPesquisa->setText(textoInicial);
+    pesquisa();
+}
+
+void JanelaPesquisaCatalogo::pesquisa() {
+    m_modelo->define(catalogo.pesquisa(EdPesquisa->text()));
+    if (m_modelo->rowCount() > 0) grade->selectRow(0);
+}
+
+int JanelaPesquisaCatalogo::linhaEscolhida() const { return m_modelo->linha(grade->currentIndex().row()); }
+
+// ------------------------------------------------------------ relation window
+
+JanelaRelacao::JanelaRelacao(Tipo tipo, DM& dm, Mensageiro& mensagens, QWidget* pai)
+    : QWidget(pai), m_tipo(tipo), m_mensagens(mensagens) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    const bool receita = tipo == Tipo::Receita;
+    QList<ModeloRelacao::Coluna> colunas;
+    std::function<QString(int)> nome = [](int) { return QString(); };
+    if (receita) {
+        auto* c = new ControladorConfigRec(dm, mensagens);
+        m_c.reset(c);
+        nome = [c](int p) { return c->nome(p); };
+        setObjectName(QStringLiteral("FrmConfigREC"));
+        setWindowTitle(QStringLiteral("Configurar Rúbricas de Receitas entre os Sistemas"));
+        colunas = {{"FICHA", "Ficha"}, {"CODRE", "Código Receita"}, {"nomre", "Descrição da Receita"}, {"COD_TCE", "Receita TCE-MG"}};
+    } else {
+        m_c.reset(new ControladorConfigDes(dm, mensagens));
+        setObjectName(QStringLiteral("FrmConfigDES"));
+        setWindowTitle(QStringLiteral("Configurar Elementos da Despesa"));
+        colunas = {{"CATEC", "Categoria Econômica"}, {"NOME", "Descrição "}, {"COD_TCE", "Cod. da Despesa TCE-MG"}};
+    }
+    m_modelo = new ModeloRelacao(*m_c, colunas, nome, this);
+    grade = criaGrade(m_modelo);
+    grade->setObjectName(QStringLiteral("DbgFichas"));
+    grade->setColumnWidth(0, 120);
+    grade->setColumnWidth(1, receita ? 140 : 480);
+    if (receita) grade->setColumnWidth(2, 420);
+    grade->installEventFilter(this);
+
+    auto* titulo = new QLabel(windowTitle());
+    titulo->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold; color: #1f4e8c; padding: 4px;"));
+    auto* rodape = new QLabel(receita ? QStringLiteral("     F3 - Pesquisa uma Conta de Receita do TCE. / DELETE - Apaga o Código da "
+                                                       "Receita do TCE selecionada.")
+                                      : QStringLiteral("     F3 - Pesquisa do Elemento da Despesa do TCE. / DELETE - Apaga o Código "
+                                                       "da Receita do TCE selecionada."));
+    BtnConfirma = botao(QStringLiteral("BtnConfirma"), QStringLiteral("Confirmar"));
+    BtnFechar = botao(QStringLiteral("BtnFechar"), QStringLiteral("Fechar"));
+    btnImportar = botao(QStringLiteral("btnImportar"), receita ? QStringLiteral("Importar Relacionamento") : QStringLiteral("Importar"));
+    btnExportar = botao(QStringLiteral("btnExportar"), receita ? QStringLiteral("Exportar Relacionamento") : QStringLiteral("Exportar"));
+    btnAutomatico = botao(QStringLiteral("btnAutomatico"), QStringLiteral("Fazer Relacionamento Automático"));
+    auto* botoes = new QHBoxLayout;
+    for (QPushButton* b : {btnAutomatico, btnImportar, btnExportar}) botoes->addWidget(b);
+    botoes->addStretch();
+    botoes->addWidget(BtnConfirma);
+    botoes->addWidget(BtnFechar);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(titulo);
+    l->addWidget(grade, 1);
+    l->addWidget(rodape);
+    l->addLayout(botoes);
+
+    connect(BtnConfirma, &QPushButton::clicked, this, [this] {
+        m_c->BtnConfirmaClick();
+        recarrega();
+    });
+    connect(BtnFechar, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnAutomatico, &QPushButton::clicked, this, [this] {
+        m_c->Automatico(m_c->ArquivoCatalogo());
+        recarrega();
+    });
+    connect(btnExportar, &QPushButton::clicked, this, [this] {
+        const QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvando Arquivo XML"), QString(),
+                                                             QStringLiteral("Arquivo XML (*.xml)"));
+        if (arquivo.isEmpty()) return;
+        m_c->Exporta(arquivo.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) ? arquivo : arquivo + QStringLiteral(".xml"));
+        recarrega();
+    });
+    connect(btnImportar, &QPushButton::clicked, this, [this] {
+        const QString arquivo = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                             QStringLiteral("Arquivo XML (*.xml *.XML);;Todos os Arquivos (*)"));
+        if (arquivo.isEmpty()) return;
+        m_c->Importa(arquivo);
+        recarrega();
+    });
+    connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
+        const QString campo = m_modelo->campo(coluna);
+        if (!m_c->dados.temCampo(campo)) return;  // a looked-up column
+        m_c->Ordena(campo);
+        m_modelo->recarrega();
+        grade->selectRow(0);
+    });
+}
+
+JanelaRelacao::~JanelaRelacao() {
+    if (pesquisa) pesquisa->close();
+}
+
+void JanelaRelacao::recarrega() {
+    const int linha = grade->currentIndex().row();
+    m_modelo->recarrega();
+    if (m_modelo->rowCount() > 0) grade->selectRow(std::clamp(linha, 0, m_modelo->rowCount() - 1));
+}
+
+void JanelaRelacao::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    if (m_mostrada) return;
+    m_mostrada = true;
+    try {
+        m_c->FormShow();
+    } catch (const Erro& e) {
+        m_mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
+    }
+    recarrega();
+}
+
+void JanelaRelacao::abrePesquisa() {
+    const int linha = std::max(0, grade->currentIndex().row());
+    const bool receita = m_tipo == Tipo::Receita;
+    if (!pesquisa) {
+        pesquisa = receita ? new JanelaPesquisaCatalogo(QStringLiteral("Pesquisa da Receita do TCE"),
+                                                        QStringLiteral("Localizar pelo código da Rúbrica ou Descrição"),
+                                                        {QStringLiteral("Código"), QStringLiteral("Especificação"), QStringLiteral("Tipo")}, this)
+                           : new JanelaPesquisaCatalogo(QStringLiteral("Pesquisa de Elemento da Despesa do TCE."),
+                                                        QStringLiteral("Localizar pelo código do Elemento ou Descrição"),
+                                                        {QStringLiteral("Elemento Despesa"), QStringLiteral("Especificação"),
+                                                         QStringLiteral("Tipo")},
+                                                        this);
+        pesquisa->setObjectName(receita ? QStringLiteral("frm_pesq_rec") : QStringLiteral("Frm_Pesq_catec"));
+        connect(pesquisa, &JanelaPesquisaCatalogo::escolhida, this, &JanelaRelacao::escolhe);
+    }
+    const QString inicial = receita ? static_cast<ControladorConfigRec&>(*m_c).TextoPesquisa(linha)
+                                    : static_cast<ControladorConfigDes&>(*m_c).TextoPesquisa(linha);
+    try {
+        pesquisa->carrega(m_c->ArquivoCatalogo(), inicial);
+    } catch (const Erro& e) {
+        m_mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
+        pesquisa->close();
+        return;
+    }
+    // not modal: the grid stays usable beneath
+    pesquisa->show();
+    pesquisa->raise();
+}
+
+void JanelaRelacao::escolhe(int linhaCatalogo) {
+    const int linha = std::max(0, grade->currentIndex().row());
+    if (m_tipo == Tipo::Receita) static_cast<ControladorConfigRec&>(*m_c).Escolhe(linha, pesquisa->catalogo, linhaCatalogo);
+    else static_cast<ControladorConfigDes&>(*m_c).Escolhe(linha, pesquisa->catalogo, linhaCatalogo);
+    recarrega();
+}
+
+bool JanelaRelacao::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == grade && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_F3) {
+            abrePesquisa();
+            return true;
+        }
+        if (tecla == Qt::Key_Delete && grade->currentIndex().isValid()) {
+            m_c->TeclaDelete(grade->currentIndex().row());
+            recarrega();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+// ------------------------------------------------------------ catalogue import
+
+JanelaCatecImporta::JanelaCatecImporta(DM& dm, Mensageiro& mensagens, QWidget* pai) : QWidget(pai), m_c(dm, mensagens) {
+    setObjectName(QStringLiteral("frm_catec_importa"));
+    setWindowTitle(QStringLiteral("Importação de Tabela de Categoria Econômica do TCE"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_modelo = new ModeloCatalogo(m_c.catalogo,
+                                  {QStringLiteral("Categoria Econômica"), QStringLiteral("Descrição da Categoria Econômica"),
+                                   QStringLiteral("Tipo")},
+                                  this);
+    m_modelo->cor = [this](int l, int papel) -> QVariant {
+        if (papel == Qt::ForegroundRole && m_c.existe(l)) return QColor(Qt::red);
+        return {};
+    };
+    grade = criaGrade(m_modelo);
+    grade->setObjectName(QStringLiteral("Dbxml"));
+    grade->setColumnWidth(0, 150);
+    grade->setColumnWidth(1, 620);
+    auto* titulo = new QLabel(windowTitle());
+    titulo->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold; color: #1f4e8c; padding: 4px;"));
+    auto* legenda = new QLabel(QStringLiteral("Linhas Vermelhas - Registros já existentes na base."));
+    legenda->setStyleSheet(QStringLiteral("color: red;"));
+    LabResumo = new QLabel;
+    LabResumo->setObjectName(QStringLiteral("LabResumo"));
+    barra = new QProgressBar;
+    barra->setValue(0);
+    BtnConfirma = botao(QStringLiteral("BtnConfirma"), QStringLiteral("Importar Dados"));
+    BtnFechar = botao(QStringLiteral("BtnFechar"), QStringLiteral("Fechar"));
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(legenda);
+    botoes->addStretch();
+    botoes->addWidget(BtnConfirma);
+    botoes->addWidget(BtnFechar);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(titulo);
+    l->addWidget(grade, 1);
+    l->addWidget(barra);
+    l->addWidget(LabResumo);
+    l->addLayout(botoes);
+
+    m_c.progresso = [this](int feito, int total) {
+        barra->setMaximum(std::max(total, 1));
+        barra->setValue(feito);
+        if (feito % 50 == 0 || feito == total) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    connect(BtnConfirma, &QPushButton::clicked, this, [this] {
+        BtnFechar->setEnabled(false);
+        if (m_c.BtnConfirmaClick()) LabResumo->setText(m_c.resumo());
+        BtnFechar->setEnabled(true);
+        recarrega();
+    });
+    connect(BtnFechar, &QPushButton::clicked, this, &QWidget::close);
+    // ascending first, then toggling, as the other grids
+    connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, ultima = -1, crescente = true](int coluna) mutable {
+        crescente = coluna == ultima ? !crescente : true;
+        ultima = coluna;
+        QVector<int> linhas = m_c.catalogo.pesquisa(QString());
+        std::stable_sort(linhas.begin(), linhas.end(), [&](int a, int b) {
+            const auto valor = [&](int l) {
+                return coluna == 0 ? m_c.catalogo.codigo(l) : coluna == 1 ? m_c.catalogo.descricao(l) : m_c.catalogo.tipo(l);
+            };
+            const int c = valor(a).compare(valor(b), Qt::CaseInsensitive);
+            return crescente ? c < 0 : c > 0;
+        });
+        m_modelo->define(linhas);
+    });
+}
+
+void JanelaCatecImporta::recarrega() { m_modelo->define(m_c.catalogo.pesquisa(QString())); }
+
+void JanelaCatecImporta::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    if (m_mostrada) return;
+    m_mostrada = true;
+    m_c.Carrega();
+    recarrega();
+}

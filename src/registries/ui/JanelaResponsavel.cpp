@@ -1,0 +1,314 @@
+#include "registries/ui/JanelaResponsavel.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "desktop/LocalizaEmpresa.h"
+#include "desktop/ModeloTabela.h"
+#include "foundation/DM.h"
+#include "registries/ui/ModoTela.h"
+
+namespace {
+
+QPushButton* botao(const QString& nome, const QString& texto) {
+    auto* b = new QPushButton(texto);
+    b->setObjectName(nome);
+    b->setMinimumSize(90, 30);
+    return b;
+}
+
+QToolButton* rapido(const QString& nome, const QString& texto) {
+    auto* b = new QToolButton;
+    b->setObjectName(nome);
+    b->setText(texto);
+    b->setMinimumSize(30, 28);
+    return b;
+}
+
+}  // namespace
+
+JanelaResponsavel::JanelaResponsavel(DM& dm, Mensageiro& mensagens, QWidget* pai)
+    : QDialog(pai), m_c(dm, mensagens), m_dm(dm), m_mensagens(mensagens) {
+    setObjectName(QStringLiteral("FrmCadResponsavel"));
+    setWindowTitle(QStringLiteral("Cadastro de Responsáveis"));
+    resize(980, 640);
+
+    m_c.pesquisaEmpresa = [this]() -> std::optional<std::pair<QString, QString>> {
+        FrmPesquisaEmpresa pesquisa(m_dm, m_mensagens, this);
+        if (pesquisa.exec() != QDialog::Accepted) return std::nullopt;
+        return std::pair{pesquisa.controlador().empresa(), pesquisa.controlador().nome()};
+    };
+
+    // ---- form page
+    painel = new QWidget;
+    painel->setObjectName(QStringLiteral("PanelDados"));
+    auto* g = new QGridLayout(painel);
+    g->setHorizontalSpacing(10);
+    const auto& campos = ControladorResponsavel::CamposFormulario();
+    const int porColuna = (int(campos.size()) + 1) / 2;
+    int i = 0;
+    for (const auto& [campo, legenda] : campos) {
+        QWidget* w = nullptr;
+        QWidget* celula = nullptr;
+        const QStringList* itens = campo == QLatin1String("TIPO_RELAT")   ? &ControladorResponsavel::TiposCargo()
+                                   : campo == QLatin1String("PROVIMENTO") ? &ControladorResponsavel::Provimentos()
+                                   : campo == QLatin1String("UF_CRC")     ? &ControladorResponsavel::Estados()
+                                                                          : nullptr;
+        if (itens) {
+            auto* c = new QComboBox;
+            c->addItems(*itens);
+            c->setCurrentIndex(-1);
+            connect(c, &QComboBox::textActivated, this, [this, campo](const QString& t) {
+                if (m_espelhando) return;
+                m_c.defineTexto(campo, t);
+                espelha();
+            });
+            w = c;
+        } else {
+            auto* e = new QLineEdit;
+            if (campo == QLatin1String("RG") || campo == QLatin1String("ORGAO_EXP")) e->setMaxLength(11);
+            if (campo.startsWith(QLatin1String("DATA_"))) e->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+            connect(e, &QLineEdit::textEdited, this, [this, campo, e](const QString& t) {
+                m_c.defineTexto(campo, t);
+                const QString agora = m_c.texto(campo);
+                if (agora != t) {
+                    const int pos = e->cursorPosition();
+                    e->setText(agora);
+                    e->setCursorPosition(pos);
+                }
+            });
+            w = e;
+        }
+        w->setObjectName(campo);
+        w->setProperty("campo", campo);
+        w->installEventFilter(this);
+        m_controles.insert(campo, w);
+        celula = w;
+        if (campo == QLatin1String("EMPRESA")) {
+            LocEmpresa = rapido(QStringLiteral("LocEmpresa"), QStringLiteral("..."));
+            LabEmpresa = new QLabel;
+            LabEmpresa->setObjectName(QStringLiteral("LabEmpresa"));
+            LabEmpresa->setStyleSheet(QStringLiteral("color: #1f4e8c; font-weight: bold;"));
+            celula = new QWidget;
+            auto* h = new QHBoxLayout(celula);
+            h->setContentsMargins(0, 0, 0, 0);
+            w->setMaximumWidth(70);
+            h->addWidget(w);
+            h->addWidget(LocEmpresa);
+            h->addWidget(LabEmpresa, 1);
+            connect(LocEmpresa, &QToolButton::clicked, this, [this] { executa([this] { m_c.LocEmpresaClick(); }); });
+        }
+        g->addWidget(new QLabel(legenda), i % porColuna, (i / porColuna) * 2);
+        g->addWidget(celula, i % porColuna, (i / porColuna) * 2 + 1);
+        ++i;
+    }
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    g->setRowStretch(porColuna, 1);
+
+    spFirst = rapido(QStringLiteral("spFirst"), QStringLiteral("|◀"));
+    spPrior = rapido(QStringLiteral("spPrior"), QStringLiteral("◀"));
+    spNext = rapido(QStringLiteral("spNext"), QStringLiteral("▶"));
+    spLast = rapido(QStringLiteral("spLast"), QStringLiteral("▶|"));
+    auto* navegacao = new QHBoxLayout;
+    using M = ControladorResponsavel::Movimento;
+    for (auto [b, m] : {std::pair{spFirst, M::Primeiro}, std::pair{spPrior, M::Anterior}, std::pair{spNext, M::Proximo},
+                        std::pair{spLast, M::Ultimo}}) {
+        // navigation is what browsing is for
+        b->setProperty("semModo", true);
+        navegacao->addWidget(b);
+        connect(b, &QToolButton::clicked, this, [this, m = m] { executa([this, m] { m_c.Navega(m); }); });
+    }
+    navegacao->addStretch();
+    auto* cadastro = new QWidget;
+    auto* lc = new QVBoxLayout(cadastro);
+    lc->addWidget(painel, 1);
+    lc->addLayout(navegacao);
+
+    // ---- list page
+    auto* lista = new QWidget;
+    auto* opcoes = new QGroupBox(QStringLiteral("Pesquisar por"));
+    RbCodigo = new QRadioButton(QStringLiteral("&Código"));
+    RbDescricao = new QRadioButton(QStringLiteral("&Descrição"));
+    RbDescricao->setChecked(true);
+    auto* lo = new QHBoxLayout(opcoes);
+    lo->addWidget(RbCodigo);
+    lo->addWidget(RbDescricao);
+    EdPesquisa = new QLineEdit;
+    EdPesquisa->setObjectName(QStringLiteral("EdPesquisa"));
+    EdPesquisa->setProperty("semModo", true);
+    BitPesquisar = botao(QStringLiteral("BitPesquisar"), QStringLiteral("Pesquisar"));
+    BitPesquisar->setProperty("semModo", true);
+    auto* busca = new QHBoxLayout;
+    busca->addWidget(opcoes);
+    busca->addWidget(EdPesquisa, 1);
+    busca->addWidget(BitPesquisar);
+    grade = new QTableView;
+    grade->setObjectName(QStringLiteral("DBGrid1"));
+    m_modelo = new ModeloTabela(m_c.cdsLista,
+                                {{QStringLiteral("EMPRESA"), QStringLiteral("Entidade")},
+                                 {QStringLiteral("CODIGO"), QStringLiteral("Código")},
+                                 {QStringLiteral("CPF"), QStringLiteral("CPF")},
+                                 {QStringLiteral("NOME"), QStringLiteral("Nome")},
+                                 {QStringLiteral("TIPO_RELAT"), QStringLiteral("Tipo de Cargo")}},
+                                this);
+    m_modelo->defineCoresAlternadas(QColor(0xEA, 0xF4, 0xEA), Qt::white);
+    grade->setModel(m_modelo);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->verticalHeader()->hide();
+    grade->horizontalHeader()->setStretchLastSection(true);
+    grade->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #F7DE9C; selection-color: black; }"));
+    grade->setColumnWidth(2, 130);
+    grade->setColumnWidth(3, 380);
+    LabStatus = new QLabel;
+    LabStatus->setObjectName(QStringLiteral("LabStatus"));
+    auto* ll = new QVBoxLayout(lista);
+    ll->addLayout(busca);
+    ll->addWidget(grade, 1);
+    ll->addWidget(LabStatus);
+
+    paginas = new QTabWidget;
+    paginas->addTab(cadastro, QStringLiteral(" Cadastro "));
+    paginas->addTab(lista, QStringLiteral(" Visualizar "));
+
+    BitInsirir = botao(QStringLiteral("BitInsirir"), QStringLiteral("&Inserir"));
+    BitAlterar = botao(QStringLiteral("BitAlterar"), QStringLiteral("&Alterar"));
+    BitExcluir = botao(QStringLiteral("BitExcluir"), QStringLiteral("&Excluir"));
+    BTNOk = botao(QStringLiteral("BTNOk"), QStringLiteral("&Ok"));
+    BTNCANCEL = botao(QStringLiteral("BTNCANCEL"), QStringLiteral("&Cancelar"));
+    BitSair = botao(QStringLiteral("BitSair"), QStringLiteral("&Voltar"));
+    BitSair->setProperty("semModo", true);
+    auto* botoes = new QHBoxLayout;
+    for (QPushButton* b : {BitInsirir, BitAlterar, BitExcluir, BTNOk, BTNCANCEL}) botoes->addWidget(b);
+    botoes->addStretch();
+    botoes->addWidget(BitSair);
+
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(paginas, 1);
+    l->addLayout(botoes);
+
+    connect(paginas, &QTabWidget::currentChanged, this, [this](int i) {
+        if (!m_espelhando) m_c.pagina = i;
+    });
+    const auto pagina = [this] { m_c.pagina = paginas->currentIndex(); };
+    const auto linha = [this] { m_c.linhaLista = std::max(0, grade->currentIndex().row()); };
+    connect(BitInsirir, &QPushButton::clicked, this, [this] {
+        executa([this] { m_c.BitInsirirClick(); });
+        if (QWidget* w = controle(m_c.foco)) w->setFocus();
+    });
+    connect(BitAlterar, &QPushButton::clicked, this, [this, pagina, linha] {
+        pagina();
+        linha();
+        executa([this] { m_c.BitAlterarClick(); });
+        if (QWidget* w = controle(m_c.foco)) w->setFocus();
+    });
+    connect(BitExcluir, &QPushButton::clicked, this, [this, pagina, linha] {
+        pagina();
+        linha();
+        executa([this] { m_c.BitExcluirClick(); });
+    });
+    connect(BTNOk, &QPushButton::clicked, this, [this] {
+        executa([this] { m_c.BTNOkClick(); });
+        if (QWidget* w = controle(m_c.foco); w && m_c.edicao) w->setFocus();
+    });
+    connect(BTNCANCEL, &QPushButton::clicked, this, [this] { executa([this] { m_c.BTNCANCELClick(); }); });
+    connect(BitSair, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BitPesquisar, &QPushButton::clicked, this, [this] {
+        m_c.opcaoPesquisa = RbCodigo->isChecked() ? ControladorResponsavel::PorCodigo : ControladorResponsavel::PorDescricao;
+        m_c.textoPesquisa = EdPesquisa->text();
+        executa([this] { m_c.BitPesquisarClick(); });
+    });
+    connect(grade, &QTableView::doubleClicked, this, [this, linha] {
+        linha();
+        executa([this] { m_c.AbreSelecionado(); });
+    });
+    connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
+        m_c.OrdenaLista(m_modelo->campo(coluna));
+        espelha();
+    });
+}
+
+JanelaResponsavel::~JanelaResponsavel() { m_c.FormClose(); }
+
+void JanelaResponsavel::executa(const std::function<void()>& acao) {
+    try {
+        acao();
+    } catch (const Erro& e) {
+        m_mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
+    }
+    espelha();
+}
+
+void JanelaResponsavel::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (m_mostrada) return;
+    m_mostrada = true;
+    executa([this] { m_c.FormShow(); });
+}
+
+void JanelaResponsavel::espelha() {
+    m_espelhando = true;
+    AplicaModo(this, m_c.edicao);
+    painel->setEnabled(m_c.paineisHabilitados);
+    if (QWidget* w = controle(QStringLiteral("CODIGO"))) w->setEnabled(m_c.codigoHabilitado);
+    for (const char* crc : {"CRC", "UF_CRC"})
+        if (QWidget* w = controle(QString::fromLatin1(crc))) w->setEnabled(m_c.edicao && m_c.crcHabilitado);
+    for (auto it = m_controles.cbegin(); it != m_controles.cend(); ++it) {
+        const QString valor = m_c.texto(it.key());
+        if (auto* e = qobject_cast<QLineEdit*>(it.value())) {
+            if (e->text() != valor) e->setText(valor);
+        } else if (auto* c = qobject_cast<QComboBox*>(it.value())) {
+            c->setCurrentIndex(c->findText(valor));
+        }
+    }
+    // moving to another person would drop the edit
+    for (QToolButton* b : {spFirst, spPrior, spNext, spLast}) b->setEnabled(!m_c.edicao);
+    LabEmpresa->setText(m_c.nomeEmpresa);
+    LabStatus->setText(m_c.status);
+    m_modelo->recarrega();
+    if (m_c.cdsLista.contaRegistros() > 0) grade->selectRow(std::min(m_c.linhaLista, m_c.cdsLista.contaRegistros() - 1));
+    paginas->setCurrentIndex(m_c.pagina);
+    m_espelhando = false;
+}
+
+bool JanelaResponsavel::eventFilter(QObject* objeto, QEvent* evento) {
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (evento->type() == QEvent::FocusOut && w && m_c.edicao && !m_espelhando) {
+        const QString campo = w->objectName();
+        if (campo == QLatin1String("EMPRESA") || campo == QLatin1String("CPF"))
+            QTimer::singleShot(0, this, [this, campo] {
+                executa([this, campo] {
+                    if (campo == QLatin1String("EMPRESA")) m_c.SaiEmpresa();
+                    else m_c.SaiCpf();
+                });
+            });
+    }
+    if (evento->type() == QEvent::KeyPress && w) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Down) {
+            focusNextChild();
+            return true;
+        }
+        if (tecla == Qt::Key_Up) {
+            focusPreviousChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}

@@ -1,0 +1,330 @@
+// Registry windows on the offscreen platform: opened from the side bar one
+// at a time, the browse/edit mode on real controls, and an edit typed in a
+// control reaching the database.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+#include "AplicacaoTeste.h"
+#include "BaseTeste.h"
+#include "desktop/JanelaPrincipal.h"
+#include "foundation/Ansi.h"
+#include "foundation/Caminhos.h"
+#include "foundation/DM.h"
+#include "registries/ui/JanelaEntidade.h"
+#include "registries/ui/JanelaExtra.h"
+#include "registries/ui/JanelaRelacao.h"
+#include "registries/ui/JanelaResponsavel.h"
+#include "registries/ui/JanelaUnidade.h"
+
+namespace {
+
+class JanelasCadastroTeste : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AplicacaoTeste();
+        inst = std::make_unique<InstalacaoTeste>(2025);
+        inst->executa(QStringLiteral("INSERT INTO CADCLI (CODIGO, MEXER, CLNT1, HABITANTES) VALUES (1, '2025', 'PREFEITURA', 1000)"));
+        inst->executa(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, ENDERECO) VALUES (1, 'PREFEITURA', 'PRAÇA A')"));
+        inst->executa(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CÂMARA')"));
+        inst->executa(QStringLiteral("INSERT INTO TABUNIDADE VALUES ('02', '02', '01', '020201', 'GABINETE', NULL)"));
+        inst->executa(QStringLiteral("INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME, TIPO_RELAT) VALUES (1, 1, 'ANA', 'CONTADOR')"));
+        dm = std::make_unique<DM>(msgs);
+    }
+    void TearDown() override {
+        dm.reset();
+        inst->desconecta();
+    }
+    QString noBanco(const QString& sql) {
+        Tabela t;
+        inst->consulta(sql, t);
+        return t.vazia() ? QString() : t.campo(0).texto();
+    }
+    // Types a text in a line edit as a person would (textEdited fires).
+    static void digita(QWidget* w, const QString& texto) {
+        auto* e = qobject_cast<QLineEdit*>(w);
+        ASSERT_NE(e, nullptr);
+        e->setText(texto);
+        emit e->textEdited(texto);
+    }
+
+    std::unique_ptr<InstalacaoTeste> inst;
+    MensageiroGravador msgs;
+    std::unique_ptr<DM> dm;
+};
+
+TEST_F(JanelasCadastroTeste, BarraLateralAbreUmaFilhaPorVezEEntidadeGravaOQueFoiDigitado) {
+    JanelaPrincipal principal(*dm, msgs);
+    principal.show();
+    ProcessaEventos(50);
+    principal.botao(QStringLiteral("SmEntidades"))->click();
+    ProcessaEventos(50);
+    QPointer<JanelaEntidade> ent = qobject_cast<JanelaEntidade*>(principal.filhaAtiva());
+    ASSERT_FALSE(ent.isNull());
+    EXPECT_TRUE(principal.areaFilhas()->subWindowList().first()->isMaximized());
+
+    // browse: edits off, grid on, only "Alterar" and the close button
+    QWidget* endereco = ent->controle(QStringLiteral("ENDERECO"));
+    EXPECT_FALSE(endereco->isEnabled());
+    EXPECT_EQ(endereco->palette().color(QPalette::Base), QColor(0xE8, 0xE8, 0xE8));
+    EXPECT_TRUE(ent->grade->isEnabled());
+    EXPECT_TRUE(ent->BtnAlterar->isEnabled());
+    EXPECT_FALSE(ent->BtnConfirma->isEnabled());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(endereco)->text(), QStringLiteral("PRAÇA A"));
+
+    ent->BtnAlterar->click();
+    EXPECT_TRUE(endereco->isEnabled());
+    EXPECT_FALSE(ent->grade->isEnabled());
+    EXPECT_FALSE(ent->BtnAlterar->isEnabled());
+    EXPECT_TRUE(ent->BtnConfirma->isEnabled());
+    EXPECT_EQ(ent->BtnFechar->text(), QStringLiteral("Cancelar"));
+    // leaving a CPF that fails its check digits: the message, and the focus goes back
+    principal.activateWindow();
+    ent->abas->setCurrentIndex(3);
+    QWidget* cpf = ent->controle(QStringLiteral("CPF_CONT"));
+    cpf->setFocus();
+    ProcessaEventos(20);
+    digita(cpf, QStringLiteral("52998224724"));
+    ent->controle(QStringLiteral("RG_CONT"))->setFocus();
+    ProcessaEventos(50);
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Campo CPF DO CONTADOR Inválido!")});
+    EXPECT_TRUE(cpf->hasFocus());
+    msgs.registros.clear();
+    ent->abas->setCurrentIndex(0);
+    digita(endereco, QStringLiteral("RUA NOVA, 5"));
+    digita(ent->controle(QStringLiteral("HABITANTES")), QStringLiteral("2500"));
+    auto* contempla = qobject_cast<QComboBox*>(ent->controle(QStringLiteral("CONTEMPLA_MG")));
+    ASSERT_NE(contempla, nullptr);
+    EXPECT_EQ(contempla->count(), 2);
+    contempla->setCurrentIndex(1);
+    emit contempla->textActivated(contempla->currentText());
+    ent->BtnConfirma->click();
+    EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+    EXPECT_FALSE(endereco->isEnabled());
+    EXPECT_EQ(ent->BtnFechar->text(), QStringLiteral("Fechar"));
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT ENDERECO || '|' || CONTEMPLA_MG FROM TABEMPRESA WHERE EMPRESA = 1")),
+              QStringLiteral("RUA NOVA, 5|2-NAO"));
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT HABITANTES FROM CADCLI")), QStringLiteral("2500"));
+
+    // the grid moves the entity shown
+    ent->grade->selectRow(1);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(ent->controle(QStringLiteral("NOME")))->text(), QStringLiteral("CÂMARA"));
+
+    // the unit window takes the entity window's place
+    principal.botao(QStringLiteral("AdvSmoothButton3"))->click();
+    ProcessaEventos(50);
+    EXPECT_TRUE(ent.isNull());
+    ASSERT_EQ(principal.areaFilhas()->subWindowList().size(), 1);
+    auto* uni = qobject_cast<JanelaUnidade*>(principal.filhaAtiva());
+    ASSERT_NE(uni, nullptr);
+    QAbstractItemModel* m = uni->grade->model();
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Identificador "));
+    EXPECT_TRUE(m->setData(m->index(0, 2), QStringLiteral("100")));
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Selecione o nº correspondente da lista acima.")});
+    EXPECT_EQ(m->data(m->index(0, 2)).toString(), QString());
+    EXPECT_TRUE(m->setData(m->index(0, 2), QStringLiteral("4")));
+    uni->btnOK->click();
+    EXPECT_EQ(msgs.textos().last(), QStringLiteral("Alteração Salva Com Sucesso!"));
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT CODAUDESP FROM TABUNIDADE")), QStringLiteral("4"));
+
+    // the responsible persons open over the child window, which stays
+    RespostaModal<JanelaResponsavel> resposta([](JanelaResponsavel* r) {
+        EXPECT_EQ(r->LabStatus->text(), QStringLiteral(".: 1 Registros encontrados."));
+        r->BitSair->click();
+    });
+    principal.botao(QStringLiteral("AdvSmoothButton8"))->click();
+    EXPECT_EQ(resposta.vezes(), 1);
+    EXPECT_EQ(principal.filhaAtiva(), uni);
+    principal.areaFilhas()->closeAllSubWindows();
+}
+
+TEST_F(JanelasCadastroTeste, ResponsaveisConsultaEEdicaoNosControles) {
+    JanelaResponsavel janela(*dm, msgs);
+    janela.show();
+    ProcessaEventos(50);
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Cadastro de Responsáveis"));
+    EXPECT_EQ(janela.paginas->tabText(0), QStringLiteral(" Cadastro "));
+    EXPECT_EQ(janela.LabStatus->text(), QStringLiteral(".: 1 Registros encontrados."));
+    // browse
+    EXPECT_FALSE(janela.painel->isEnabled());
+    EXPECT_FALSE(janela.BTNOk->isEnabled());
+    EXPECT_FALSE(janela.BTNCANCEL->isEnabled());
+    EXPECT_TRUE(janela.BitInsirir->isEnabled());
+    EXPECT_TRUE(janela.spNext->isEnabled());
+    EXPECT_TRUE(janela.BitSair->isEnabled());
+
+    janela.BitInsirir->click();
+    EXPECT_TRUE(janela.painel->isEnabled());
+    EXPECT_TRUE(janela.BTNOk->isEnabled());
+    EXPECT_FALSE(janela.BitInsirir->isEnabled());
+    EXPECT_FALSE(janela.spNext->isEnabled());
+    EXPECT_FALSE(janela.controle(QStringLiteral("CODIGO"))->isEnabled());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(janela.controle(QStringLiteral("CODIGO")))->text(), QStringLiteral("2"));
+    EXPECT_FALSE(janela.controle(QStringLiteral("CRC"))->isEnabled());
+    auto* tipo = qobject_cast<QComboBox*>(janela.controle(QStringLiteral("TIPO_RELAT")));
+    ASSERT_NE(tipo, nullptr);
+    EXPECT_EQ(tipo->itemText(1), QStringLiteral("CONTADOR"));
+    tipo->setCurrentIndex(1);
+    emit tipo->textActivated(tipo->currentText());
+    EXPECT_TRUE(janela.controle(QStringLiteral("CRC"))->isEnabled());
+    digita(janela.controle(QStringLiteral("EMPRESA")), QStringLiteral("2"));
+    digita(janela.controle(QStringLiteral("NOME")), QStringLiteral("BRUNO D'ÁVILA"));
+    digita(janela.controle(QStringLiteral("EMAIL")), QStringLiteral("Bruno@Camara.MG"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(janela.controle(QStringLiteral("EMAIL")))->text(), QStringLiteral("bruno@camara.mg"));
+    janela.BTNOk->click();
+    EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+    EXPECT_FALSE(janela.painel->isEnabled());
+    EXPECT_EQ(janela.LabStatus->text(), QStringLiteral(".: 2 Registros encontrados."));
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT NOME || '|' || TIPO_RELAT || '|' || EMAIL FROM RESPONSAVEIS WHERE CODIGO = 2")),
+              QStringLiteral("BRUNO D'ÁVILA|CONTADOR|bruno@camara.mg"));
+
+    // list page: search by a name with an apostrophe
+    janela.paginas->setCurrentIndex(1);
+    janela.EdPesquisa->setText(QStringLiteral("D'ÁV"));
+    janela.BitPesquisar->click();
+    EXPECT_EQ(janela.grade->model()->rowCount(), 1);
+    EXPECT_EQ(janela.LabStatus->text(), QStringLiteral(".: 1 Registros encontrados."));
+}
+
+// A court catalogue in the definitions folder, as the court ships it.
+void catalogo(const QString& nome, const QStringList& linhas) {
+    QString xml = QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                                 "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/>"
+                                 "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"240\"/>"
+                                 "<FIELD attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"15\"/></FIELDS><PARAMS/></METADATA><ROWDATA>");
+    for (const QString& l : linhas) xml += QStringLiteral("<ROW ") + l + QStringLiteral("/>");
+    xml += QStringLiteral("</ROWDATA></DATAPACKET>\n");
+    const QString pasta = CaminhoNativo(RetornaCaminho(QStringLiteral("TD")));
+    QDir().mkpath(pasta);
+    QFile f(QDir(pasta).filePath(nome));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(ParaAnsi(xml));
+}
+
+TEST_F(JanelasCadastroTeste, ReceitasPesquisaSemBloquearEGrava) {
+    catalogo(QStringLiteral("MG_Receita.xml"),
+             {QStringLiteral("CODIGO=\"1112.00.00\" DESCRICAO=\"IMPOSTOS\" TIPO=\"Sintética\""),
+              QStringLiteral("CODIGO=\"1112.02.00\" DESCRICAO=\"IPTU D&apos;ÁGUA\" TIPO=\"Analítica\"")});
+    inst->executa(QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, COD_TCE, EXTRA) VALUES (1, 1, '1112020000', '1', 'N')"));
+    JanelaPrincipal principal(*dm, msgs);
+    principal.show();
+    ProcessaEventos(50);
+    principal.botao(QStringLiteral("AdvSmoothButton1"))->click();
+    ProcessaEventos(50);
+    auto* rec = qobject_cast<JanelaRelacao*>(principal.filhaAtiva());
+    ASSERT_NE(rec, nullptr);
+    ASSERT_EQ(rec->grade->model()->rowCount(), 1);
+    rec->grade->selectRow(0);
+    QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+    QApplication::sendEvent(rec->grade, &f3);
+    ProcessaEventos(20);
+    ASSERT_FALSE(rec->pesquisa.isNull());
+    EXPECT_TRUE(rec->pesquisa->isVisible());
+    EXPECT_FALSE(rec->pesquisa->isModal());
+    EXPECT_EQ(rec->pesquisa->EdPesquisa->text(), QStringLiteral("1112020"));
+    EXPECT_EQ(rec->pesquisa->grade->model()->rowCount(), 0);  // the account's digits are not the heading's
+    rec->pesquisa->EdPesquisa->setText(QStringLiteral("d'água"));
+    ASSERT_EQ(rec->pesquisa->grade->model()->rowCount(), 1);
+    emit rec->pesquisa->grade->doubleClicked(rec->pesquisa->grade->model()->index(0, 0));
+    EXPECT_EQ(rec->grade->model()->index(0, 3).data().toString(), QStringLiteral("11120200"));
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(rec->grade, &del);
+    EXPECT_EQ(rec->grade->model()->index(0, 3).data().toString(), QString());
+    emit rec->pesquisa->grade->doubleClicked(rec->pesquisa->grade->model()->index(0, 0));
+    rec->BtnConfirma->click();
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Salvo com sucesso!")});
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT COD_TCE FROM RECDIS")), QStringLiteral("11120200"));
+    principal.areaFilhas()->closeAllSubWindows();
+    ProcessaEventos(20);
+}
+
+TEST_F(JanelasCadastroTeste, ImportacaoDoCatalogoComBarraEResumo) {
+    catalogo(QStringLiteral("MG_Catec.xml"),
+             {QStringLiteral("CODIGO=\"3.3.90.30.00\" DESCRICAO=\"MATERIAL DE CONSUMO\" TIPO=\"Analítica\""),
+              QStringLiteral("CODIGO=\"3.3.90.39.00\" DESCRICAO=\"SERVIÇOS\" TIPO=\"Analítica\"")});
+    for (const char* nome : {"MG_TabCategoria.xml", "MG_TabGrupo.xml", "MG_TabElemento.xml", "MG_TabModalidade.xml"}) {
+        const QString campo = QString::fromLatin1(nome).mid(6).chopped(4);
+        const QString pasta = CaminhoNativo(RetornaCaminho(QStringLiteral("TD")));
+        QFile f(QDir(pasta).filePath(QString::fromLatin1(nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"%1\" "
+                               "fieldtype=\"string\" WIDTH=\"2\"/><FIELD attrname=\"Nome\" fieldtype=\"string\" WIDTH=\"60\"/>"
+                               "</FIELDS></METADATA><ROWDATA></ROWDATA></DATAPACKET>")
+                    .arg(campo)
+                    .toUtf8());
+    }
+    inst->executa(QStringLiteral("INSERT INTO TABCATEC (CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, NOME, CATEC) "
+                                 "VALUES ('3', '3', '90', '30', '00', 'MATERIAL', '3.3.90.30.00')"));
+    JanelaCatecImporta janela(*dm, msgs);
+    janela.show();
+    ProcessaEventos(20);
+    QAbstractItemModel* m = janela.grade->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(m->index(1, 0).data(Qt::ForegroundRole).isValid());
+    int maior = 0;
+    QObject::connect(janela.barra, &QProgressBar::valueChanged, [&](int v) { maior = std::max(maior, v); });
+    janela.BtnConfirma->click();
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Salvo com sucesso!")});
+    EXPECT_EQ(maior, 2);
+    EXPECT_EQ(janela.barra->value(), 0);  // reset once done
+    EXPECT_EQ(janela.LabResumo->text(), QStringLiteral("Incluídos: 1   Alterados: 1   Códigos incluídos: 0"));
+    EXPECT_EQ(m->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_TRUE(janela.BtnFechar->isEnabled());
+}
+
+TEST_F(JanelasCadastroTeste, ExtrasVinculamPelaJanelaDeTipos) {
+    inst->executa(QStringLiteral("INSERT INTO TIPO_EXTRA (CODIGO, CODTIPO, CODSUBTIPO, CODDESDSUBTIPO, DESCR_SUBTIPO) VALUES (7, 1, 1, 1, 'INSS')"));
+    inst->executa(QStringLiteral("INSERT INTO EXTRA (EXTRA, EMPRESA, BALCO, DESCRICAO) VALUES (103, 1, '218810', 'INSS RETIDO')"));
+    JanelaExtraConfig janela(*dm, msgs);
+    janela.show();
+    ProcessaEventos(20);
+    EXPECT_EQ(janela.ComboTipoENT->currentText(), QStringLiteral("0001 - PREFEITURA"));
+    ASSERT_EQ(janela.DbgExtra->model()->rowCount(), 1);
+    EXPECT_EQ(janela.LabExtra->text(), QStringLiteral("Descr. Ficha Extra: INSS RETIDO"));
+    RespostaModal<JanelaTipoExtra> resposta([](JanelaTipoExtra* tipos) {
+        EXPECT_FALSE(tipos->PanelCadastro->isVisible());
+        EXPECT_FALSE(tipos->BtnConfirma->isVisible());
+        EXPECT_EQ(tipos->LabFicha->text(), QStringLiteral("Vinculando na FICHA: \"103\""));
+        emit tipos->DBGrid1->doubleClicked(tipos->DBGrid1->model()->index(0, 0));
+    });
+    emit janela.DbgExtra->doubleClicked(janela.DbgExtra->model()->index(0, 0));
+    EXPECT_EQ(resposta.vezes(), 1);
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Gravação na Ficha Extra \"103\" efetuada com Sucesso!")});
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT COD_TIPOEXTRA FROM EXTRA")), QStringLiteral("7"));
+    EXPECT_EQ(janela.DbgExtra->model()->index(0, 5).data().toString(), QStringLiteral("INSS"));
+
+    // registry mode: browse, then "Incluir" fills what it can
+    JanelaTipoExtra tipos(*dm, msgs);
+    tipos.show();
+    ProcessaEventos(20);
+    EXPECT_TRUE(tipos.PanelCadastro->isVisible());
+    EXPECT_FALSE(tipos.SubTipo->isEnabled());
+    EXPECT_FALSE(tipos.BtnConfirma->isEnabled());
+    tipos.btnIncluir->click();
+    EXPECT_TRUE(tipos.SubTipo->isEnabled());
+    EXPECT_TRUE(tipos.BtnConfirma->isEnabled());
+    EXPECT_FALSE(tipos.btnIncluir->isEnabled());
+    EXPECT_EQ(tipos.CbTipo->currentIndex(), 0);
+    EXPECT_EQ(tipos.SubTipo->text(), QStringLiteral("2"));
+    EXPECT_EQ(tipos.BtnFechar->text(), QStringLiteral("Cancela&r"));
+    tipos.BtnFechar->click();
+    EXPECT_FALSE(tipos.SubTipo->isEnabled());
+    EXPECT_TRUE(tipos.isVisible());
+}
+
+}  // namespace
