@@ -2,6 +2,7 @@
 // record, creates databases and the demo installation.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
@@ -10,7 +11,9 @@
 #include <unistd.h>
 
 #include "engine/Demo.h"
+#include "engine/Comparacao.h"
 #include "engine/Gerador.h"
+#include "engine/Historico.h"
 #include "engine/ListasArquivos.h"
 #include "engine/Municipios.h"
 #include "engine/VerificaLayout.h"
@@ -152,6 +155,13 @@ int comandoGerar(const QCommandLineParser& p) {
     if (!g.ArquivoZip().isEmpty()) saida() << QStringLiteral("Arquivo: ") << g.ArquivoZip() << Qt::endl;
     saida() << QStringLiteral("Log: ") << LogValidacao::Arquivo() << QStringLiteral(" (") << g.Log.total()
             << QStringLiteral(" entradas, ") << g.Contexto.ErrosRemessa << QStringLiteral(" erros)") << Qt::endl;
+    const ResultadoHistorico& h = g.Historico();
+    if (h.guardada) {
+        saida() << QStringLiteral("Histórico: ") << h.manifesto.id << QStringLiteral(" ") << h.manifesto.caminhoZip << Qt::endl;
+        saida() << h.diferencas << Qt::endl;
+    } else if (!h.falha.isEmpty()) {
+        saida() << QStringLiteral("Histórico: cópia não guardada: ") << h.falha << Qt::endl;
+    }
     return r == ResultadoExecucao::ComErros ? 3 : 0;
 }
 
@@ -214,6 +224,117 @@ int comandoVerificar(const QString& caminho) {
     return total == 0 ? 0 : 3;
 }
 
+bool tipoDoTexto(const QString& texto, TipoGeracao& tipo) {
+    const QString t = texto.trimmed().toLower();
+    if (t == QStringLiteral("planejamento")) tipo = TipoGeracao::Planejamento;
+    else if (t == QStringLiteral("inclusao")) tipo = TipoGeracao::Inclusao;
+    else if (t == QStringLiteral("mensal")) tipo = TipoGeracao::Mensal;
+    else return false;
+    return true;
+}
+
+QString nomeTipo(TipoGeracao tipo) {
+    switch (tipo) {
+        case TipoGeracao::Planejamento: return QStringLiteral("planejamento");
+        case TipoGeracao::Inclusao: return QStringLiteral("inclusao");
+        case TipoGeracao::Mensal: break;
+    }
+    return QStringLiteral("mensal");
+}
+
+// Lists the kept archives, or marks one as sent (--enviada ID --data).
+int comandoHistorico(const QCommandLineParser& p) {
+    std::optional<TipoGeracao> tipo;
+    if (p.isSet(QStringLiteral("tipo"))) {
+        TipoGeracao t{};
+        if (!tipoDoTexto(p.value(QStringLiteral("tipo")), t))
+            return falha(QStringLiteral("--tipo deve ser planejamento, inclusao ou mensal."), 2);
+        tipo = t;
+    }
+    QString periodo;
+    if (p.isSet(QStringLiteral("mes"))) {
+        bool ok = false;
+        const int mes = p.value(QStringLiteral("mes")).toInt(&ok);
+        if (!ok || mes < 1 || mes > 12) return falha(QStringLiteral("--mes deve ser de 01 a 12."), 2);
+        periodo = QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
+    }
+    QList<Manifesto> lista;
+    try {
+        lista = ListaHistorico(tipo, periodo);
+    } catch (const Erro& e) {
+        return falha(e.texto());
+    }
+
+    if (p.isSet(QStringLiteral("enviada"))) {
+        const QString id = p.value(QStringLiteral("enviada")).trimmed();
+        QDate data = QDate::currentDate();
+        if (p.isSet(QStringLiteral("data"))) {
+            data = QDate::fromString(p.value(QStringLiteral("data")).trimmed(), QStringLiteral("dd/MM/yyyy"));
+            if (!data.isValid()) return falha(QStringLiteral("--data deve ser uma data DD/MM/AAAA."), 2);
+            if (data > QDate::currentDate()) return falha(QStringLiteral("--data não pode ser posterior a hoje."), 2);
+        }
+        QList<Manifesto> achados;
+        for (const Manifesto& m : lista)
+            if (m.id == id) achados.append(m);
+        if (achados.isEmpty()) return falha(QStringLiteral("Remessa ") + id + QStringLiteral(" não encontrada no histórico."));
+        if (achados.size() > 1)
+            return falha(QStringLiteral("Há mais de uma remessa ") + id + QStringLiteral(" no histórico: informe --tipo e --mes."), 2);
+        try {
+            MarcaEnviada(achados.first(), data);
+        } catch (const Erro& e) {
+            return falha(e.texto());
+        }
+        saida() << QStringLiteral("Remessa ") << id << QStringLiteral(" marcada como enviada em ")
+                << data.toString(QStringLiteral("dd/MM/yyyy")) << Qt::endl;
+        return 0;
+    }
+
+    if (lista.isEmpty()) {
+        saida() << QStringLiteral("Nenhuma remessa no histórico.") << Qt::endl;
+        return 0;
+    }
+    saida() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                   .arg(QStringLiteral("ID"), -17)
+                   .arg(QStringLiteral("TIPO"), -12)
+                   .arg(QStringLiteral("MÊS/ANO"), -7)
+                   .arg(QStringLiteral("ENT."), 4)
+                   .arg(QStringLiteral("GERADA EM"), -19)
+                   .arg(QStringLiteral("ARQ."), 4)
+                   .arg(QStringLiteral("ERROS"), 5)
+                   .arg(QStringLiteral("ADV."), 5)
+                   .arg(QStringLiteral("ENVIADA"))
+            << Qt::endl;
+    for (const Manifesto& m : lista) {
+        saida() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                       .arg(m.id, -17)
+                       .arg(nomeTipo(m.tipo), -12)
+                       .arg(m.periodo(), -7)
+                       .arg(m.entidade, 4)
+                       .arg(DataHoraGeracao(m), -19)
+                       .arg(m.arquivos.size(), 4)
+                       .arg(m.erros, 5)
+                       .arg(m.advertencias, 5)
+                       .arg(m.enviada() ? m.enviadaEm.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("não"))
+                << Qt::endl;
+    }
+    return 0;
+}
+
+// Compares two archives: 0 when equal, 4 when they differ, 1 when one
+// cannot be read or they are not of the same type.
+int comandoComparar(const QString& a, const QString& b) {
+    Comparacao c;
+    try {
+        c = ComparaZips(a, b);
+    } catch (const Erro& e) {
+        return falha(e.texto());
+    }
+    saida() << QStringLiteral("Comparação de ") << QDir::toNativeSeparators(a) << QStringLiteral(" com ")
+            << QDir::toNativeSeparators(b) << Qt::endl;
+    for (const QString& linha : TextoComparacao(c)) saida() << linha << Qt::endl;
+    return c.iguais() ? 0 : 4;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -232,10 +353,13 @@ int main(int argc, char** argv) {
         "  info         conecta e mostra o banco, o exercício e o cliente\n"
         "  criar-base ARQUIVO.FDB [--demo]   cria uma base de dados contábil\n"
         "  demo PASTA   cria uma instalação de demonstração completa\n"
-        "  verificar ARQUIVO.ZIP|PASTA|ARQUIVO.CSV   confere os arquivos com o leiaute do TCE"));
+        "  verificar ARQUIVO.ZIP|PASTA|ARQUIVO.CSV   confere os arquivos com o leiaute do TCE\n"
+        "  historico [--tipo T] [--mes MM]   lista as remessas guardadas no histórico\n"
+        "  historico --enviada ID [--data DD/MM/AAAA]   marca uma remessa como enviada ao TCE\n"
+        "  comparar A.ZIP B.ZIP   compara duas remessas do mesmo tipo, linha a linha"));
     p.addHelpOption();
     p.addVersionOption();
-    p.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("gerar, caminhos, info, criar-base, demo ou verificar"));
+    p.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("gerar, caminhos, info, criar-base, demo, verificar, historico ou comparar"));
     p.addOptions({
         {QStringLiteral("instalacao"), QStringLiteral("Pasta da instalação (onde está o TAVO.INI)."), QStringLiteral("PASTA")},
         {QStringLiteral("tipo"), QStringLiteral("planejamento, inclusao ou mensal."), QStringLiteral("TIPO")},
@@ -248,6 +372,8 @@ int main(int argc, char** argv) {
         {QStringLiteral("sem-zip"), QStringLiteral("Não zipar: os arquivos CSV ficam na pasta.")},
         {QStringLiteral("sem-licitacao"), QStringLiteral("Não exportar nº de licitação nos empenhos.")},
         {QStringLiteral("demo"), QStringLiteral("criar-base: inclui os dados de demonstração.")},
+        {QStringLiteral("enviada"), QStringLiteral("historico: marca a remessa ID como enviada."), QStringLiteral("ID")},
+        {QStringLiteral("data"), QStringLiteral("historico: data do envio (padrão: hoje)."), QStringLiteral("DD/MM/AAAA")},
     });
     p.process(app);
     if (p.isSet(QStringLiteral("instalacao"))) DefinePastaPrograma(QDir(p.value(QStringLiteral("instalacao"))).absolutePath());
@@ -273,6 +399,11 @@ int main(int argc, char** argv) {
     if (comando == QStringLiteral("verificar")) {
         if (args.size() < 2) return falha(QStringLiteral("Informe o arquivo ou a pasta: verificar ARQUIVO.ZIP|PASTA|ARQUIVO.CSV"), 2);
         return comandoVerificar(args.at(1));
+    }
+    if (comando == QStringLiteral("historico")) return comandoHistorico(p);
+    if (comando == QStringLiteral("comparar")) {
+        if (args.size() < 3) return falha(QStringLiteral("Informe as duas remessas: comparar A.ZIP B.ZIP"), 2);
+        return comandoComparar(args.at(1), args.at(2));
     }
     if (comando == QStringLiteral("demo")) {
         if (args.size() < 2) return falha(QStringLiteral("Informe a pasta: demo PASTA"), 2);

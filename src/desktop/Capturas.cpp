@@ -1,6 +1,7 @@
 #include "desktop/Capturas.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -11,6 +12,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -208,6 +211,28 @@ int GravaCapturas(const QString& pasta, const QString& municipio, const QString&
         pastas.show();
         if (!grava(&pastas, destino.filePath(QStringLiteral("escolha-pasta.png")))) status = 1;
         pastas.close();
+    } catch (const Erro& e) {
+        mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
+        status = 1;
+    }
+    // The history tab: a planning run marked as sent, one revenue forecast
+    // corrected as a clerk would, a second run, and the two compared.
+    try {
+        if (!gera(int(TipoGeracao::Planejamento)) || c.historico.isEmpty()) return 1;
+        c.marcaEnviada({0}, QDate::currentDate().addDays(-3));
+        dm.Executa(QStringLiteral("UPDATE RECORC SET TOTOR = TOTOR + 15000 WHERE FICHA = "
+                                  "(SELECT MIN(FICHA) FROM RECORC WHERE EMPRESA = ?)"),
+                   {entidade.toInt()});
+        if (!gera(int(TipoGeracao::Planejamento)) || c.historico.size() < 2) return 1;
+        gerador->PageGeral->setCurrentIndex(ControladorGerador::AbaGeracao);
+        if (!grava(&principal, destino.filePath(QStringLiteral("gerador-diferencas.png")))) status = 1;
+        gerador->PageGeral->setCurrentIndex(ControladorGerador::AbaHistorico);
+        QTableWidget* grade = gerador->GridHistorico;
+        grade->clearSelection();
+        for (int linha : {0, 1})
+            grade->selectionModel()->select(grade->model()->index(linha, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        gerador->BtnComparar->click();
+        if (!grava(&principal, destino.filePath(QStringLiteral("historico-remessas.png")))) status = 1;
     } catch (const Erro& e) {
         mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
         status = 1;

@@ -1,6 +1,8 @@
 #include "desktop/ControladorGerador.h"
 
+#include <QDate>
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 
 #include "engine/ListasArquivos.h"
@@ -83,6 +85,7 @@ void ControladorGerador::FormShow() {
     CheckBoxTXTClick();
     confirmaHabilitado = true;
     abaSqlVisivel = QFileInfo::exists(marcadorSql());
+    carregaHistorico();
     repinta(VisaoGerador::Tudo);
 }
 
@@ -92,7 +95,13 @@ void ControladorGerador::ComboTipoChange() {
     // CarregaListaArquivos, then the "Marcar/Desmarcar Todos." handler
     gerador.CarregaListaArquivos(tipo);
     gerador.MarcaTodos(marcarTodos);
-    repinta(VisaoGerador::Parametros | VisaoGerador::Arquivos);
+    carregaHistorico();
+    repinta(VisaoGerador::Parametros | VisaoGerador::Arquivos | VisaoGerador::Historico);
+}
+
+void ControladorGerador::ComboMesChange() {
+    carregaHistorico();
+    repinta(VisaoGerador::Historico);
 }
 
 void ControladorGerador::ComboLRFChange() {
@@ -196,6 +205,75 @@ void ControladorGerador::filtraLog(const QString& status, const QString& arquivo
     repinta(VisaoGerador::Log);
 }
 
+void ControladorGerador::carregaHistorico() {
+    historico.clear();
+    if (tipo < 0 || tipo >= kTiposGeracao.size()) {
+        tituloHistorico.clear();
+        return;
+    }
+    const TipoGeracao t = TipoDaPosicao(tipo);
+    QString periodo;
+    if (t == TipoGeracao::Mensal) {
+        if (mes < 0 || mes >= kMeses.size()) {
+            tituloHistorico = QStringLiteral("Escolha o Mês de Referência para ver as remessas guardadas.");
+            return;
+        }
+        periodo = kMeses.at(mes).left(2);
+        tituloHistorico = QStringLiteral("Remessas guardadas: ") + kTiposGeracao.at(tipo) + QStringLiteral(" – ") + kMeses.at(mes);
+    } else {
+        periodo = gerador.Contexto.Exercicio;
+        tituloHistorico = QStringLiteral("Remessas guardadas: ") + kTiposGeracao.at(tipo) + QStringLiteral(" – ") + periodo;
+    }
+    try {
+        historico = ListaHistorico(t, periodo);
+    } catch (const std::exception& e) {
+        tituloHistorico = QStringLiteral("Histórico indisponível: ") + QString::fromUtf8(e.what());
+    }
+    std::reverse(historico.begin(), historico.end());
+}
+
+void ControladorGerador::comparaHistorico(const QList<int>& linhas) {
+    QList<int> l = linhas;
+    l.removeIf([this](int i) { return i < 0 || i >= historico.size(); });
+    if (l.size() != 2) {
+        mensagens.mostra(QStringLiteral("Atenção"), QStringLiteral("Selecione duas remessas para comparar."), Icone::Informacao);
+        return;
+    }
+    // the list is newest first: the lower row is the older, first side
+    const Manifesto& a = historico.at(std::max(l[0], l[1]));
+    const Manifesto& b = historico.at(std::min(l[0], l[1]));
+    try {
+        const Comparacao c = ComparaZips(a.caminhoZip, b.caminhoZip);
+        comparacao = QStringList{QStringLiteral("Comparação da remessa gerada em ") + DataHoraGeracao(a) +
+                                 QStringLiteral(" com a gerada em ") + DataHoraGeracao(b)} +
+                     TextoComparacao(c);
+    } catch (const std::exception& e) {
+        mostraErro(e);
+        return;
+    }
+    repinta(VisaoGerador::Historico);
+}
+
+void ControladorGerador::marcaEnviada(const QList<int>& linhas, const QDate& data) {
+    if (linhas.size() != 1 || linhas.first() < 0 || linhas.first() >= historico.size()) {
+        mensagens.mostra(QStringLiteral("Atenção"), QStringLiteral("Selecione uma remessa para marcar como enviada."),
+                         Icone::Informacao);
+        return;
+    }
+    if (!data.isValid() || data > QDate::currentDate()) {
+        mensagens.mostra(QStringLiteral("Atenção"), QStringLiteral("Informe a data do envio, que não pode ser posterior a hoje."),
+                         Icone::Informacao);
+        return;
+    }
+    try {
+        MarcaEnviada(historico[linhas.first()], data);
+    } catch (const std::exception& e) {
+        mostraErro(e);
+    }
+    carregaHistorico();
+    repinta(VisaoGerador::Historico);
+}
+
 ParametrosExecucao ControladorGerador::parametros() const {
     ParametrosExecucao p;
     p.tipo = tipo;
@@ -288,6 +366,11 @@ ResultadoExecucao ControladorGerador::BtnConfirmaClick() {
             m_pastaResultado = gerador.PastaSaidaNativa();
             // the remittance's folder, also when no file was written and so no archive
             titulo = QDir::toNativeSeparators(QDir(m_pastaResultado).absolutePath());
+            diferencas = gerador.Historico().guardada ? gerador.Historico().diferencas
+                         : gerador.Historico().falha.isEmpty()
+                             ? QString()
+                             : QStringLiteral("Cópia não guardada no histórico: ") + gerador.Historico().falha;
+            carregaHistorico();
             repinta(VisaoGerador::Tudo);
             break;
     }

@@ -28,7 +28,8 @@ public:
         Botoes = 64,
         Log = 128,        // log grid and its file list
         Sql = 256,        // the SQL tab's text
-        Tudo = 511
+        Historico = 512,  // the kept archives, the comparison and the differences of the last run
+        Tudo = 1023
     };
     virtual ~VisaoGerador() = default;
     // The entity lookup window, modal; nothing when cancelled.
@@ -47,7 +48,7 @@ public:
 // handlers of its controls and the observer of a run.
 class ControladorGerador : public ObservadorGeracao {
 public:
-    enum Aba { AbaGeracao = 0, AbaLog = 1, AbaArquivos = 2, AbaSql = 3 };
+    enum Aba { AbaGeracao = 0, AbaLog = 1, AbaArquivos = 2, AbaSql = 3, AbaHistorico = 4 };
 
     ControladorGerador(DM& dm, Mensageiro& mensagens, VisaoGerador& visao);
     ~ControladorGerador() override;
@@ -88,6 +89,13 @@ public:
     int feitos = 0, totalRegistros = 0;
     std::optional<ResultadoExecucao> ultimoResultado;
 
+    // History tab: kept archives of the chosen type and month (the year
+    // outside the monthly follow-up), newest first.
+    QList<Manifesto> historico;
+    QString tituloHistorico;
+    QStringList comparacao;   // the comparison last asked for
+    QString diferencas;       // how the last run's archive differs from the one sent
+
     // Handlers.
     void FormShow();
     void ComboTipoChange();
@@ -101,6 +109,12 @@ public:
     // True when the window must close.
     bool BtnFecharClick();
     void filtraLog(const QString& status, const QString& arquivo);
+    void ComboMesChange();
+    void carregaHistorico();
+    // Rows of the history list: two to compare (the older is the first
+    // side), one to mark as sent.
+    void comparaHistorico(const QList<int>& linhas);
+    void marcaEnviada(const QList<int>& linhas, const QDate& data);
 
     bool emExecucao() const { return m_rodando || gerador.EmExecucao(); }
     bool podeFechar() const { return !emExecucao(); }

@@ -1,9 +1,11 @@
 #include "desktop/JanelaGerador.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QCompleter>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -20,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSplitter>
 #include <QStringListModel>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -93,6 +96,7 @@ JanelaGerador::JanelaGerador(DM& dm, Mensageiro& mensagens, QWidget* pai)
     Memo1->setReadOnly(true);
     Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     PageGeral->addTab(Memo1, QStringLiteral("SQL do Arquivo"));
+    PageGeral->addTab(criaAbaHistorico(), QStringLiteral("Histórico de Remessas"));
     PageGeral->setTabVisible(ControladorGerador::AbaLog, false);
     PageGeral->setTabVisible(ControladorGerador::AbaSql, false);
 
@@ -263,7 +267,105 @@ QWidget* JanelaGerador::criaAbaGeracao() {
     layout->addWidget(LstArqs, 1);
     layout->addLayout(progresso);
     layout->addLayout(legenda);
+    LabDiferencas = new QLabel;
+    LabDiferencas->setObjectName(QStringLiteral("LabDiferencas"));
+    LabDiferencas->setStyleSheet(QStringLiteral("QLabel#LabDiferencas { font-weight: bold; color: #1f4e8c; }"));
+    LabDiferencas->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LabDiferencas->setWordWrap(true);
+    LabDiferencas->hide();
+    layout->addWidget(LabDiferencas);
     return aba;
+}
+
+QWidget* JanelaGerador::criaAbaHistorico() {
+    auto* aba = new QWidget;
+    LabHistorico = new QLabel;
+    LabHistorico->setObjectName(QStringLiteral("LabHistorico"));
+    LabHistorico->setStyleSheet(QStringLiteral("QLabel#LabHistorico { font-weight: bold; }"));
+    GridHistorico = new QTableWidget(0, 8);
+    GridHistorico->setObjectName(QStringLiteral("GridHistorico"));
+    GridHistorico->setHorizontalHeaderLabels({QStringLiteral("Gerada em"), QStringLiteral("Entidade"), QStringLiteral("Arquivos"),
+                                              QStringLiteral("Linhas"), QStringLiteral("Erros"), QStringLiteral("Advertências"),
+                                              QStringLiteral("Usuário"), QStringLiteral("Enviada ao TCE")});
+    GridHistorico->verticalHeader()->hide();
+    GridHistorico->verticalHeader()->setDefaultSectionSize(22);
+    GridHistorico->horizontalHeader()->setStretchLastSection(true);
+    GridHistorico->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridHistorico->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    GridHistorico->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const int larguras[] = {150, 70, 70, 70, 60, 90, 110};
+    for (int i = 0; i < 7; ++i) GridHistorico->setColumnWidth(i, larguras[i]);
+
+    BtnComparar = new QPushButton(QStringLiteral("Comparar as Duas Selecionadas"));
+    BtnComparar->setObjectName(QStringLiteral("BtnComparar"));
+    EdDataEnvio = new QDateEdit(QDate::currentDate());
+    EdDataEnvio->setObjectName(QStringLiteral("EdDataEnvio"));
+    EdDataEnvio->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    EdDataEnvio->setCalendarPopup(true);
+    BtnMarcaEnviada = new QPushButton(QStringLiteral("Marcar como Enviada em"));
+    BtnMarcaEnviada->setObjectName(QStringLiteral("BtnMarcaEnviada"));
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(BtnComparar);
+    botoes->addStretch();
+    botoes->addWidget(BtnMarcaEnviada);
+    botoes->addWidget(EdDataEnvio);
+
+    MemoComparacao = new QPlainTextEdit;
+    MemoComparacao->setObjectName(QStringLiteral("MemoComparacao"));
+    MemoComparacao->setReadOnly(true);
+    MemoComparacao->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemoComparacao->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    MemoComparacao->setPlaceholderText(QStringLiteral("Selecione duas remessas e clique em Comparar."));
+    auto* divisor = new QSplitter(Qt::Vertical);
+    divisor->addWidget(GridHistorico);
+    divisor->addWidget(MemoComparacao);
+    divisor->setStretchFactor(0, 1);
+    divisor->setStretchFactor(1, 1);
+
+    auto* layout = new QVBoxLayout(aba);
+    layout->addWidget(LabHistorico);
+    layout->addWidget(divisor, 1);
+    layout->addLayout(botoes);
+    return aba;
+}
+
+QList<int> JanelaGerador::linhasHistoricoEscolhidas() const {
+    QList<int> r;
+    for (const QModelIndex& i : GridHistorico->selectionModel()->selectedRows()) r << i.row();
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+void JanelaGerador::espelhaHistorico() {
+    const ControladorGerador& c = *m_controlador;
+    LabHistorico->setText(c.tituloHistorico);
+    GridHistorico->clearContents();
+    GridHistorico->setRowCount(int(c.historico.size()));
+    for (int i = 0; i < c.historico.size(); ++i) {
+        const Manifesto& m = c.historico.at(i);
+        const QStringList valores{DataHoraGeracao(m),
+                                  QString::number(m.entidade),
+                                  QString::number(m.arquivos.size()),
+                                  QString::number(m.linhas()),
+                                  QString::number(m.erros),
+                                  QString::number(m.advertencias),
+                                  m.usuario,
+                                  m.enviada() ? m.enviadaEm.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("não")};
+        for (int col = 0; col < valores.size(); ++col) {
+            auto* item = new QTableWidgetItem(valores.at(col));
+            if (col >= 1 && col <= 5) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (m.enviada()) {
+                QFont f = item->font();
+                f.setBold(true);
+                item->setFont(f);
+            }
+            item->setToolTip(m.caminhoZip);
+            GridHistorico->setItem(i, col, item);
+        }
+    }
+    MemoComparacao->setPlainText(c.comparacao.join(QLatin1Char('\n')));
+    LabDiferencas->setText(c.diferencas);
+    LabDiferencas->setVisible(!c.diferencas.isEmpty());
 }
 
 QWidget* JanelaGerador::criaAbaArquivos() {
@@ -295,7 +397,10 @@ QWidget* JanelaGerador::criaAbaArquivos() {
 
 void JanelaGerador::liga() {
     ControladorGerador& c = *m_controlador;
-    connect(ComboMes, &QComboBox::currentIndexChanged, this, [&c](int i) { c.mes = i; });
+    connect(ComboMes, &QComboBox::currentIndexChanged, this, [&c](int i) {
+        c.mes = i;
+        c.ComboMesChange();
+    });
     connect(ComboMUN, &QComboBox::currentIndexChanged, this, [&c](int i) { c.municipio = i; });
     connect(edBuscaMunicipio, &QLineEdit::textEdited, this, [this](const QString& t) {
         m_achados->setStringList(ProcuraMunicipios(t));
@@ -342,6 +447,9 @@ void JanelaGerador::liga() {
     });
     connect(painelLog, &PainelLog::filtroMudou, this,
             [&c](const QString& status, const QString& arquivo) { c.filtraLog(status, arquivo); });
+    connect(BtnComparar, &QPushButton::clicked, this, [this, &c]() { c.comparaHistorico(linhasHistoricoEscolhidas()); });
+    connect(BtnMarcaEnviada, &QPushButton::clicked, this,
+            [this, &c]() { c.marcaEnviada(linhasHistoricoEscolhidas(), EdDataEnvio->date()); });
     connect(painelLog, &PainelLog::imprimir, this, [this]() { ImprimeLogErros(m_dm, m_mensagens, this); });
 
     for (QComboBox* c : findChildren<QComboBox*>()) c->view()->window()->installEventFilter(this);
@@ -455,6 +563,7 @@ void JanelaGerador::atualiza(int partes) {
         if (!m_controlador->emExecucao()) painelLog->recarrega();
     }
     if (partes & Sql) Memo1->setPlainText(m_controlador->gerador.SqlEco);
+    if (partes & Historico) espelhaHistorico();
     if (partes & Abas) espelhaAbas();
 }
 

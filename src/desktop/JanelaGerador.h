@@ -7,6 +7,7 @@
 class PainelLog;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QCompleter;
 class QStringListModel;
 class QLabel;
@@ -70,6 +71,14 @@ public:
     QPushButton* BtnConfirma = nullptr;
     QPushButton* BtnAbrePasta = nullptr;
     QLabel* LabArquivoGerado = nullptr;  // where the last run's archive went
+    QLabel* LabDiferencas = nullptr;     // how it differs from the archive sent
+    // History tab
+    QLabel* LabHistorico = nullptr;
+    QTableWidget* GridHistorico = nullptr;
+    QPushButton* BtnComparar = nullptr;
+    QDateEdit* EdDataEnvio = nullptr;
+    QPushButton* BtnMarcaEnviada = nullptr;
+    QPlainTextEdit* MemoComparacao = nullptr;
 
 signals:
     // A run started or ended: the main window opens no other window meanwhile.
@@ -83,6 +92,9 @@ protected:
 private:
     QWidget* criaAbaGeracao();
     QWidget* criaAbaArquivos();
+    QWidget* criaAbaHistorico();
+    void espelhaHistorico();
+    QList<int> linhasHistoricoEscolhidas() const;
     void liga();
     void espelhaParametros();
     void espelhaArquivos();

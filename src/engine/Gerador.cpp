@@ -384,6 +384,7 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
     if (m_emExecucao) return ResultadoExecucao::Ocupado;
     m_foco = FocoRecusa::Nenhum;
     m_arquivoZip.clear();
+    m_historico = {};
 
     bool ok = false;
     bool logRecriado = false;
@@ -490,6 +491,8 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
         }
         salvaLog();
         Log.tabela().primeiro();
+        // a copy that cannot be kept is reported and leaves the outcome as it is
+        if (!m_arquivoZip.isEmpty()) m_historico = GuardaRemessa(*this, tipo);
 
         if (Zipar) {
             if (QFileInfo::exists(m_arquivoZip)) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/ContextoGeracao.h"
+#include "engine/Historico.h"
 #include "engine/Layout.h"
 #include "engine/ListasArquivos.h"
 #include "engine/LogValidacao.h"
@@ -97,6 +98,9 @@ public:
     void Cancela();
     // Archive written by the last run (native path), empty when none.
     const QString& ArquivoZip() const { return m_arquivoZip; }
+    // The copy of that archive kept in the history, and how it differs
+    // from the last one sent.
+    const ResultadoHistorico& Historico() const { return m_historico; }
     // Generators of a type, in the court's order.
     static const QList<FuncaoGerador>& Ordem(TipoGeracao tipo);
     // Replaces the generators a type runs (tests drive the run driver with
@@ -122,6 +126,7 @@ private:
     bool m_emExecucao = false;
     FocoRecusa m_foco = FocoRecusa::Nenhum;
     QString m_arquivoZip;
+    ResultadoHistorico m_historico;
     QList<FuncaoGerador> m_ordem[3];
     QString m_rotuloArquivo;  // "Arquivo Atual"
     QString m_contaErros = QStringLiteral("...");  // LabContaErros: only errors change it

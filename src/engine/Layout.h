@@ -23,10 +23,14 @@ QString MontaLinha(const Registro& layout, const QStringList& valores);
 enum class TipoGeracao;
 
 // One kind of line of a file: the value of its record-type field (empty
-// for a file whose lines are all of one kind) and its fields.
+// for a file whose lines are all of one kind) and its fields. The key that
+// matches a line of one remittance with the same record of another is the
+// record type plus every field that is not an amount, unless the fields
+// that identify the record are named here (labels separated by commas).
 struct TipoRegistro {
     const char* codigo;
     const Registro* campos;
+    const char* chave = nullptr;
 };
 
 // The record types a file's lines may have, declared once beside the

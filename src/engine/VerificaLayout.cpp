@@ -196,9 +196,7 @@ ResultadoVerificacao VerificaConteudo(const LayoutArquivo* layout, const QString
     return r;
 }
 
-namespace {
-
-QList<QPair<QString, QByteArray>> leZip(const QString& caminho) {
+QList<QPair<QString, QByteArray>> LeCsvDoZip(const QString& caminho) {
     int erro = 0;
     zip_t* z = zip_open(QFile::encodeName(caminho).constData(), ZIP_RDONLY, &erro);
     if (!z) throw ErroArquivo(QStringLiteral("Não foi possível abrir o arquivo compactado ") + QDir::toNativeSeparators(caminho));
@@ -223,6 +221,8 @@ QList<QPair<QString, QByteArray>> leZip(const QString& caminho) {
     zip_close(z);
     return r;
 }
+
+namespace {
 
 ResultadoVerificacao verificaSemTipo(const QString& nome, const QByteArray& dados) {
     const QString codigo = CodigoDoArquivo(nome);
@@ -253,7 +253,7 @@ QList<ResultadoVerificacao> VerificaCaminho(const QString& caminho) {
             arquivos.append({f.fileName(), arquivo.readAll()});
         }
     } else if (info.suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0) {
-        arquivos = leZip(caminho);
+        arquivos = LeCsvDoZip(caminho);
     } else {
         QFile arquivo(caminho);
         if (!arquivo.open(QIODevice::ReadOnly))

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include "engine/Layout.h"
@@ -32,6 +33,10 @@ QString CodigoDoArquivo(const QString& nomeArquivo);
 // (IP_0..., AIP_0..., AM_0..., INSTR_PLAN, INCL_PROG, ACOMP_MENS); false
 // when the name does not tell.
 bool TipoDoNome(const QString& nome, TipoGeracao& tipo);
+
+// Name and bytes of every CSV file of a zip archive, in archive order.
+// Throws ErroArquivo when the archive cannot be read.
+QList<QPair<QString, QByteArray>> LeCsvDoZip(const QString& caminho);
 
 // Checks every CSV file of an archive, a folder or one file. A file whose
 // type cannot be told from its names is checked against each type that

@@ -110,6 +110,7 @@ const char* const kSenhaPadrao = "qzjw";
 const char* const kCharsetPadrao = "WIN1252";
 // Asked for on every connection; a database without such a role ignores it.
 const char* const kPapel = "RoleName";
+const int kCopiasHistoricoPadrao = 20;
 }  // namespace
 
 QString ParametrosGerador::arquivo() {
@@ -175,4 +176,9 @@ ConfigConexao Credenciais::conexao(const QString& banco) const {
     if (!charset.isEmpty()) c.charset = charset;
     c.biblioteca = biblioteca;
     return c;
+}
+
+int LimiteCopiasHistorico() {
+    const int n = ArquivoIni(CaminhoTavoIni()).leInteiro(kSecaoGerador, QStringLiteral("CopiasHistorico"), kCopiasHistoricoPadrao);
+    return n < 1 ? kCopiasHistoricoPadrao : n;
 }

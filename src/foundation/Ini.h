@@ -53,3 +53,8 @@ struct Credenciais {
     // Connection settings for a database with these credentials.
     ConfigConexao conexao(const QString& banco) const;
 };
+
+// Most unsent copies of a month (or year) the remittance history keeps
+// per municipality and entity: TAVO.INI [GERADORCSV] CopiasHistorico,
+// 20 when absent or below 1.
+int LimiteCopiasHistorico();

@@ -1,0 +1,284 @@
+#include "engine/Historico.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+#include "engine/Gerador.h"
+#include "engine/ListasArquivos.h"
+#include "engine/VerificaLayout.h"
+#include "foundation/Caminhos.h"
+#include "foundation/Erros.h"
+#include "foundation/Ini.h"
+
+namespace {
+
+const QString kData = QStringLiteral("yyyy-MM-dd");
+const QString kDataHora = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+
+bool tipoDaPasta(const QString& nome, TipoGeracao& tipo) {
+    for (TipoGeracao t : {TipoGeracao::Planejamento, TipoGeracao::Inclusao, TipoGeracao::Mensal})
+        if (PastaTipoHistorico(t) == nome) {
+            tipo = t;
+            return true;
+        }
+    return false;
+}
+
+QString usuarioDoSistema() {
+    for (const char* v : {"USER", "USERNAME", "LOGNAME"}) {
+        const QString u = qEnvironmentVariable(v).trimmed();
+        if (!u.isEmpty()) return u;
+    }
+#ifdef Q_OS_UNIX
+    if (const passwd* pw = getpwuid(geteuid())) return QString::fromLocal8Bit(pw->pw_name);
+#endif
+    return {};
+}
+
+int contaLinhas(const QByteArray& dados) {
+    if (dados.isEmpty()) return 0;
+    return int(dados.count('\n')) + (dados.endsWith('\n') ? 0 : 1);
+}
+
+QJsonObject paraJson(const Manifesto& m) {
+    QJsonArray arquivos;
+    for (const ArquivoGuardado& a : m.arquivos)
+        arquivos.append(QJsonObject{{"nome", a.nome}, {"linhas", a.linhas}, {"sha256", a.sha256}});
+    return QJsonObject{
+        {"id", m.id},
+        {"tipo", PastaTipoHistorico(m.tipo)},
+        {"municipio", m.municipio},
+        {"entidade", m.entidade},
+        {"mes", m.mes},
+        {"exercicio", m.exercicio},
+        {"periodicidade", m.periodicidade},
+        {"remessa", m.remessa},
+        {"geradaEm", m.geradaEm.toString(kDataHora)},
+        {"usuario", m.usuario},
+        {"erros", m.erros},
+        {"advertencias", m.advertencias},
+        {"arquivos", arquivos},
+        {"enviadaEm", m.enviada() ? QJsonValue(m.enviadaEm.toString(kData)) : QJsonValue()},
+    };
+}
+
+std::optional<Manifesto> deJson(const QJsonObject& o) {
+    Manifesto m;
+    if (!tipoDaPasta(o.value("tipo").toString(), m.tipo)) return std::nullopt;
+    m.id = o.value("id").toString();
+    m.municipio = o.value("municipio").toString();
+    m.entidade = o.value("entidade").toInt();
+    m.mes = o.value("mes").toString();
+    m.exercicio = o.value("exercicio").toString();
+    m.periodicidade = o.value("periodicidade").toString();
+    m.remessa = o.value("remessa").toString();
+    m.geradaEm = QDateTime::fromString(o.value("geradaEm").toString(), kDataHora);
+    m.usuario = o.value("usuario").toString();
+    m.erros = o.value("erros").toInt();
+    m.advertencias = o.value("advertencias").toInt();
+    for (const QJsonValue& v : o.value("arquivos").toArray()) {
+        const QJsonObject a = v.toObject();
+        m.arquivos.append({a.value("nome").toString(), a.value("linhas").toInt(), a.value("sha256").toString()});
+    }
+    if (o.value("enviadaEm").isString()) m.enviadaEm = QDate::fromString(o.value("enviadaEm").toString(), kData);
+    if (m.id.isEmpty() || !m.geradaEm.isValid()) return std::nullopt;
+    return m;
+}
+
+// Written under a temporary name and renamed: a manifest is never half there.
+void gravaManifesto(const Manifesto& m) {
+    QSaveFile f(m.caminhoManifesto);
+    const QByteArray dados = QJsonDocument(paraJson(m)).toJson(QJsonDocument::Indented);
+    if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.commit())
+        throw ErroArquivo(QStringLiteral("Não foi possível gravar ") + QDir::toNativeSeparators(m.caminhoManifesto) +
+                          QStringLiteral(": ") + f.errorString());
+}
+
+QList<Manifesto> listaPasta(const QString& pasta) {
+    QList<Manifesto> r;
+    const QDir dir(pasta);
+    for (const QFileInfo& fi : dir.entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile f(fi.absoluteFilePath());
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
+        std::optional<Manifesto> m = deJson(doc.object());
+        if (!m) continue;
+        m->caminhoManifesto = fi.absoluteFilePath();
+        m->caminhoZip = dir.filePath(fi.completeBaseName() + QStringLiteral(".ZIP"));
+        // a manifest whose archive is gone describes nothing
+        if (QFileInfo(m->caminhoZip).isFile()) r.append(*m);
+    }
+    return r;
+}
+
+bool maisAntiga(const Manifesto& a, const Manifesto& b) {
+    if (a.geradaEm != b.geradaEm) return a.geradaEm < b.geradaEm;
+    return a.id < b.id;
+}
+
+void aplicaLimite(const Manifesto& nova, int limite) {
+    QList<Manifesto> naoEnviadas;
+    for (const Manifesto& m : listaPasta(QFileInfo(nova.caminhoManifesto).absolutePath()))
+        if (!m.enviada() && m.municipio == nova.municipio && m.entidade == nova.entidade) naoEnviadas.append(m);
+    std::sort(naoEnviadas.begin(), naoEnviadas.end(), maisAntiga);
+    for (qsizetype i = 0; i + limite < naoEnviadas.size(); ++i) {
+        const Manifesto& m = naoEnviadas.at(i);
+        if (m.id == nova.id) continue;
+        // the archive first: a manifest left alone would still be listed
+        if (QFile::remove(m.caminhoZip)) QFile::remove(m.caminhoManifesto);
+    }
+}
+
+}  // namespace
+
+int Manifesto::linhas() const {
+    int n = 0;
+    for (const ArquivoGuardado& a : arquivos) n += a.linhas;
+    return n;
+}
+
+QString PastaTipoHistorico(TipoGeracao tipo) {
+    switch (tipo) {
+        case TipoGeracao::Planejamento: return QStringLiteral("INSTR_PLAN");
+        case TipoGeracao::Inclusao: return QStringLiteral("INCL_PROG");
+        case TipoGeracao::Mensal: break;
+    }
+    return QStringLiteral("ACOMP_MENS");
+}
+
+QString PastaHistorico() {
+    const QString d = RetornaCaminho(QStringLiteral("D"));
+    if (d.isEmpty()) throw ErroArquivo(QStringLiteral("Pasta de dados do exercício não configurada."));
+    QString pasta = CaminhoNativo(d);
+    if (!pasta.endsWith(QLatin1Char('/'))) pasta += QLatin1Char('/');
+    return pasta + QStringLiteral("HISTORICO/");
+}
+
+QList<Manifesto> ListaHistorico(std::optional<TipoGeracao> tipo, const QString& periodo) {
+    QList<Manifesto> r;
+    const QDir raiz(PastaHistorico());
+    for (TipoGeracao t : {TipoGeracao::Planejamento, TipoGeracao::Inclusao, TipoGeracao::Mensal}) {
+        if (tipo && *tipo != t) continue;
+        const QDir dirTipo(raiz.filePath(PastaTipoHistorico(t)));
+        const QStringList periodos = periodo.isEmpty() ? dirTipo.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)
+                                                       : QStringList{periodo};
+        for (const QString& p : periodos) r += listaPasta(dirTipo.filePath(p));
+    }
+    std::sort(r.begin(), r.end(), maisAntiga);
+    return r;
+}
+
+Manifesto GuardaCopia(const QString& arquivoZip, Manifesto m, int limiteNaoEnviadas) {
+    const QString pasta = PastaHistorico() + PastaTipoHistorico(m.tipo) + QLatin1Char('/') + m.periodo() + QLatin1Char('/');
+    if (!QDir().mkpath(pasta))
+        throw ErroArquivo(QStringLiteral("Não foi possível criar a pasta ") + QDir::toNativeSeparators(pasta));
+
+    m.arquivos.clear();
+    for (const auto& [nome, dados] : LeCsvDoZip(arquivoZip))
+        m.arquivos.append({nome, contaLinhas(dados), QString::fromLatin1(QCryptographicHash::hash(dados, QCryptographicHash::Sha256).toHex())});
+
+    // two runs in the same second get their own names
+    const QString base = QFileInfo(m.remessa).completeBaseName();
+    const QString carimbo = m.geradaEm.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    m.id = carimbo;
+    for (int n = 2; QFileInfo::exists(pasta + base + QLatin1Char('_') + m.id + QStringLiteral(".ZIP")) ||
+                    QFileInfo::exists(pasta + base + QLatin1Char('_') + m.id + QStringLiteral(".json"));
+         ++n)
+        m.id = carimbo + QLatin1Char('-') + QString::number(n);
+    m.caminhoZip = pasta + base + QLatin1Char('_') + m.id + QStringLiteral(".ZIP");
+    m.caminhoManifesto = pasta + base + QLatin1Char('_') + m.id + QStringLiteral(".json");
+
+    const QString temporario = pasta + QLatin1Char('.') + QFileInfo(m.caminhoZip).fileName() + QStringLiteral(".tmp");
+    QFile::remove(temporario);
+    if (!QFile::copy(arquivoZip, temporario) || !QFile::rename(temporario, m.caminhoZip)) {
+        QFile::remove(temporario);
+        throw ErroArquivo(QStringLiteral("Não foi possível copiar o arquivo para ") + QDir::toNativeSeparators(m.caminhoZip));
+    }
+    try {
+        gravaManifesto(m);
+    } catch (...) {
+        QFile::remove(m.caminhoZip);
+        throw;
+    }
+    aplicaLimite(m, limiteNaoEnviadas);
+    return m;
+}
+
+void MarcaEnviada(Manifesto& m, const QDate& data) {
+    Manifesto novo = m;
+    novo.enviadaEm = data;
+    gravaManifesto(novo);
+    m = novo;
+}
+
+std::optional<Manifesto> UltimaEnviada(const Manifesto& m) {
+    std::optional<Manifesto> r;
+    for (const Manifesto& o : ListaHistorico(m.tipo, m.periodo())) {
+        if (!o.enviada() || o.id == m.id || o.municipio != m.municipio || o.entidade != m.entidade) continue;
+        if (!r || o.enviadaEm > r->enviadaEm || (o.enviadaEm == r->enviadaEm && !maisAntiga(o, *r))) r = o;
+    }
+    return r;
+}
+
+QString ResumoDiferencas(const Comparacao& c, const QDate& enviadaEm) {
+    const QString data = enviadaEm.toString(QStringLiteral("dd/MM/yyyy"));
+    if (c.iguais()) return QStringLiteral("Nenhuma diferença da remessa enviada em ") + data + QLatin1Char('.');
+    return QuantasLinhas(c.diferencas()) + QStringLiteral(" da remessa enviada em ") + data + QStringLiteral(": ") + c.porArquivo();
+}
+
+QString DataHoraGeracao(const Manifesto& m) { return m.geradaEm.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")); }
+
+ResultadoHistorico GuardaRemessa(Gerador& g, TipoGeracao tipo) {
+    ResultadoHistorico r;
+    const ContextoGeracao& c = g.Contexto;
+    Manifesto m;
+    m.tipo = tipo;
+    m.municipio = c.CodMunicipio;
+    m.entidade = c.CodEntidade;
+    m.mes = tipo == TipoGeracao::Mensal ? c.MesReferencia : QString();
+    m.exercicio = c.Exercicio;
+    if (tipo == TipoGeracao::Planejamento && c.OpcaoSemestralidade > 0)
+        m.periodicidade = c.OpcaoSemestralidade == 1 ? QStringLiteral("1 - SEMESTRAL") : QStringLiteral("2 - NÃO SEMESTRAL");
+    m.remessa = QFileInfo(g.ArquivoZip()).fileName();
+    m.geradaEm = QDateTime::currentDateTime();
+    m.usuario = usuarioDoSistema();
+    m.erros = c.ErrosRemessa;
+    m.advertencias = std::max(0, g.Log.total() - c.ErrosRemessa);
+    try {
+        r.manifesto = GuardaCopia(g.ArquivoZip(), m, LimiteCopiasHistorico());
+        r.guardada = true;
+    } catch (const std::exception& e) {
+        const Erro* erro = dynamic_cast<const Erro*>(&e);
+        r.falha = erro ? erro->texto() : QString::fromLocal8Bit(e.what());
+        g.mensagens.mostra(QStringLiteral("Atenção"),
+                           QStringLiteral("Os arquivos foram gerados, mas a cópia da remessa não foi guardada no histórico: ") + r.falha,
+                           Icone::Aviso);
+        return r;
+    }
+    try {
+        const std::optional<Manifesto> enviada = UltimaEnviada(r.manifesto);
+        if (!enviada) {
+            r.diferencas = tipo == TipoGeracao::Mensal ? QStringLiteral("Nenhuma remessa deste mês marcada como enviada.")
+                                                       : QStringLiteral("Nenhuma remessa deste exercício marcada como enviada.");
+        } else {
+            r.diferencas = ResumoDiferencas(ComparaZips(enviada->caminhoZip, r.manifesto.caminhoZip), enviada->enviadaEm);
+        }
+    } catch (const std::exception& e) {
+        const Erro* erro = dynamic_cast<const Erro*>(&e);
+        r.diferencas = QStringLiteral("Não foi possível comparar com a remessa enviada: ") +
+                       (erro ? erro->texto() : QString::fromLocal8Bit(e.what()));
+    }
+    return r;
+}
