@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -13,6 +14,7 @@
 #include "engine/Gerador.h"
 #include "engine/Identificacao.h"
 #include "engine/Municipios.h"
+#include "engine/VerificaLayout.h"
 #include "foundation/Caminhos.h"
 #include "foundation/DM.h"
 #include "foundation/Funcoes.h"
@@ -23,19 +25,21 @@ namespace {
 const QString kSql = QStringLiteral(
     "select id, codigo, nome, valor, data, tipo from bench_linhas where empresa = ? order by id");
 
-const Registro kLinha = {{"tipoRegistro", "TF", 2}, {"id", "IN", 10},    {"codigo", "ST", 10},
-                         {"nome", "ST", 60},        {"valor", "VL", 14}, {"data", "DS", 8},
-                         {"tipo", "TF", 2}};
+// The layout of REC's record "10", so the check at the end of the run reads
+// lines of a declared layout (and finds them clean).
+const Registro kLinha = {{"tipoRegistro", "ST", 2},   {"codReceita", "ST", 15},          {"codOrgao", "TF", 2},
+                         {"deducaoReceita", "ST", 1}, {"identificadorDeducao", "ST", 2}, {"naturezaReceita", "ST", 8},
+                         {"especificacao", "ST", 100}, {"vlArrecadadoMes", "VL", 14}};
 
 // A generator of the usual shape over the synthetic table.
 void geraLinhas(Gerador& g) {
-    if (!g.IniciaArquivo(QStringLiteral("4.02 PESSOA – Pessoas Físicas e Jurídicas (Novo)"))) return;
+    if (!g.IniciaArquivo(QStringLiteral("4.06 REC - Detalhamento das Receitas do Mês"))) return;
     for (Tabela& q = g.AbreConsulta(kSql, {g.Contexto.CodEntidade}); !q.fim(); g.ProximoRegistro()) {
         const QString nome = RemoveAcentos(q[QStringLiteral("NOME")].texto());
         if (EstaVazio(nome)) g.RegistraErro(QStringLiteral("NOME"), g.NaoInformado(), QStringLiteral("INFORMAR O NOME"));
-        g.GravaRegistro(kLinha, {QStringLiteral("10"), q[QStringLiteral("ID")].texto(), q[QStringLiteral("CODIGO")].texto(),
-                                 nome, q[QStringLiteral("VALOR")].texto(), q[QStringLiteral("DATA")].texto(),
-                                 q[QStringLiteral("TIPO")].texto()});
+        g.GravaRegistro(kLinha, {QStringLiteral("10"), q[QStringLiteral("CODIGO")].texto(), g.CodOrgao(),
+                                 QStringLiteral("2"), QString(), q[QStringLiteral("ID")].texto(), nome,
+                                 q[QStringLiteral("VALOR")].texto()});
     }
     g.FinalizaArquivo();
 }
@@ -115,5 +119,23 @@ int main(int argc, char** argv) {
                .arg(tRun, 0, 'f', 3)
                .arg(int(r));
     out << QStringLiteral("razão geração / bruto: %1\n").arg(tRun / tBruto, 0, 'f', 2);
+
+    // The layout check of the run's files on its own (the run did it once
+    // before the zip): read back the folder, as `verificar` does.
+    const QString pastaArquivos = QFileInfo(g.ArquivoZip()).absolutePath();
+    relogio.restart();
+    const QList<ResultadoVerificacao> verificados = VerificaCaminho(pastaArquivos);
+    const double tVerifica = relogio.nsecsElapsed() / 1e9;
+    int lidasDeVolta = 0, problemas = 0;
+    for (const ResultadoVerificacao& v : verificados) {
+        lidasDeVolta += v.linhas;
+        problemas += int(v.problemas.size());
+    }
+    out << QStringLiteral("verificação do leiaute (%1 arquivos, %2 linhas, %3 problemas): %4 s, %5 da geração\n")
+               .arg(verificados.size())
+               .arg(lidasDeVolta)
+               .arg(problemas)
+               .arg(tVerifica, 0, 'f', 3)
+               .arg(QStringLiteral("%1%").arg(100 * tVerifica / tRun, 0, 'f', 1));
     return r == ResultadoExecucao::Falha ? 1 : 0;
 }
