@@ -6,9 +6,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <zip.h>
 
 #include "engine/Demo.h"
 #include "engine/Gerador.h"
@@ -54,6 +55,25 @@ public:
     void marca(const QString& o) { marcas << QStringLiteral("  %1 s  %2").arg(relogio.nsecsElapsed() / 1e9, 7, 'f', 3).arg(o); }
 };
 
+
+// Unpacks the CSV files of an archive into a folder.
+void desempacota(const QString& zip, const QString& pasta) {
+    int erro = 0;
+    zip_t* z = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, &erro);
+    if (!z) return;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0) continue;
+        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        if (!f) continue;
+        QByteArray dados(qsizetype(st.size), Qt::Uninitialized);
+        zip_fread(f, dados.data(), st.size);
+        zip_fclose(f);
+        QFile saida(QDir(pasta).filePath(QString::fromLocal8Bit(st.name)));
+        if (saida.open(QIODevice::WriteOnly)) saida.write(dados);
+    }
+    zip_close(z);
+}
 
 }  // namespace
 
@@ -120,22 +140,31 @@ int main(int argc, char** argv) {
                .arg(int(r));
     out << QStringLiteral("razão geração / bruto: %1\n").arg(tRun / tBruto, 0, 'f', 2);
 
-    // The layout check of the run's files on its own (the run did it once
-    // before the zip): read back the folder, as `verificar` does.
-    const QString pastaArquivos = QFileInfo(g.ArquivoZip()).absolutePath();
-    relogio.restart();
-    const QList<ResultadoVerificacao> verificados = VerificaCaminho(pastaArquivos);
-    const double tVerifica = relogio.nsecsElapsed() / 1e9;
-    int lidasDeVolta = 0, problemas = 0;
-    for (const ResultadoVerificacao& v : verificados) {
-        lidasDeVolta += v.linhas;
-        problemas += int(v.problemas.size());
-    }
-    out << QStringLiteral("verificação do leiaute (%1 arquivos, %2 linhas, %3 problemas): %4 s, %5 da geração\n")
-               .arg(verificados.size())
-               .arg(lidasDeVolta)
-               .arg(problemas)
-               .arg(tVerifica, 0, 'f', 3)
-               .arg(QStringLiteral("%1%").arg(100 * tVerifica / tRun, 0, 'f', 1));
+    // The layout check on its own. The run checked its files once, from the
+    // folder, before the zip (and then removed them): the same files are
+    // unpacked into a folder of the type and checked from there, then from
+    // the archive, as `verificar` does.
+    const QString pastaCopia = tmp.path() + QStringLiteral("/copia/ACOMP_MENS");
+    QDir().mkpath(pastaCopia);
+    desempacota(g.ArquivoZip(), pastaCopia);
+    const auto verifica = [&](const QString& caminho, const QString& rotulo) {
+        relogio.restart();
+        const QList<ResultadoVerificacao> verificados = VerificaCaminho(caminho);
+        const double t = relogio.nsecsElapsed() / 1e9;
+        int lidas = 0, problemas = 0;
+        for (const ResultadoVerificacao& v : verificados) {
+            lidas += v.linhas;
+            problemas += int(v.problemas.size());
+        }
+        out << QStringLiteral("verificação do leiaute, %1 (%2 arquivos, %3 linhas, %4 problemas): %5 s, %6% da geração\n")
+                   .arg(rotulo)
+                   .arg(verificados.size())
+                   .arg(lidas)
+                   .arg(problemas)
+                   .arg(t, 0, 'f', 3)
+                   .arg(100 * t / tRun, 0, 'f', 1);
+    };
+    verifica(pastaCopia, QStringLiteral("da pasta"));
+    verifica(g.ArquivoZip(), QStringLiteral("do zip"));
     return r == ResultadoExecucao::Falha ? 1 : 0;
 }
