@@ -6,13 +6,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <zip.h>
 
 #include "engine/Demo.h"
 #include "engine/Gerador.h"
 #include "engine/Identificacao.h"
 #include "engine/Municipios.h"
+#include "engine/VerificaLayout.h"
 #include "foundation/Caminhos.h"
 #include "foundation/DM.h"
 #include "foundation/Funcoes.h"
@@ -23,19 +26,21 @@ namespace {
 const QString kSql = QStringLiteral(
     "select id, codigo, nome, valor, data, tipo from bench_linhas where empresa = ? order by id");
 
-const Registro kLinha = {{"tipoRegistro", "TF", 2}, {"id", "IN", 10},    {"codigo", "ST", 10},
-                         {"nome", "ST", 60},        {"valor", "VL", 14}, {"data", "DS", 8},
-                         {"tipo", "TF", 2}};
+// The layout of REC's record "10", so the check at the end of the run reads
+// lines of a declared layout (and finds them clean).
+const Registro kLinha = {{"tipoRegistro", "ST", 2},   {"codReceita", "ST", 15},          {"codOrgao", "TF", 2},
+                         {"deducaoReceita", "ST", 1}, {"identificadorDeducao", "ST", 2}, {"naturezaReceita", "ST", 8},
+                         {"especificacao", "ST", 100}, {"vlArrecadadoMes", "VL", 14}};
 
 // A generator of the usual shape over the synthetic table.
 void geraLinhas(Gerador& g) {
-    if (!g.IniciaArquivo(QStringLiteral("4.02 PESSOA – Pessoas Físicas e Jurídicas (Novo)"))) return;
+    if (!g.IniciaArquivo(QStringLiteral("4.06 REC - Detalhamento das Receitas do Mês"))) return;
     for (Tabela& q = g.AbreConsulta(kSql, {g.Contexto.CodEntidade}); !q.fim(); g.ProximoRegistro()) {
         const QString nome = RemoveAcentos(q[QStringLiteral("NOME")].texto());
         if (EstaVazio(nome)) g.RegistraErro(QStringLiteral("NOME"), g.NaoInformado(), QStringLiteral("INFORMAR O NOME"));
-        g.GravaRegistro(kLinha, {QStringLiteral("10"), q[QStringLiteral("ID")].texto(), q[QStringLiteral("CODIGO")].texto(),
-                                 nome, q[QStringLiteral("VALOR")].texto(), q[QStringLiteral("DATA")].texto(),
-                                 q[QStringLiteral("TIPO")].texto()});
+        g.GravaRegistro(kLinha, {QStringLiteral("10"), q[QStringLiteral("CODIGO")].texto(), g.CodOrgao(),
+                                 QStringLiteral("2"), QString(), q[QStringLiteral("ID")].texto(), nome,
+                                 q[QStringLiteral("VALOR")].texto()});
     }
     g.FinalizaArquivo();
 }
@@ -50,6 +55,25 @@ public:
     void marca(const QString& o) { marcas << QStringLiteral("  %1 s  %2").arg(relogio.nsecsElapsed() / 1e9, 7, 'f', 3).arg(o); }
 };
 
+
+// Unpacks the CSV files of an archive into a folder.
+void desempacota(const QString& zip, const QString& pasta) {
+    int erro = 0;
+    zip_t* z = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, &erro);
+    if (!z) return;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0) continue;
+        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        if (!f) continue;
+        QByteArray dados(qsizetype(st.size), Qt::Uninitialized);
+        zip_fread(f, dados.data(), st.size);
+        zip_fclose(f);
+        QFile saida(QDir(pasta).filePath(QString::fromLocal8Bit(st.name)));
+        if (saida.open(QIODevice::WriteOnly)) saida.write(dados);
+    }
+    zip_close(z);
+}
 
 }  // namespace
 
@@ -115,5 +139,32 @@ int main(int argc, char** argv) {
                .arg(tRun, 0, 'f', 3)
                .arg(int(r));
     out << QStringLiteral("razão geração / bruto: %1\n").arg(tRun / tBruto, 0, 'f', 2);
+
+    // The layout check on its own. The run checked its files once, from the
+    // folder, before the zip (and then removed them): the same files are
+    // unpacked into a folder of the type and checked from there, then from
+    // the archive, as `verificar` does.
+    const QString pastaCopia = tmp.path() + QStringLiteral("/copia/ACOMP_MENS");
+    QDir().mkpath(pastaCopia);
+    desempacota(g.ArquivoZip(), pastaCopia);
+    const auto verifica = [&](const QString& caminho, const QString& rotulo) {
+        relogio.restart();
+        const QList<ResultadoVerificacao> verificados = VerificaCaminho(caminho);
+        const double t = relogio.nsecsElapsed() / 1e9;
+        int lidas = 0, problemas = 0;
+        for (const ResultadoVerificacao& v : verificados) {
+            lidas += v.linhas;
+            problemas += int(v.problemas.size());
+        }
+        out << QStringLiteral("verificação do leiaute, %1 (%2 arquivos, %3 linhas, %4 problemas): %5 s, %6% da geração\n")
+                   .arg(rotulo)
+                   .arg(verificados.size())
+                   .arg(lidas)
+                   .arg(problemas)
+                   .arg(t, 0, 'f', 3)
+                   .arg(100 * t / tRun, 0, 'f', 1);
+    };
+    verifica(pastaCopia, QStringLiteral("da pasta"));
+    verifica(g.ArquivoZip(), QStringLiteral("do zip"));
     return r == ResultadoExecucao::Falha ? 1 : 0;
 }

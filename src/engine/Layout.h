@@ -22,14 +22,23 @@ QString MontaLinha(const Registro& layout, const QStringList& valores);
 
 enum class TipoGeracao;
 
+// How a kind of line is laid: through the formatter (";" after every
+// field, each field checked against its type and width), or as a plain join
+// of values (";" only between them, only the count checked), which some
+// records also end with ";". DoArquivo: as the file says.
+enum class FormaLinha { DoArquivo, Formatada, Juncao, JuncaoComSeparadorFinal };
+
 // One kind of line of a file: the value of its record-type field (empty
-// for a file whose lines are all of one kind) and its fields. The key that
-// matches a line of one remittance with the same record of another is the
-// record type plus every field that is not an amount, unless the fields
-// that identify the record are named here (labels separated by commas).
+// for a file whose lines are all of one kind) and its fields. A record type
+// may be declared more than once (laid out differently by month): a line
+// passes when it follows any of them. The key that matches a line of one
+// remittance with the same record of another is the record type plus every
+// field that is not an amount, unless the fields that identify the record
+// are named here (labels separated by commas).
 struct TipoRegistro {
     const char* codigo;
     const Registro* campos;
+    FormaLinha forma = FormaLinha::DoArquivo;
     const char* chave = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 #include <zip.h>
 
 #include "engine/ListasArquivos.h"
@@ -89,6 +90,36 @@ QString problemaCampo(const CampoLayout& c, QStringView v) {
     return {};
 }
 
+// What is wrong with a line taken as one declaration of its record type.
+QList<ProblemaLayout> problemasDaLinha(const TipoRegistro& tipo, bool juncaoArquivo, const QString& linha,
+                                       QStringList campos, int numero) {
+    FormaLinha forma = tipo.forma;
+    if (forma == FormaLinha::DoArquivo) forma = juncaoArquivo ? FormaLinha::Juncao : FormaLinha::Formatada;
+    QList<ProblemaLayout> r;
+    if (forma != FormaLinha::Juncao) {
+        if (!linha.endsWith(QLatin1Char(';'))) {
+            r.append({numero, QString(), QStringLiteral("linha sem \";\" depois do último campo")});
+            return r;
+        }
+        campos.removeLast();
+    }
+    const Registro& reg = *tipo.campos;
+    if (campos.size() != qsizetype(reg.size())) {
+        r.append({numero, QString(),
+                  QStringLiteral("registro \"%1\" com %2 campos; o leiaute pede %3")
+                      .arg(QString::fromLatin1(tipo.codigo))
+                      .arg(campos.size())
+                      .arg(reg.size())});
+        return r;
+    }
+    if (forma != FormaLinha::Formatada) return r;
+    for (size_t i = 0; i < reg.size(); ++i) {
+        const QString texto = problemaCampo(reg[i], campos.at(qsizetype(i)));
+        if (!texto.isEmpty()) r.append({numero, QString::fromLatin1(reg[i].rotulo), texto});
+    }
+    return r;
+}
+
 // Bytes that Windows-1252 leaves undefined, and control characters.
 bool byteInvalido(unsigned char b) {
     return b < 0x20 || b == 0x7f || b == 0x81 || b == 0x8d || b == 0x8f || b == 0x90 || b == 0x9d;
@@ -157,41 +188,22 @@ ResultadoVerificacao VerificaConteudo(const LayoutArquivo* layout, const QString
             if (numero != linhas.size()) problema(numero, QString(), QStringLiteral("linha \"99;\" antes do fim do arquivo"));
             continue;
         }
-        QStringList campos = linha.split(QLatin1Char(';'));
-        if (!layout->juncao) {
-            if (!linha.endsWith(QLatin1Char(';'))) {
-                problema(numero, QString(), QStringLiteral("linha sem \";\" depois do último campo"));
-                continue;
-            }
-            campos.removeLast();
-        }
-
-        const TipoRegistro* tipo = nullptr;
+        const QStringList campos = linha.split(QLatin1Char(';'));
+        // every declaration of the line's record type; the one it follows, or
+        // else the closest, gives the problems
+        std::optional<QList<ProblemaLayout>> melhor;
         for (const TipoRegistro& t : layout->registros) {
-            const QString codigo = QString::fromLatin1(t.codigo);
-            if (codigo.isEmpty() || (!campos.isEmpty() && campos.first() == codigo)) {
-                tipo = &t;
-                break;
-            }
+            if (*t.codigo && campos.first() != QLatin1String(t.codigo)) continue;
+            QList<ProblemaLayout> p = problemasDaLinha(t, layout->juncao, linha, campos, numero);
+            if (!melhor || p.size() < melhor->size()) melhor = std::move(p);
+            if (melhor->isEmpty()) break;
         }
-        if (!tipo) {
-            problema(numero, QString(), QStringLiteral("tipo de registro \"%1\" desconhecido neste arquivo").arg(campos.value(0)));
-            continue;
-        }
-        const Registro& reg = *tipo->campos;
-        if (campos.size() != qsizetype(reg.size())) {
+        if (!melhor) {
             problema(numero, QString(),
-                     QStringLiteral("registro \"%1\" com %2 campos; o leiaute pede %3")
-                         .arg(QString::fromLatin1(tipo->codigo))
-                         .arg(campos.size())
-                         .arg(reg.size()));
+                     QStringLiteral("tipo de registro \"%1\" desconhecido neste arquivo").arg(campos.first()));
             continue;
         }
-        if (layout->juncao) continue;
-        for (size_t i = 0; i < reg.size(); ++i) {
-            const QString texto = problemaCampo(reg[i], campos.at(qsizetype(i)));
-            if (!texto.isEmpty()) problema(numero, QString::fromLatin1(reg[i].rotulo), texto);
-        }
+        r.problemas.append(*melhor);
     }
     return r;
 }

@@ -32,6 +32,10 @@ const Registro kAOC14 = {
     {"idAcao", "ST", 4},       {"idSubAcao", "ST", 1},       {"naturezaDespesa", "ST", 6},
     {"codFonteRecursos", "ST", 3}, {"vlAcrescimoReducao", "VL", 14}};
 
+const DeclaraLayout kLayoutLAO(TipoGeracao::Mensal, "LAO", {{"10", &kLAO10}, {"11", &kLAO11}});
+const DeclaraLayout kLayoutAOC(TipoGeracao::Mensal, "AOC",
+                               {{"10", &kAOC10}, {"11", &kAOC11}, {"12", &kAOC12}, {"13", &kAOC13}, {"14", &kAOC14}});
+
 // Movements of the allocations dated in the reference month of the
 // exercise; a law is known through the decree of the movement.
 QString movimentos(const QString& juncaoDecreto) {

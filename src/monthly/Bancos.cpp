@@ -39,6 +39,11 @@ const Registro kCaixa12 = {{"tipoRegistro", "TF", 2}, {"codReduzido", "SF", 15},
                            {"identificadorDeducao", "ST", 2}, {"naturezaReceita", "TF", 8},
                            {"vlrReceitaCont", "VL2", 14}};
 
+const DeclaraLayout kLayoutCTB(TipoGeracao::Mensal, "CTB",
+                               {{"10", &kCtb10}, {"20", &kCtb20}, {"21", &kCtb21}, {"22", &kCtb22}});
+const DeclaraLayout kLayoutCAIXA(TipoGeracao::Mensal, "CAIXA",
+                                 {{"10", &kCaixa10}, {"11", &kCaixa11}, {"12", &kCaixa12}});
+
 const QString kResolverConta = QStringLiteral("INFORMAR EM: MÓDULO CONTAS - CONTA CORRENTES  - MANUTENÇÃO.");
 
 // The account parts a bank account's lines are picked by (the agency is not one).

@@ -22,6 +22,9 @@ const Registro kContrato = {
     {"garantia", "ST", 1},               {"cpfSignatarioContratante", "ST", 11},
     {"dataPublicacao", "DS", 8},         {"veiculoDivulgacao", "ST", 50}};
 
+const DeclaraLayout kLayoutCONTRATOS(TipoGeracao::Mensal, "CONTRATOS", {{"10", &kContrato}});
+const DeclaraLayout kLayoutCONV(TipoGeracao::Mensal, "CONV", {});
+
 // The entity's contracts signed in the month (of any year from 2012 on).
 const QString kFiltroContratos = QStringLiteral(
     " where extract(month from con.dtassi) = ?   and extract(year from con.dtassi) >= 2012   and con.empresa = ? ");

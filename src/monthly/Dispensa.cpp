@@ -80,6 +80,9 @@ const Registro kDispensa17 = {
     {"nroLote", "ST", 4},               {"quantidade", "ST", 14},
     {"vlItem", "ST", 14}};
 
+const DeclaraLayout kLayoutREGADESAO(TipoGeracao::Mensal, "REGADESAO", {{"10", &kAdesao}});
+const DeclaraLayout kLayoutDISPENSA(TipoGeracao::Mensal, "DISPENSA", {{"10", &kDispensa10}, {"17", &kDispensa17}});
+
 const QString kTipoProcesso = QStringLiteral(
     "CASE WHEN CadLic.Licit = 'INEXIGIBILIDADE' THEN '2' "
     "WHEN CadLic.Licit IN ('DISPENSA', 'OBRA DISPENSA') THEN '1' ELSE '0' END");

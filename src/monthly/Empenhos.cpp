@@ -44,10 +44,16 @@ const Registro kEMP20 = {{"tipoRegistro", "TF", 2}, {"codOrgao", "TF", 2},      
                          {"nroEmpenho", "ST", 22},  {"dtEmpenho", "DS", 8},     {"nroReforco", "ST", 22},
                          {"dtReforco", "DS", 8},    {"codFonteRecursos", "TF", 3}, {"vlReforco", "VL", 14}};
 
-const RegistroJunto kANL10 = {"tipoRegistro", "codOrgao",      "codUnidadeSub", "nroEmpenho",           "dtEmpenho",
-                              "dtAnulacao",   "nroAnulacao",   "tipoAnulacao",  "especAnulacaoEmpenho", "vlAnulacao"};
-const RegistroJunto kANL11 = {"tipoRegistro", "codUnidadeSub", "nroEmpenho", "nroAnulacao", "codFonteRecursos",
-                              "vlAnulacaoFonte"};
+const RegistroJunto kANL10 = {{"tipoRegistro", "SF", 2}, {"codOrgao", "SF", 2}, {"codUnidadeSub", "SF", 5},
+                              {"nroEmpenho", "SF", 22}, {"dtEmpenho", "SF", 8}, {"dtAnulacao", "SF", 8},
+                              {"nroAnulacao", "SF", 22}, {"tipoAnulacao", "SF", 1}, {"especAnulacaoEmpenho", "SF", 200},
+                              {"vlAnulacao", "SF", 14}};
+const RegistroJunto kANL11 = {{"tipoRegistro", "SF", 2}, {"codUnidadeSub", "SF", 5}, {"nroEmpenho", "SF", 22},
+                              {"nroAnulacao", "SF", 22}, {"codFonteRecursos", "SF", 3}, {"vlAnulacaoFonte", "SF", 14}};
+
+const DeclaraLayout kLayoutEMP(TipoGeracao::Mensal, "EMP",
+                               {{"10", &kEMP10}, {"11", &kEMP11}, {"12", &kEMP12}, {"20", &kEMP20}});
+const DeclaraLayout kLayoutANL(TipoGeracao::Mensal, "ANL", {{"10", &kANL10}, {"11", &kANL11}}, true);
 
 // The month's commitments of the entity. The contract's addenda are not
 // joined here (a contract with several would repeat the commitment); the

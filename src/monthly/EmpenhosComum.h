@@ -11,8 +11,9 @@
 namespace empenhos {
 
 // A record whose values are written as they are, ";" between them and none
-// after the last: the labels name the fields in order.
-using RegistroJunto = std::vector<const char*>;
+// after the last. Its fields (type "SF": nothing is formatted) name and
+// count them, for the layout check too.
+using RegistroJunto = Registro;
 
 inline void GravaJunto(Gerador& g, const RegistroJunto& layout, const QStringList& valores) {
     if (qsizetype(layout.size()) != valores.size())

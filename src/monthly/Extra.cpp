@@ -10,6 +10,9 @@ const Registro kEXT10 = {
     {"codUnidadeSub", "ST", 5},   {"tipoLancamento", "ST", 2},  {"subTipo", "ST", 4},
     {"desdobraSubTipo", "ST", 4}, {"descExtraOrc", "ST", 50}};
 
+const DeclaraLayout kLayoutEXT(TipoGeracao::Mensal, "EXT", {{"10", &kEXT10}});
+const DeclaraLayout kLayoutAEX(TipoGeracao::Mensal, "AEX", {});
+
 // The entity's extra-budgetary allocations whose account carries a type.
 const QString kSqlAlocacoesExtra = QStringLiteral(
     "SELECT dd.*  FROM   DesDis dd  INNER JOIN tabempresa te ON te.empresa = dd.empresa  INNER JOIN extra c       ON "

@@ -429,6 +429,28 @@ const Registro kParelic = {{"tipoRegistro", "TF", 2},       {"codOrgao", "TF", 2
                            {"nroProcessoLicitatorio", "ST", 12}, {"dataParecer", "DS", 8},
                            {"tipoParecer", "ST", 12},       {"nroCpf", "ST", 12}};
 
+// A decree line is a plain join without a record-type field.
+const Registro kReglic = {{"codOrgao", "SF", 2},
+                          {"tipoDecreto", "SF", 1},
+                          {"nroDecretoMunicipal", "SF", 8},
+                          {"dataDecretoMunicipal", "SF", 8},
+                          {"dataPublicacaoDecretoMunicipal", "SF", 8}};
+
+const DeclaraLayout kLayoutITEM(TipoGeracao::Mensal, "ITEM", {{"10", &kItem}});
+const DeclaraLayout kLayoutREGLIC(TipoGeracao::Mensal, "REGLIC", {{"", &kReglic}}, true);
+const DeclaraLayout kLayoutABERLIC(TipoGeracao::Mensal, "ABERLIC",
+                                   {{"10", &kAberlic10},
+                                    {"11", &kAberlic11},
+                                    {"12", &kAberlic12},
+                                    {"14", &kAberlic14},
+                                    {"15", &kAberlic15},
+                                    {"16", &kAberlic16}});
+const DeclaraLayout kLayoutRESPLIC(TipoGeracao::Mensal, "RESPLIC", {{"20", &kResplic}});
+const DeclaraLayout kLayoutHABLIC(TipoGeracao::Mensal, "HABLIC", {{"10", &kHablic}});
+const DeclaraLayout kLayoutJULGLIC(TipoGeracao::Mensal, "JULGLIC", {{"10", &kJulglic10}, {"30", &kJulglic30}});
+const DeclaraLayout kLayoutHOMOLIC(TipoGeracao::Mensal, "HOMOLIC", {{"10", &kHomolic10}, {"30", &kHomolic30}});
+const DeclaraLayout kLayoutPARELIC(TipoGeracao::Mensal, "PARELIC", {{"10", &kParelic}});
+
 // One line per opinion and winning item of its process.
 QString sqlPareceres() {
     return QStringLiteral("SELECT ") + kExercicio + QStringLiteral(" AS exercicioLicitacao, ") + kNroProcesso +

@@ -8,16 +8,26 @@ using namespace empenhos;
 
 namespace {
 
-const RegistroJunto kLQD10 = {"tipoRegistro", "codReduzido",  "codOrgao",      "codUnidadeSub",  "tpLiquidacao", "nroEmpenho",
-                              "dtEmpenho",    "dtLiquidacao", "nroLiquidacao", "vlLiquidacao", "cpfLiquidante"};
-const RegistroJunto kLQD11 = {"tipoRegistro", "codReduzido", "codFonteRecursos", "valorFonte"};
-const RegistroJunto kALQ10 = {"tipoRegistro",     "codReduzido",       "codOrgao",     "codUnidadeSub",
-                              "nroEmpenho",       "dtEmpenho",         "dtLiquidacao", "nroLiquidacao",
-                              "dtAnulacaoLiq",    "nroLiquidacaoANL",  "tpLiquidacao", "vlAnulado"};
-const RegistroJunto kALQ11 = {"tipoRegistro", "codReduzido", "codFonteRecursos", "valorAnuladoFonte"};
+const RegistroJunto kLQD10 = {{"tipoRegistro", "SF", 2}, {"codReduzido", "SF", 15}, {"codOrgao", "SF", 2},
+                              {"codUnidadeSub", "SF", 5}, {"tpLiquidacao", "SF", 1}, {"nroEmpenho", "SF", 22},
+                              {"dtEmpenho", "SF", 8}, {"dtLiquidacao", "SF", 8}, {"nroLiquidacao", "SF", 22},
+                              {"vlLiquidacao", "SF", 14}, {"cpfLiquidante", "SF", 11}};
+const RegistroJunto kLQD11 = {{"tipoRegistro", "SF", 2}, {"codReduzido", "SF", 15}, {"codFonteRecursos", "SF", 3},
+                              {"valorFonte", "SF", 14}};
+const RegistroJunto kALQ10 = {{"tipoRegistro", "SF", 2}, {"codReduzido", "SF", 15}, {"codOrgao", "SF", 2},
+                              {"codUnidadeSub", "SF", 5}, {"nroEmpenho", "SF", 22}, {"dtEmpenho", "SF", 8},
+                              {"dtLiquidacao", "SF", 8}, {"nroLiquidacao", "SF", 22}, {"dtAnulacaoLiq", "SF", 8},
+                              {"nroLiquidacaoANL", "SF", 22}, {"tpLiquidacao", "SF", 1}, {"vlAnulado", "SF", 14}};
+const RegistroJunto kALQ11 = {{"tipoRegistro", "SF", 2}, {"codReduzido", "SF", 15}, {"codFonteRecursos", "SF", 3},
+                              {"valorAnuladoFonte", "SF", 14}};
 // Prior-year expense detail of both files.
-const RegistroJunto kDetalhe12 = {"tipoRegistro", "codReduzido", "mesCompetencia", "exercicioCompetencia",
-                                  "vlDspExerAnt"};
+const RegistroJunto kDetalhe12 = {{"tipoRegistro", "SF", 2}, {"codReduzido", "SF", 15}, {"mesCompetencia", "SF", 2},
+                                  {"exercicioCompetencia", "SF", 4}, {"vlDspExerAnt", "SF", 14}};
+
+const DeclaraLayout kLayoutLQD(TipoGeracao::Mensal, "LQD",
+                               {{"10", &kLQD10}, {"11", &kLQD11}, {"12", &kDetalhe12}}, true);
+const DeclaraLayout kLayoutALQ(TipoGeracao::Mensal, "ALQ",
+                               {{"10", &kALQ10}, {"11", &kALQ11}, {"12", &kDetalhe12}}, true);
 
 const QString kSqlLiquidacoes = QStringLiteral(
     "SELECT   '10' AS TIPOREGISTRO,   RIGHT('0000000'||v.pkemp,7) || RIGHT('0000000'||v.numsub,7) as codreduzido,   "

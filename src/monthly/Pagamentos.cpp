@@ -9,26 +9,41 @@
 namespace {
 
 // Lines of these files are the values joined by the separator, without any
-// formatting to a width.
+// formatting to a width; the fields (type "SF") name and count them.
 struct RegistroJunto {
-    std::vector<const char*> campos;
+    Registro campos;
     bool separadorFinal = false;  // the line also ends with a separator
 };
 
-const RegistroJunto kOPS10 = {{"tipoRegistro", "codOrgao", "codUnidadeSub", "nroOP", "dtEmissaoOP", "vlOP",
-                               "especificacaoOP", "cpfResppgto"}};
-const RegistroJunto kOPS11 = {{"tipoRegistro", "codReduzidoOP", "codUnidadeSub", "nroOP", "dtEmissaoOP", "tipoOP",
-                               "nroEmpenho", "dtEmpenho", "nroLiquidacao", "dtLiquidacao", "codFonteRecursos", "vlOP",
-                               "tipoDocumentoCredor", "nroDocumento", "codOrgaoEmpOP", "codUnidadeEmpOP"},
-                              true};
-const RegistroJunto kOPS12 = {{"tipoRegistro", "codReduzidoOP", "tipoDocumentoOP", "nroDocumento", "codCTB",
-                               "codFonteCTB", "dtEmissao", "vlDocumento"}};
-const RegistroJunto kOPS13 = {{"tipoRegistro", "codReduzidoOP", "tipoRetencao", "descricaoRetencao", "vlRetencao"}};
-const RegistroJunto kAOP10 = {{"tipoRegistro", "codReduzido", "codOrgao", "codUnidadeSub", "nroOP", "dtPagamento",
-                               "nroAnulacaoOP", "dtAnulacaoOP", "vlAnulacaoOP"}};
-const RegistroJunto kAOP11 = {{"tipoRegistro", "codReduzido", "tipoPagamento", "nroEmpenho", "dtEmpenho",
-                               "nroLiquidacao", "dtLiquidacao", "codFonteRecursos", "vlAnulacaoFonte",
-                               "codOrgaoEmpOP", "codUnidadeEmpOP"}};
+const RegistroJunto kOPS10 = {{{"tipoRegistro", "SF", 2}, {"codOrgao", "SF", 2}, {"codUnidadeSub", "SF", 5},
+                               {"nroOP", "SF", 22}, {"dtEmissaoOP", "SF", 8}, {"vlOP", "SF", 14},
+                               {"especificacaoOP", "SF", 200}, {"cpfResppgto", "SF", 11}}};
+const RegistroJunto kOPS11 = {{{"tipoRegistro", "SF", 2}, {"codReduzidoOP", "SF", 15}, {"codUnidadeSub", "SF", 5},
+                               {"nroOP", "SF", 22}, {"dtEmissaoOP", "SF", 8}, {"tipoOP", "SF", 1},
+                               {"nroEmpenho", "SF", 22}, {"dtEmpenho", "SF", 8}, {"nroLiquidacao", "SF", 22},
+                               {"dtLiquidacao", "SF", 8}, {"codFonteRecursos", "SF", 3}, {"vlOP", "SF", 14},
+                               {"tipoDocumentoCredor", "SF", 1}, {"nroDocumento", "SF", 14}, {"codOrgaoEmpOP", "SF", 2},
+                               {"codUnidadeEmpOP", "SF", 5}}, true};
+const RegistroJunto kOPS12 = {{{"tipoRegistro", "SF", 2}, {"codReduzidoOP", "SF", 15}, {"tipoDocumentoOP", "SF", 2},
+                               {"nroDocumento", "SF", 14}, {"codCTB", "SF", 20}, {"codFonteCTB", "SF", 3},
+                               {"dtEmissao", "SF", 8}, {"vlDocumento", "SF", 14}}};
+const RegistroJunto kOPS13 = {{{"tipoRegistro", "SF", 2}, {"codReduzidoOP", "SF", 15}, {"tipoRetencao", "SF", 4},
+                               {"descricaoRetencao", "SF", 50}, {"vlRetencao", "SF", 14}}};
+const RegistroJunto kAOP10 = {{{"tipoRegistro", "SF", 2}, {"codReduzido", "SF", 15}, {"codOrgao", "SF", 2},
+                               {"codUnidadeSub", "SF", 5}, {"nroOP", "SF", 22}, {"dtPagamento", "SF", 8},
+                               {"nroAnulacaoOP", "SF", 22}, {"dtAnulacaoOP", "SF", 8}, {"vlAnulacaoOP", "SF", 14}}};
+const RegistroJunto kAOP11 = {{{"tipoRegistro", "SF", 2}, {"codReduzido", "SF", 15}, {"tipoPagamento", "SF", 1},
+                               {"nroEmpenho", "SF", 22}, {"dtEmpenho", "SF", 8}, {"nroLiquidacao", "SF", 22},
+                               {"dtLiquidacao", "SF", 8}, {"codFonteRecursos", "SF", 3}, {"vlAnulacaoFonte", "SF", 14},
+                               {"codOrgaoEmpOP", "SF", 2}, {"codUnidadeEmpOP", "SF", 5}}};
+
+const DeclaraLayout kLayoutOPS(TipoGeracao::Mensal, "OPS",
+                               {{"10", &kOPS10.campos},
+                                {"11", &kOPS11.campos, FormaLinha::JuncaoComSeparadorFinal},
+                                {"12", &kOPS12.campos},
+                                {"13", &kOPS13.campos}},
+                               true);
+const DeclaraLayout kLayoutAOP(TipoGeracao::Mensal, "AOP", {{"10", &kAOP10.campos}, {"11", &kAOP11.campos}}, true);
 
 QString junta(const Gerador& g, const RegistroJunto& r, const QStringList& valores) {
     if (qsizetype(r.campos.size()) != valores.size())

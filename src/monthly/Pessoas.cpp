@@ -13,6 +13,18 @@ namespace {
 const Registro kPessoa = {{"tipoRegistro", "TF", 2},  {"tipoDocumento", "TF", 1}, {"nroDocumento", "TF", 14},
                           {"nome", "ST", 120},        {"tipoCadastro", "TF", 1},  {"justificativaAlteracao", "ST", 1}};
 
+// The organ's lines are a plain join (juntaLinha): these name their fields.
+const Registro kOrgao10 = {
+    {"tipoRegistro", "SF", 2}, {"codOrgao", "SF", 2}, {"tipoOrgao", "SF", 2}, {"cnpjOrgao", "SF", 14}};
+const Registro kOrgao11 = {{"tipoRegistro", "SF", 2},       {"tipoResponsavel", "SF", 2}, {"carteiraIdent", "SF", 10},
+                           {"orgEmissorCi", "SF", 10},      {"cpf", "SF", 11},            {"crcContador", "SF", 11},
+                           {"ufCrcContador", "SF", 2},      {"cargoOrdenadorDespesa", "SF", 50},
+                           {"dtInicio", "SF", 8},           {"dtFinal", "SF", 8},         {"email", "SF", 50}};
+
+const DeclaraLayout kLayoutPESSOA(TipoGeracao::Mensal, "PESSOA", {{"10", &kPessoa}});
+const DeclaraLayout kLayoutORGAO(TipoGeracao::Mensal, "ORGAO", {{"10", &kOrgao10}, {"11", &kOrgao11}}, true);
+const DeclaraLayout kLayoutCONSOR(TipoGeracao::Mensal, "CONSOR", {});
+
 // Responsible persons: all of them as new registrations in January, and in
 // the other months those altered in that month. Creditors: every one
 // registered up to the end of the month as new, and those altered within

@@ -36,15 +36,32 @@ const Registro kRSP12 = {{"tipoRegistro", "TF", 2},
                          {"tipoDocumento", "TF", 1},
                          {"nroDocumento", "ST", 14}};
 
-const RegistroJunto kRSP11Mov = {"tipoRegistro",    "codReduzidoRSP",       "codFonteRecursos",
-                                 "vlOriginalFonte", "vlSaldoAntProceFonte", "vlSaldoAntNaoProcFonte"};
-const RegistroJunto kRSP20 = {"tipoRegistro",      "codReduzidoMov",   "codOrgao",          "dotOrig",
-                              "nroEmpenho",        "dtEmpenho",        "tipoDocumentoCredor", "nroDocumentoCredor",
-                              "nomeCredor",        "tipoRestosPagar",  "tipoMovimento",     "dtMovimentacao",
-                              "vlMovimentacao",    "vlSaldoAnterior",  "codOrgaoEncampAtribuic", "codUnidadeSubEncampAtribuic",
-                              "tipoAtoMovimentacao", "especieAtoMovimentacao", "dtAtoMovimentacao"};
-const RegistroJunto kRSP21 = {"tipoRegistro", "codReduzidoMov", "codFonteRecursos", "vlMovimentacaoFonte",
-                              "vlSaldoAnteriorFonte"};
+const RegistroJunto kRSP11Mov = {{"tipoRegistro", "SF", 2},         {"codReduzidoRSP", "SF", 15},
+                                 {"codFonteRecursos", "SF", 3},      {"vlOriginalFonte", "SF", 14},
+                                 {"vlSaldoAntProceFonte", "SF", 14}, {"vlSaldoAntNaoProcFonte", "SF", 14}};
+const RegistroJunto kRSP20 = {{"tipoRegistro", "SF", 2},           {"codReduzidoMov", "SF", 15},
+                              {"codOrgao", "SF", 2},               {"dotOrig", "SF", 21},
+                              {"nroEmpenho", "SF", 22},            {"dtEmpenho", "SF", 8},
+                              {"tipoDocumentoCredor", "SF", 1},    {"nroDocumentoCredor", "SF", 14},
+                              {"nomeCredor", "SF", 120},           {"tipoRestosPagar", "SF", 1},
+                              {"tipoMovimento", "SF", 1},          {"dtMovimentacao", "SF", 8},
+                              {"vlMovimentacao", "SF", 14},        {"vlSaldoAnterior", "SF", 14},
+                              {"codOrgaoEncampAtribuic", "SF", 2}, {"codUnidadeSubEncampAtribuic", "SF", 5},
+                              {"tipoAtoMovimentacao", "SF", 50},   {"especieAtoMovimentacao", "SF", 50},
+                              {"dtAtoMovimentacao", "SF", 8}};
+const RegistroJunto kRSP21 = {{"tipoRegistro", "SF", 2},        {"codReduzidoMov", "SF", 15},
+                              {"codFonteRecursos", "SF", 3},    {"vlMovimentacaoFonte", "SF", 14},
+                              {"vlSaldoAnteriorFonte", "SF", 14}};
+
+// January's records are formatted, the movements a plain join; after
+// January the "11" is a join too.
+const DeclaraLayout kLayoutRSP(TipoGeracao::Mensal, "RSP",
+                               {{"10", &kRSP10},
+                                {"11", &kRSP11},
+                                {"11", &kRSP11Mov, FormaLinha::Juncao},
+                                {"12", &kRSP12},
+                                {"20", &kRSP20, FormaLinha::Juncao},
+                                {"21", &kRSP21, FormaLinha::Juncao}});
 
 const QString kSqlRestos = QStringLiteral(
     "SELECT d.ano_resto as ExercicioEmpenho, d.nempg as NroEmpenho, d.datae as DtEmpenho, d.codlo_ant as CodLo_Ant, "

@@ -86,6 +86,49 @@ const QString kSqlBaixas = QStringLiteral(
 
 QString Junta(const QStringList& valores) { return valores.join(QLatin1Char(';')); }
 
+// The joined lines of NTF and CVC, named and counted for the layout check.
+const Registro kNTF10 = {
+    {"tipoRegistro", "SF", 2},         {"codNotaFiscal", "SF", 30},     {"codOrgao", "SF", 2},
+    {"nfNumero", "SF", 20},            {"nfSerie", "SF", 8},            {"tipoDocumento", "SF", 1},
+    {"nroDocumento", "SF", 14},        {"nomeCredor", "SF", 120},       {"nroInscEstadual", "SF", 30},
+    {"nroInscMunicipal", "SF", 30},    {"nomeMunicipio", "SF", 120},    {"cepMunicipio", "SF", 8},
+    {"ufCredor", "SF", 2},             {"notaFiscalEletronica", "SF", 1}, {"chaveAcesso", "SF", 44},
+    {"chaveAcessoMunicipal", "SF", 60}, {"nfAIDF", "SF", 15},           {"dtEmissaoNF", "SF", 8},
+    {"dtVencimentoNF", "SF", 8},       {"nfValorTotal", "SF", 14},      {"nfValorDesconto", "SF", 14},
+    {"nfValorLiquido", "SF", 14}};
+const Registro kNTF12 = {{"tipoRegistro", "SF", 2}, {"codNotaFiscal", "SF", 30}, {"codUnidadeSub", "SF", 5},
+                         {"dtEmpenho", "SF", 8},    {"nroEmpenho", "SF", 22},    {"dtLiquidacao", "SF", 8},
+                         {"nroLiquidacao", "SF", 22}};
+const Registro kCVC10 = {
+    {"tipoRegistro", "SF", 2}, {"codOrgao", "SF", 2},     {"codUnidadeSub", "SF", 5},   {"codVeiculo", "SF", 10},
+    {"tpVeiculo", "SF", 2},    {"subTipoVeiculo", "SF", 2}, {"descVeiculo", "SF", 100}, {"marca", "SF", 50},
+    {"modelo", "SF", 50},      {"ano", "SF", 4},          {"placa", "SF", 8},           {"chassi", "SF", 30},
+    {"nroRenavam", "SF", 11},  {"nroSerie", "SF", 20},    {"situacao", "SF", 2},        {"tipoDeslocamento", "SF", 2}};
+const Registro kCVC20 = {
+    {"tipoRegistro", "SF", 2},     {"codOrgao", "SF", 2},        {"codUnidadeSub", "SF", 5},
+    {"codVeiculo", "SF", 10},      {"origemGasto", "SF", 1},     {"codUnidadeSubEmpenho", "SF", 5},
+    {"nroEmpenho", "SF", 22},      {"dtEmpenho", "SF", 8},       {"tpDeslocamento", "SF", 2},
+    {"marcacaoInicial", "SF", 6},  {"marcacaoFinal", "SF", 6},   {"tipoGasto", "SF", 2},
+    {"qtdeUtilizada", "SF", 14},   {"vlGasto", "SF", 14},        {"dscPecasServicos", "SF", 50},
+    {"atestadoControle", "SF", 1}};
+const Registro kCVC30 = {{"tipoRegistro", "SF", 2},           {"codOrgao", "SF", 2},
+                         {"codUnidadeSub", "SF", 5},          {"codVeiculo", "SF", 10},
+                         {"nomeEstabelecimento", "SF", 250},  {"localidade", "SF", 250},
+                         {"qtdeDiasRodados", "SF", 2},        {"distanciaEstabelecimento", "SF", 6},
+                         {"numeroPassageiros", "SF", 3}};
+const Registro kCVC40 = {{"tipoRegistro", "SF", 2}, {"codOrgao", "SF", 2}, {"codUnidadeSub", "SF", 5},
+                         {"codVeiculo", "SF", 10},  {"tipoBaixa", "SF", 2}, {"descBaixa", "SF", 50}};
+
+const DeclaraLayout kLayoutOBELAC(TipoGeracao::Mensal, "OBELAC", {});
+const DeclaraLayout kLayoutAOB(TipoGeracao::Mensal, "AOB", {});
+const DeclaraLayout kLayoutNTF(TipoGeracao::Mensal, "NTF", {{"10", &kNTF10}, {"12", &kNTF12}}, true);
+const DeclaraLayout kLayoutCVC(TipoGeracao::Mensal, "CVC",
+                               {{"10", &kCVC10}, {"20", &kCVC20}, {"30", &kCVC30}, {"40", &kCVC40}}, true);
+const DeclaraLayout kLayoutDDC(TipoGeracao::Mensal, "DDC", {});
+const DeclaraLayout kLayoutPARPPS(TipoGeracao::Mensal, "PARPPS", {});
+const DeclaraLayout kLayoutDCLRF(TipoGeracao::Mensal, "DCLRF", {});
+const DeclaraLayout kLayoutCONSID(TipoGeracao::Mensal, "CONSID", {});
+
 // Money: two decimals with the decimal comma.
 QString Valor(const Campo& c) { return FormataValor(2, c.real()); }
 

@@ -407,11 +407,15 @@ TEST_F(JanelaGeradorTeste, ResultadoDaGeracaoEAbaDoLog) {
     }
 }
 
+// Lines of each file's declared layout: the run reads its files back at the
+// end and would warn about any other.
+const QString kLinhaIde = QStringLiteral("01338;18008001000148;01;01;2025;01;05012025; ;");
+
 void geraComAdvertencia(Gerador& g) {
     if (!g.IniciaArquivo(QStringLiteral("4.01 IDE - Identificação da Remessa"))) return;
     g.Contexto.ProximaEhAdvertencia = true;
     g.RegistraErro(QStringLiteral("CAMPO"), QStringLiteral("PROBLEMA"), QStringLiteral("COMO RESOLVER"));
-    g.GravaLinha(QStringLiteral("1;"));
+    g.GravaLinha(kLinhaIde);
     g.FinalizaArquivo();
 }
 
@@ -474,7 +478,7 @@ std::function<void()> g_cancela;
 
 void geraIde(Gerador& g) {
     if (!g.IniciaArquivo(QStringLiteral("4.01 IDE - Identificação da Remessa"))) return;
-    g.GravaLinha(QStringLiteral("1;"));
+    g.GravaLinha(kLinhaIde);
     if (g_momento == MomentoCancela::FimDoPrimeiroArquivo) QTimer::singleShot(0, g_cancela);
     g.FinalizaArquivo();
 }
@@ -483,7 +487,8 @@ void geraPessoa(Gerador& g) {
     if (!g.IniciaArquivo(QStringLiteral("4.02 PESSOA – Pessoas Físicas e Jurídicas (Novo)"))) return;
     Tabela& q = g.AbreConsulta(QStringLiteral("select empresa from tabempresa order by empresa"));
     for (bool primeira = true; !q.fim(); g.ProximoRegistro(), primeira = false) {
-        g.GravaLinha(q[QStringLiteral("EMPRESA")].texto() + QStringLiteral(";"));
+        g.GravaLinha(
+            QStringLiteral("10;2;%1;EMPRESA;1; ;").arg(q[QStringLiteral("EMPRESA")].texto(), 14, QLatin1Char('0')));
         if (primeira && g_momento == MomentoCancela::MeioDoSegundoArquivo) QTimer::singleShot(0, g_cancela);
     }
     g.FinalizaArquivo();
@@ -491,7 +496,7 @@ void geraPessoa(Gerador& g) {
 
 void geraOrgao(Gerador& g) {
     if (!g.IniciaArquivo(QStringLiteral("4.03 ORGAO - Órgão"))) return;
-    g.GravaLinha(QStringLiteral("3;"));
+    g.GravaLinha(QStringLiteral("10;02;01;18008001000148"));
     g.FinalizaArquivo();
 }
 

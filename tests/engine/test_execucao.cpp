@@ -24,14 +24,16 @@ void copiaAnexos(const MotorTeste& m) {
 }
 
 // Fills a file with one line; used to drive the run with several files.
+// Lines of each file's declared layout: the run reads its files back at the
+// end and would warn about any other.
 void geraPessoa(Gerador& g) {
     if (!g.IniciaArquivo(QStringLiteral("4.02 PESSOA – Pessoas Físicas e Jurídicas (Novo)"))) return;
-    g.GravaLinha(QStringLiteral("10;"));
+    g.GravaLinha(QStringLiteral("10;2;18008001000148;PESSOA;1; ;"));
     g.FinalizaArquivo();
 }
 void geraOrgao(Gerador& g) {
     if (!g.IniciaArquivo(QStringLiteral("4.03 ORGAO - Órgão"))) return;
-    g.GravaLinha(QStringLiteral("10;"));
+    g.GravaLinha(QStringLiteral("10;02;01;18008001000148"));
     g.FinalizaArquivo();
 }
 void falhaNoMeio(Gerador& g) {
@@ -61,7 +63,8 @@ private:
 void geraVariasLinhas(Gerador& g) {
     if (!g.IniciaArquivo(QStringLiteral("4.02 PESSOA – Pessoas Físicas e Jurídicas (Novo)"))) return;
     for (Tabela& q = g.AbreConsulta(QStringLiteral("select * from tabempresa")); !q.fim(); g.ProximoRegistro())
-        g.GravaLinha(QStringLiteral("10;") + q[QStringLiteral("EMPRESA")].texto() + QLatin1Char(';'));
+        g.GravaLinha(
+            QStringLiteral("10;2;%1;EMPRESA;1; ;").arg(q[QStringLiteral("EMPRESA")].texto(), 14, QLatin1Char('0')));
     g.FinalizaArquivo();
 }
 

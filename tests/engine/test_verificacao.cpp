@@ -76,6 +76,42 @@ TEST(VerificaLayout, CadaRegraDoLeiauteNumaLinha) {
     EXPECT_TRUE(semLeiaute.problemas.isEmpty());
 }
 
+// A formatted file with joined records, one of them ending with ";", and a
+// record type laid out two ways (formatted in one month, joined in another).
+const Registro kF10 = {{"tipoRegistro", "TF", 2}, {"codigo", "TF", 3}, {"nome", "ST", 5}};
+const Registro kJ11 = {{"tipoRegistro", "SF", 2}, {"a", "SF", 5}, {"b", "SF", 5}};
+const Registro kJ20 = {{"tipoRegistro", "SF", 2}, {"a", "SF", 5}};
+const LayoutArquivo kArquivoMisto{TipoGeracao::Mensal,
+                                  QStringLiteral("MIS"),
+                                  {{"10", &kF10},
+                                   {"10", &kJ11, FormaLinha::Juncao},
+                                   {"11", &kJ11, FormaLinha::JuncaoComSeparadorFinal},
+                                   {"20", &kJ20, FormaLinha::Juncao}},
+                                  false};
+
+TEST(VerificaLayout, RegistrosJuntadosEDuasFormasDoMesmoTipo) {
+    struct Caso {
+        const char* nome;
+        QByteArray dados;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"cada forma certa", "10;007;abc;\r\n10;x;y\r\n11;a; ;\r\n20;qualquer coisa\r\n99;\r\n", ""},
+        // the closest declaration gives the problems; on a tie, the first
+        {"formatado com defeito", "10;07;abc;\r\n", "1|codigo|campo numérico com 2 dígitos; o leiaute pede 3"},
+        {"nenhuma das duas", "10;x;y;z\r\n", "1||linha sem \";\" depois do último campo"},
+        {"dois defeitos no formatado", "10;07;abcdef;\r\n", "1||registro \"10\" com 4 campos; o leiaute pede 3"},
+        {"sem o ; final pedido", "11;a;b\r\n", "1||linha sem \";\" depois do último campo"},
+        {"campo a mais antes do ; final", "11;a;b;c;\r\n", "1||registro \"11\" com 4 campos; o leiaute pede 3"},
+        {"juntado sem ; final conta o campo vazio", "20;a;\r\n", "1||registro \"20\" com 3 campos; o leiaute pede 2"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(problemas(VerificaConteudo(&kArquivoMisto, QStringLiteral("MIS.CSV"), c.dados)),
+                  QString::fromUtf8(c.esperado));
+    }
+}
+
 TEST(VerificaLayout, TipoPeloNomeDaRemessaOuDaPasta) {
     TipoGeracao t = TipoGeracao::Planejamento;
     EXPECT_TRUE(TipoDoNome(QStringLiteral("/x/AM_01338_02_03_2025.ZIP"), t));
