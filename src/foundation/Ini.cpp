@@ -1,7 +1,6 @@
 #include "foundation/Ini.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 // Byte strings only: no wide-character build of the parser is needed.
 // The parser is compiled here, so the core needs no extra library.
@@ -12,6 +11,7 @@
 
 #include "foundation/Ansi.h"
 #include "foundation/Caminhos.h"
+#include "foundation/GravacaoSegura.h"
 
 // The suite's INI files are Windows-1252 bytes. SimpleIni in its non-UTF-8
 // mode keeps values as raw bytes; we decode them ourselves. A file that starts
@@ -93,9 +93,7 @@ void ArquivoIni::salva() {
         if (c == '\n') dados.append('\r');
         if (c != '\r') dados.append(c);
     }
-    QSaveFile f(d->caminho);
-    if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.commit())
-        throw ErroArquivo(QStringLiteral("Não foi possível gravar o arquivo: ") + d->caminho);
+    GravaArquivoSeguro(d->caminho, dados);
 }
 
 // ---------------------------------------------------------------------------
