@@ -8,6 +8,8 @@
 
 #include "foundation/GravacaoSegura.h"
 
+#include <unistd.h>
+
 namespace {
 
 QString motivoZip(zip_error_t* e) {
@@ -29,7 +31,9 @@ void removeRestos(const QString& temporario) {
 }  // namespace
 
 bool CompactaZip(const QString& destino, const QStringList& arquivos, QString* erro) {
-    const QString temporario = QFileInfo(destino).dir().filePath(QLatin1Char('.') + QFileInfo(destino).fileName() + QStringLiteral(".tmp"));
+    // A name of this process's own: two runs into one folder never share it.
+    const QString temporario = QFileInfo(destino).dir().filePath(QLatin1Char('.') + QFileInfo(destino).fileName() +
+                                                                QStringLiteral(".%1.tmp").arg(::getpid()));
     removeRestos(temporario);
     auto falha = [&](const QString& motivo) {
         if (erro) *erro = motivo;

@@ -128,8 +128,7 @@ bool Gerador::IniciaArquivo(const QString& rotulo) {
     // Written under a temporary name: a failed file never shows under its own.
     // The old file of the same name is replaced only when the new one is whole.
     m_caminhoFinal = QDir(pasta).filePath(Contexto.NomeArquivo);
-    m_arquivo = std::make_unique<GravadorArquivo>(
-        QDir(pasta).filePath(QLatin1Char('.') + Contexto.NomeArquivo + QStringLiteral(".tmp")), m_caminhoFinal);
+    m_arquivo = std::make_unique<GravadorArquivo>(m_caminhoFinal);
     m_buffer.clear();
     return true;
 }

@@ -96,16 +96,21 @@ bool SubstituiArquivo(const QString& origem, const QString& destino, QString* mo
 }
 
 void GravaArquivoSeguro(const QString& caminho, const QByteArray& dados) {
-    const QFileInfo info(caminho);
-    GravadorArquivo g(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".tmp")), caminho);
+    GravadorArquivo g(caminho);
     g.grava(dados);
     g.conclui();
 }
 
-GravadorArquivo::GravadorArquivo(const QString& temporario, const QString& final)
-    : m_temporario(temporario), m_final(final) {
-    m_fd = ::open(nomeSistema(temporario).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+GravadorArquivo::GravadorArquivo(const QString& final) : m_final(final) {
+    const QFileInfo info(final);
+    QByteArray modelo = nomeSistema(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
+    m_fd = ::mkostemp(modelo.data(), O_CLOEXEC);
     if (m_fd < 0) lanca(m_final, errno);
+    // mkostemp makes it private; the file gets the usual permissions instead
+    const mode_t mascara = ::umask(0);
+    ::umask(mascara);
+    ::fchmod(m_fd, 0666 & ~mascara);
+    m_temporario = QFile::decodeName(modelo);
 }
 
 GravadorArquivo::~GravadorArquivo() { abandona(); }

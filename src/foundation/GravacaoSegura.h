@@ -23,8 +23,10 @@ bool SubstituiArquivo(const QString& origem, const QString& destino, QString* mo
 // A file written piece by piece under a temporary name.
 class GravadorArquivo {
 public:
-    // Creates (truncating) the temporary file; ErroArquivo when it cannot.
-    GravadorArquivo(const QString& temporario, const QString& final);
+    // Creates a temporary file of a name of its own beside the final one
+    // (".<name>.XXXXXX"), so that two writers never share it; ErroArquivo
+    // when it cannot.
+    explicit GravadorArquivo(const QString& final);
     ~GravadorArquivo();  // abandons the file when not concluded
     GravadorArquivo(const GravadorArquivo&) = delete;
     GravadorArquivo& operator=(const GravadorArquivo&) = delete;
