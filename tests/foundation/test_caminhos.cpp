@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -220,11 +221,17 @@ TEST_F(CaminhosTest, TavoIniInutilizavelEAvisado) {
                                QByteArray(reinterpret_cast<const char*>(texto.utf16()), texto.size() * 2));
          },
          QStringLiteral("está gravado em UTF-16; grave-o novamente como texto ANSI (Windows-1252)")},
-        {"ilegível (uma pasta)", [](const QString& c) { QDir().mkpath(c); },
-         QStringLiteral("não pode ser lido (o caminho é uma pasta)")},
+        // root reads any file: this case only runs for other users
+        {"sem permissão de leitura",
+         [](const QString& c) {
+             gravaIni(c, {"[TAVO]", "Ano=2014"});
+             QFile::setPermissions(c, QFileDevice::WriteOwner);
+         },
+         QStringLiteral("não pode ser lido (sem permissão de leitura)")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
+        if (QString::fromUtf8(c.nome).startsWith(QStringLiteral("sem permissão")) && geteuid() == 0) continue;
         QDir(programa).removeRecursively();
         QDir().mkpath(programa);
         c.grava(programa + "TAVO.INI");
