@@ -62,20 +62,20 @@ TEST_F(OrgaosTeste, UocUnidadesComDotacaoOrcamentaria) {
         "INSERT INTO TABUNIDADE VALUES ('02', '08', '01', '020801', 'DE ENTIDADE NÃO CADASTRADA', 1)",
         // a short local code gives a short unit code, padded by the rendering
         "INSERT INTO TABUNIDADE VALUES ('02', '09', '01', '0209', 'CÓDIGO LOCAL INCOMPLETO', 2)",
-        "INSERT INTO DESDIS VALUES (1, 2, '01', '01', '01', 'N')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (1, 2, '01', '01', '01', 'N')",
         // two allocations of one entity give one line; another entity's, a second
-        "INSERT INTO DESDIS VALUES (2, 1, '02', '02', '01', 'N')",
-        "INSERT INTO DESDIS VALUES (3, 1, '02', '02', '01', 'N')",
-        "INSERT INTO DESDIS VALUES (4, 2, '02', '02', '01', 'N')",
-        "INSERT INTO DESDIS VALUES (5, 1, '02', '02', '02', 'N')",
-        "INSERT INTO DESDIS VALUES (6, 1, '02', '03', '01', 'N')",
-        "INSERT INTO DESDIS VALUES (7, 1, '02', '03', '02', 'N')",
-        "INSERT INTO DESDIS VALUES (8, 1, '02', '04', '01', 'N')",
-        "INSERT INTO DESDIS VALUES (9, 1, '02', '05', '01', 'N')",
-        "INSERT INTO DESDIS VALUES (10, 1, '02', '05', '02', 'N')",
-        "INSERT INTO DESDIS VALUES (11, 1, '02', '07', '01', 'S')",
-        "INSERT INTO DESDIS VALUES (12, 9, '02', '08', '01', 'N')",
-        "INSERT INTO DESDIS VALUES (13, 1, '02', '09', '01', 'N')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (2, 1, '02', '02', '01', 'N')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (3, 1, '02', '02', '01', 'N')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (4, 2, '02', '02', '01', 'N')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (5, 1, '02', '02', '02', 'N')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (6, 1, '02', '03', '01', 'N')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (7, 1, '02', '03', '02', 'N')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (8, 1, '02', '04', '01', 'N')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (9, 1, '02', '05', '01', 'N')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (10, 1, '02', '05', '02', 'N')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (11, 1, '02', '07', '01', 'S')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (12, 9, '02', '08', '01', 'N')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (13, 1, '02', '09', '01', 'N')",
     });
     InstrPlan_UOC(g);
 
