@@ -306,6 +306,14 @@ struct Conexao::Impl {
         QByteArray tpb;
         for (unsigned char b : {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait})
             tpb.append(char(b));
+        if (!reservadas.isEmpty()) {
+            // A clerk's window left open on one of these tables must not
+            // hang a run for ever: after a minute the wait becomes an error.
+            const quint32 segundos = 60;
+            tpb.append(char(isc_tpb_lock_timeout));
+            tpb.append(char(4));
+            for (int i = 0; i < 4; ++i) tpb.append(char((segundos >> (8 * i)) & 0xFF));
+        }
         for (const QString& tabela : reservadas) {
             const QByteArray nome = tabela.toUpper().toUtf8();
             tpb.append(char(isc_tpb_lock_write));

@@ -54,7 +54,8 @@ public:
     void inicia();
     // Starts a transaction that reserves the tables for protected write:
     // another transaction reserving one of them waits until this one ends,
-    // so check-then-write sequences on them cannot interleave.
+    // so check-then-write sequences on them cannot interleave. A wait of more
+    // than a minute for a table becomes an ErroBanco.
     void inicia(const QStringList& tabelasReservadas);
     void confirma();
     void desfaz();
