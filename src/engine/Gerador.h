@@ -14,6 +14,7 @@
 #include "engine/Observador.h"
 #include "foundation/DM.h"
 #include "monthly/CodigosCTB.h"
+#include "foundation/GravacaoSegura.h"
 
 // The choices of one run, as the window or the command line collected them.
 struct ParametrosExecucao {
@@ -27,10 +28,11 @@ struct ParametrosExecucao {
     bool semLicitacao = false;
 };
 
-enum class ResultadoExecucao { Sucesso, ComAdvertencias, ComErros, Recusada, Falha, Ocupado };
+// Cancelada: stopped by the user; the finished files stay, nothing is packed.
+enum class ResultadoExecucao { Sucesso, ComAdvertencias, ComErros, Recusada, Falha, Ocupado, Cancelada };
 
 // The control a refused run points the user to.
-enum class FocoRecusa { Nenhum, Tipo, Municipio, Pasta, DialogoPasta, Mes, Entidade, Lrf };
+enum class FocoRecusa { Nenhum, Tipo, Municipio, Pasta, DialogoPasta, Mes, Entidade, Lrf, Arquivos };
 
 class Gerador;
 using FuncaoGerador = void (*)(Gerador&);
@@ -101,6 +103,8 @@ public:
     // The copy of that archive kept in the history, and how it differs
     // from the last one sent.
     const ResultadoHistorico& Historico() const { return m_historico; }
+    // CSV files the last run wrote, in the order they were finished.
+    const QStringList& ArquivosGerados() const { return m_arquivosGerados; }
     // Generators of a type, in the court's order.
     static const QList<FuncaoGerador>& Ordem(TipoGeracao tipo);
     // Replaces the generators a type runs (tests drive the run driver with
@@ -116,7 +120,9 @@ private:
     void abandonaArquivo();
     void descarregaBuffer();
     void salvaLog();
-    void CompactaArquivos(const QString& nome);
+    bool preparaPastaSaida(const QString& pasta);
+    void atualizaBase();
+    bool CompactaArquivos(const QString& nome);
     // Reads the run's files back against their declared layouts; each
     // problem becomes a warning of the log.
     void VerificaArquivosGerados(TipoGeracao tipo);
@@ -134,7 +140,8 @@ private:
     int m_totalPartes = 0;
     int m_registrosFeitos = 0;
 
-    std::unique_ptr<QFile> m_arquivo;
+    std::unique_ptr<GravadorArquivo> m_arquivo;
     QString m_caminhoFinal;
+    QStringList m_arquivosGerados;
     QByteArray m_buffer;
 };

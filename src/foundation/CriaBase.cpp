@@ -55,9 +55,9 @@ void CriaBase(const QString& arquivoFdb, bool comDemo, const QString& pastaDb) {
 }
 
 QString PastaDb() {
-    const QString doPrograma = CaminhoNativo(PastaPrograma()) + QStringLiteral("db");
-    if (QFileInfo(doPrograma).isDir()) return doPrograma;
+    // The scripts that came with this program, never a db/ folder that happens
+    // to lie in the installation: those could be of another version or anything.
     const QString exe = pastaExecutavel();
-    if (!exe.isEmpty() && QFileInfo(exe + QStringLiteral("/db")).isDir()) return exe + QStringLiteral("/db");
+    if (!exe.isEmpty() && QFileInfo(exe + QStringLiteral("/db/schema")).isDir()) return exe + QStringLiteral("/db");
     return QStringLiteral(GERADOR_FONTE_DB);
 }

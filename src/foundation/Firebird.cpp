@@ -302,10 +302,26 @@ struct Conexao::Impl {
         });
     }
 
-    ITransaction* novaTransacao(ThrowStatusWrapper* st) {
-        static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                            isc_tpb_rec_version, isc_tpb_wait};
-        return att->startTransaction(st, sizeof tpb, tpb);
+    ITransaction* novaTransacao(ThrowStatusWrapper* st, const QStringList& reservadas = {}) {
+        QByteArray tpb;
+        for (unsigned char b : {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait})
+            tpb.append(char(b));
+        if (!reservadas.isEmpty()) {
+            // A clerk's window left open on one of these tables must not
+            // hang a run for ever: after a minute the wait becomes an error.
+            const quint32 segundos = 60;
+            tpb.append(char(isc_tpb_lock_timeout));
+            tpb.append(char(4));
+            for (int i = 0; i < 4; ++i) tpb.append(char((segundos >> (8 * i)) & 0xFF));
+        }
+        for (const QString& tabela : reservadas) {
+            const QByteArray nome = tabela.toUpper().toUtf8();
+            tpb.append(char(isc_tpb_lock_write));
+            tpb.append(char(nome.size()));
+            tpb.append(nome);
+            tpb.append(char(isc_tpb_protected));
+        }
+        return att->startTransaction(st, unsigned(tpb.size()), reinterpret_cast<const unsigned char*>(tpb.constData()));
     }
 
     // Runs f inside the explicit transaction, or inside one of its own that
@@ -869,6 +885,13 @@ void Conexao::inicia() {
     if (d->tra) throw ErroBanco(QStringLiteral("Já existe uma transação em andamento."));
     Estado es(d->cli->master);
     d->tra = d->protegido([&] { return d->novaTransacao(&es); });
+}
+
+void Conexao::inicia(const QStringList& tabelasReservadas) {
+    d->exigeConexao();
+    if (d->tra) throw ErroBanco(QStringLiteral("Já existe uma transação em andamento."));
+    Estado es(d->cli->master);
+    d->tra = d->protegido([&] { return d->novaTransacao(&es, tabelasReservadas); });
 }
 
 void Conexao::confirma() {

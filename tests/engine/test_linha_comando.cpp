@@ -10,6 +10,7 @@
 
 #include "BaseTeste.h"
 #include "MotorTeste.h"
+#include "foundation/Tabela.h"
 
 namespace {
 
@@ -113,6 +114,29 @@ TEST(LinhaDeComando, GerarWritesTheIdentificationArchiveAndLog) {
             EXPECT_TRUE(QFileInfo::exists(inst.pastaAno() + QStringLiteral("LOG_ERROS.XML")));
         }
     }
+}
+
+// criar-base uses the program's own scripts, not a db/ folder found in the
+// installation named by --instalacao.
+TEST(LinhaDeComando, CriarBaseUsesTheProgramsOwnScripts) {
+    QTemporaryDir instalacao;
+    QDir().mkpath(instalacao.filePath(QStringLiteral("db/schema")));
+    QFile f(instalacao.filePath(QStringLiteral("db/schema/001_estranho.sql")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CREATE TABLE ESTRANHA (X INTEGER);\n");
+    f.close();
+    const QString banco = instalacao.filePath(QStringLiteral("NOVA.FDB"));
+    int status = -1;
+    executa({QStringLiteral("--instalacao"), instalacao.path(), QStringLiteral("criar-base"), banco}, &status);
+    ASSERT_EQ(status, 0);
+    Conexao c;
+    c.conecta(ConfigBancoTeste(banco));
+    Tabela t;
+    c.consulta(QStringLiteral("SELECT COUNT(*) AS N FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ESTRANHA'"), t);
+    EXPECT_EQ(t[QStringLiteral("N")].inteiro(), 0);
+    c.consulta(QStringLiteral("SELECT COUNT(*) AS N FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'CADCLI'"), t);
+    EXPECT_EQ(t[QStringLiteral("N")].inteiro(), 1);
+    c.desconecta();
 }
 
 }  // namespace
