@@ -689,7 +689,9 @@ TEST_F(JanelaGeradorTeste, MunicipioAchadoPorParteDoNomeSemAcentos) {
                         a.startsWith(QString::fromUtf8(caso.digitado)))
                 << a.toStdString();
         }
-        if (caso.primeiro) EXPECT_EQ(achados.first(), QString::fromUtf8(caso.primeiro));
+        if (caso.primeiro) {
+            EXPECT_EQ(achados.first(), QString::fromUtf8(caso.primeiro));
+        }
     }
     EXPECT_TRUE(ProcuraMunicipios(QStringLiteral("uber")).contains(QStringLiteral("2162 - UBERLÂNDIA")));
     EXPECT_TRUE(ProcuraMunicipios(QStringLiteral("landia")).contains(QStringLiteral("2162 - UBERLÂNDIA")));
@@ -714,6 +716,7 @@ TEST_F(JanelaGeradorTeste, CaminhoDoArquivoGeradoAposAGeracao) {
     entidade(1, QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"), 1);
     QTemporaryDir saida;
     auto j = abre();
+    j->controlador().gerador.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE});
     EXPECT_TRUE(j->LabArquivoGerado->text().isEmpty());
     j->ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
     j->edEmpresa->setText(QStringLiteral("1"));
@@ -725,6 +728,7 @@ TEST_F(JanelaGeradorTeste, CaminhoDoArquivoGeradoAposAGeracao) {
     ASSERT_TRUE(QFile::exists(zip));
     EXPECT_EQ(j->LabArquivoGerado->text(), QStringLiteral("Arquivo gerado: ") + zip);
     EXPECT_TRUE(j->BtnAbrePasta->isEnabled());
+}
 
 TEST_F(JanelaGeradorTeste, NadaMarcadoRecusaSemTocarNaPasta) {
     entidade(1, QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"), 1);
