@@ -1,6 +1,8 @@
 #include "engine/Gerador.h"
 
 #include <QDateTime>
+
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 
@@ -137,10 +139,14 @@ bool Gerador::IniciaArquivo(const QString& rotulo) {
         throw ErroArquivo(QStringLiteral("Não foi possível criar o arquivo ") + m_caminhoFinal + QStringLiteral(": ") + erro);
     }
     m_buffer.clear();
+    m_linhasGravadas = 0;
     return true;
 }
 
 Tabela& Gerador::AbreConsulta(const QString& sql, const QVariantList& parametros) {
+    // the main query is read once, in order: its rows are kept packed
+    dm.CdsAux.fecha();
+    dm.CdsAux.defineCompacta(true);
     return AbreConsulta(sql, dm.CdsAux, parametros);
 }
 
@@ -169,14 +175,11 @@ Tabela& Gerador::AbreConsulta(const QString& sql, Tabela& destino, const QVarian
 
 void Gerador::GravaLinha(const QString& linha) {
     if (!m_arquivo) throw ErroArquivo(QStringLiteral("Nenhum arquivo aberto para gravação."));
-    QString saida;
-    saida.reserve(linha.size() + 8);
-    for (qsizetype i = 0; i < linha.size(); ++i) {
-        if (i > 0 && linha.at(i) == QLatin1Char(';') && linha.at(i - 1) == QLatin1Char(';')) saida += QLatin1Char(' ');
-        saida += linha.at(i);
-    }
-    m_buffer += ParaAnsi(saida);
+    const qsizetype inicio = m_buffer.size();
+    AcrescentaLinhaAnsi(m_buffer, linha);
     m_buffer += "\r\n";
+    // counted as the file would be read back: a line break inside a value counts
+    m_linhasGravadas += int(std::count(m_buffer.constData() + inicio, m_buffer.constData() + m_buffer.size(), '\n'));
     if (m_buffer.size() >= kTamanhoBuffer) descarregaBuffer();
     ++Contexto.LinhaAtual;
 }
@@ -216,7 +219,7 @@ void Gerador::FinalizaArquivo() {
     if (Zipar) dm.CdsNomesArquivos.acrescenta({m_caminhoFinal});
 
     ResultadoArquivo& linha = LstArqs.last();
-    linha.linhas = ContaLinhas(m_caminhoFinal);
+    linha.linhas = m_linhasGravadas;  // every line ends with a line break
     linha.data = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     linha.tamanho = tamanhoKb(QFileInfo(m_caminhoFinal).size());
     if (Contexto.ErrosArquivo > 0) {

@@ -73,6 +73,7 @@ public:
     Tabela& AbreConsulta(const QString& sql, Tabela& destino, const QVariantList& parametros = {});
     void GravaLinha(const QString& linha);
     void GravaRegistro(const Registro& layout, const QStringList& valores) { GravaLinha(MontaLinha(layout, valores)); }
+    void GravaRegistro(const Registro& layout, std::initializer_list<ValorLinha> valores) { GravaLinha(MontaLinha(layout, valores)); }
     void ProximoRegistro();
     void GravaRegistro99();
     void FinalizaArquivo();
@@ -129,4 +130,5 @@ private:
     std::unique_ptr<QFile> m_arquivo;
     QString m_caminhoFinal;
     QByteArray m_buffer;
+    int m_linhasGravadas = 0;  // line ends written to the current file
 };

@@ -197,6 +197,7 @@ void Tabela::salvaXml(const QString& caminho) const {
         throw ErroArquivo(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(Nativo(caminho), arquivo.errorString()));
 
     QXmlStreamWriter w(&arquivo);
+    desempacota();
     w.writeStartDocument(QStringLiteral("1.0"), true);
     w.writeStartElement(QStringLiteral("DATAPACKET"));
     w.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
@@ -310,6 +311,7 @@ void Tabela::carregaXml(const QString& caminho) {
     if (r.hasError()) throw erroXml();
 
     defineCampos(campos);
+    desempacota();
     m_linhas = std::move(linhas);
     m_sujo = true;
     m_aberta = true;
