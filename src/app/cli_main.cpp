@@ -143,7 +143,7 @@ int comandoGerar(const QCommandLineParser& p) {
 
     const ResultadoExecucao r = g.Executa(par);
     if (r == ResultadoExecucao::Recusada) return 2;
-    if (r == ResultadoExecucao::Falha) return 1;
+    if (r == ResultadoExecucao::Falha || r == ResultadoExecucao::Cancelada) return 1;
 
     for (const ResultadoArquivo& a : g.LstArqs)
         saida() << QStringLiteral("%1 %2 linhas %3 %4").arg(a.arquivo, -14).arg(a.linhas, 7).arg(a.tamanho, 14).arg(a.status).trimmed()

@@ -21,6 +21,7 @@ ControleGerador controleDoFoco(FocoRecusa foco) {
         case FocoRecusa::Mes: return ControleGerador::Mes;
         case FocoRecusa::Entidade: return ControleGerador::Entidade;
         case FocoRecusa::Lrf: return ControleGerador::Lrf;
+        case FocoRecusa::Arquivos: return ControleGerador::Arquivos;
         case FocoRecusa::DialogoPasta:
         case FocoRecusa::Nenhum: break;
     }
@@ -278,6 +279,7 @@ ResultadoExecucao ControladorGerador::BtnConfirmaClick() {
         case ResultadoExecucao::Sucesso:
         case ResultadoExecucao::ComAdvertencias:
         case ResultadoExecucao::ComErros:
+        case ResultadoExecucao::Cancelada:
             abaLogVisivel = true;
             if (r == ResultadoExecucao::ComErros) aba = AbaLog;
             confirmaHabilitado = true;

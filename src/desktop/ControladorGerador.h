@@ -7,7 +7,7 @@
 #include "engine/Gerador.h"
 
 // Controls of the generator window the rules point the user to.
-enum class ControleGerador { Nenhum, Tipo, Municipio, Pasta, Mes, Entidade, Lrf };
+enum class ControleGerador { Nenhum, Tipo, Municipio, Pasta, Mes, Entidade, Lrf, Arquivos };
 
 struct EntidadeEscolhida {
     QString empresa;

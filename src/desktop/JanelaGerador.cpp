@@ -437,6 +437,7 @@ void JanelaGerador::foca(ControleGerador controle) {
         case ControleGerador::Mes: alvo = ComboMes; break;
         case ControleGerador::Entidade: alvo = edEmpresa; break;
         case ControleGerador::Lrf: alvo = ComboLRF; break;
+        case ControleGerador::Arquivos: alvo = CheckTXT; break;
         case ControleGerador::Nenhum: break;
     }
     if (!alvo || !alvo->isEnabled()) return;

@@ -2,7 +2,7 @@
 
 #include "engine/Gerador.h"
 
-bool AtualizaBase(Gerador& g) {
+bool AtualizaBase(Gerador& g, QString* motivo) {
     struct Certidao {
         const char* marcador;
         const char* descricao;
@@ -13,18 +13,35 @@ bool AtualizaBase(Gerador& g) {
         {"INSS", "CERTIDÃO DE REGULARIDADE DO INSS (INSS)"},
         {"FGTS", "CERTIDÃO DE REGULARIDADE DO FGTS (FGTS)"},
     };
+    if (!g.dm.Conexao_.conectada()) g.dm.Conecta();
+    Conexao& c = g.dm.Conexao_;
     Tabela& aux = g.dm.CdsAux;
-    for (const Certidao& c : certidoes) {
+    try {
+        // Reserved: two runs at once would both find a marker missing and
+        // insert it twice; the second now waits and then finds it.
+        c.inicia({QStringLiteral("DESFORCRC_PADRAO")});
+        for (const Certidao& cert : certidoes) {
+            aux.fecha();
+            g.dm.Abre(aux, QStringLiteral("SELECT * FROM DesForCrc_Padrao WHERE DESCR LIKE '%(") +
+                               QString::fromLatin1(cert.marcador) + QStringLiteral(")%' "));
+            if (!aux.vazia()) continue;
+            aux.fecha();
+            g.dm.Abre(aux, QStringLiteral("SELECT Coalesce(MAX(CODIGO),0) + 1 AS UltimoCodigo FROM DesForCrc_Padrao "));
+            const qint64 codigo = aux[QStringLiteral("ULTIMOCODIGO")].inteiro();
+            if (c.executa(QStringLiteral("INSERT INTO DesForCrc_Padrao ( Codigo, Descr ) VALUES ( ?, ? )"),
+                          {codigo, QString::fromUtf8(cert.descricao)}) != 1)
+                throw ErroBanco(QStringLiteral("nenhuma linha incluída em DesForCrc_Padrao"));
+        }
+        c.confirma();
+    } catch (const Erro& e) {
+        try {
+            c.desfaz();
+        } catch (const Erro&) {
+            // the failure above is the one to report
+        }
         aux.fecha();
-        g.dm.Abre(aux, QStringLiteral("SELECT * FROM DesForCrc_Padrao WHERE DESCR LIKE '%(") +
-                           QString::fromLatin1(c.marcador) + QStringLiteral(")%' "));
-        if (!aux.vazia()) continue;
-        aux.fecha();
-        g.dm.Abre(aux, QStringLiteral("SELECT Coalesce(MAX(CODIGO),0) + 1 AS UltimoCodigo FROM DesForCrc_Padrao "));
-        // Code and description are the program's own values: spliced as they are.
-        const QString codigo = QString::number(aux[QStringLiteral("ULTIMOCODIGO")].inteiro());
-        g.ExecutaSQL(QStringLiteral("INSERT INTO DesForCrc_Padrao ( Codigo, Descr ) VALUES ( ") + codigo +
-                     QStringLiteral(", '") + QString::fromUtf8(c.descricao) + QStringLiteral("' )"));
+        if (motivo) *motivo = e.texto();
+        return false;
     }
     aux.fecha();
     return true;

@@ -6,12 +6,38 @@
 #include <QFile>
 #include <QFileInfo>
 
-bool CompactaZip(const QString& destino, const QStringList& arquivos, QString* erro) {
-    const QString temporario = QFileInfo(destino).dir().filePath(QLatin1Char('.') + QFileInfo(destino).fileName() + QStringLiteral(".tmp"));
+#include "foundation/GravacaoSegura.h"
+
+#include <unistd.h>
+
+namespace {
+
+QString motivoZip(zip_error_t* e) {
+    const int sistema = zip_error_code_system(e);
+    if (zip_error_system_type(e) == ZIP_ET_SYS && sistema != 0) return MotivoErroSistema(sistema);
+    return QString::fromLocal8Bit(zip_error_strerror(e));
+}
+
+// libzip writes beside its target under "<name>.XXXXXX"; a failed close can
+// leave that file behind.
+void removeRestos(const QString& temporario) {
+    const QFileInfo info(temporario);
+    QDir pasta = info.dir();
+    for (const QString& nome : pasta.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
+        pasta.remove(nome);
     QFile::remove(temporario);
+}
+
+}  // namespace
+
+bool CompactaZip(const QString& destino, const QStringList& arquivos, QString* erro) {
+    // A name of this process's own: two runs into one folder never share it.
+    const QString temporario = QFileInfo(destino).dir().filePath(QLatin1Char('.') + QFileInfo(destino).fileName() +
+                                                                QStringLiteral(".%1.tmp").arg(::getpid()));
+    removeRestos(temporario);
     auto falha = [&](const QString& motivo) {
         if (erro) *erro = motivo;
-        QFile::remove(temporario);
+        removeRestos(temporario);
         return false;
     };
     int codigo = 0;
@@ -19,7 +45,7 @@ bool CompactaZip(const QString& destino, const QStringList& arquivos, QString* e
     if (!zip) {
         zip_error_t e;
         zip_error_init_with_code(&e, codigo);
-        const QString motivo = QString::fromLocal8Bit(zip_error_strerror(&e));
+        const QString motivo = motivoZip(&e);
         zip_error_fini(&e);
         return falha(motivo);
     }
@@ -29,18 +55,19 @@ bool CompactaZip(const QString& destino, const QStringList& arquivos, QString* e
         zip_int64_t indice = fonte ? zip_file_add(zip, nome.constData(), fonte, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS) : -1;
         if (indice < 0) {
             if (fonte) zip_source_free(fonte);
-            const QString motivo = QString::fromLocal8Bit(zip_strerror(zip));
+            const QString motivo = QFileInfo(arquivo).fileName() + QStringLiteral(": ") + motivoZip(zip_get_error(zip));
             zip_discard(zip);
             return falha(motivo);
         }
         zip_set_file_compression(zip, zip_uint64_t(indice), ZIP_CM_DEFLATE, 0);
     }
     if (zip_close(zip) != 0) {
-        const QString motivo = QString::fromLocal8Bit(zip_strerror(zip));
+        const QString motivo = motivoZip(zip_get_error(zip));
         zip_discard(zip);
         return falha(motivo);
     }
-    QFile::remove(destino);
-    if (!QFile::rename(temporario, destino)) return falha(QStringLiteral("não foi possível renomear ") + temporario);
+    // The old archive is replaced only by a complete one that reached the disk.
+    QString motivo;
+    if (!SincronizaArquivo(temporario, &motivo) || !SubstituiArquivo(temporario, destino, &motivo)) return falha(motivo);
     return true;
 }

@@ -129,15 +129,9 @@ bool Gerador::IniciaArquivo(const QString& rotulo) {
     m_observador->processaEventos();
 
     // Written under a temporary name: a failed file never shows under its own.
+    // The old file of the same name is replaced only when the new one is whole.
     m_caminhoFinal = QDir(pasta).filePath(Contexto.NomeArquivo);
-    if (QFileInfo::exists(m_caminhoFinal) && !QFile::remove(m_caminhoFinal))
-        throw ErroArquivo(QStringLiteral("Não foi possível apagar o arquivo ") + m_caminhoFinal);
-    m_arquivo = std::make_unique<QFile>(QDir(pasta).filePath(QLatin1Char('.') + Contexto.NomeArquivo + QStringLiteral(".tmp")));
-    if (!m_arquivo->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const QString erro = m_arquivo->errorString();
-        m_arquivo.reset();
-        throw ErroArquivo(QStringLiteral("Não foi possível criar o arquivo ") + m_caminhoFinal + QStringLiteral(": ") + erro);
-    }
+    m_arquivo = std::make_unique<GravadorArquivo>(m_caminhoFinal);
     m_buffer.clear();
     m_linhasGravadas = 0;
     return true;
@@ -186,9 +180,7 @@ void Gerador::GravaLinha(const QString& linha) {
 
 void Gerador::descarregaBuffer() {
     if (!m_arquivo || m_buffer.isEmpty()) return;
-    if (m_arquivo->write(m_buffer) != m_buffer.size())
-        throw ErroArquivo(QStringLiteral("Erro ao gravar o arquivo ") + m_caminhoFinal + QStringLiteral(": ") +
-                          m_arquivo->errorString());
+    m_arquivo->grava(m_buffer);
     m_buffer.clear();
 }
 
@@ -209,13 +201,10 @@ void Gerador::FinalizaArquivo() {
 
     if (!m_arquivo) throw ErroArquivo(QStringLiteral("Nenhum arquivo aberto para gravação."));
     descarregaBuffer();
-    if (!m_arquivo->flush()) throw ErroArquivo(QStringLiteral("Erro ao gravar o arquivo ") + m_caminhoFinal);
-    m_arquivo->close();
-    if (!m_arquivo->rename(m_caminhoFinal))
-        throw ErroArquivo(QStringLiteral("Não foi possível gravar o arquivo ") + m_caminhoFinal + QStringLiteral(": ") +
-                          m_arquivo->errorString());
+    m_arquivo->conclui();
     m_arquivo.reset();
 
+    m_arquivosGerados.append(m_caminhoFinal);
     if (Zipar) dm.CdsNomesArquivos.acrescenta({m_caminhoFinal});
 
     ResultadoArquivo& linha = LstArqs.last();
@@ -240,8 +229,7 @@ void Gerador::FinalizaArquivo() {
 
 void Gerador::abandonaArquivo() {
     if (!m_arquivo) return;
-    m_arquivo->close();
-    m_arquivo->remove();
+    m_arquivo->abandona();
     m_arquivo.reset();
     m_buffer.clear();
 }
@@ -383,10 +371,42 @@ bool Gerador::valida(const ParametrosExecucao& p, TipoGeracao tipo) {
 
 void Gerador::salvaLog() { Log.salva(LogValidacao::Arquivo()); }
 
+// The remittance's folder must exist and take files before the saved log
+// of the last run is given up.
+bool Gerador::preparaPastaSaida(const QString& pasta) {
+    const QString nativa = CaminhoNativo(pasta);
+    QString motivo;
+    if (!QFileInfo(nativa).isDir() && !QDir().mkdir(nativa)) {
+        mensagens.mostra(QStringLiteral("Erro"), QStringLiteral("Não é possível criar o diretório: ") + nativa, Icone::Erro);
+        return false;
+    }
+    if (!PastaGravavel(nativa, &motivo)) {
+        mensagens.mostra(QStringLiteral("Erro"),
+                         QStringLiteral("Não é possível gravar na pasta ") + nativa + QStringLiteral(": ") + motivo + QLatin1Char('.'),
+                         Icone::Erro);
+        return false;
+    }
+    return true;
+}
+
+// A failed upgrade does not stop the run, but the clerk must know: it is
+// one error of the run, in the log.
+void Gerador::atualizaBase() {
+    QString motivo;
+    if (AtualizaBase(*this, &motivo)) return;
+    Contexto.CodArquivo = QStringLiteral("BASE");
+    Contexto.LinhaAtual = 0;
+    RegistraErro(QStringLiteral("ATUALIZAÇÃO DA BASE DE DADOS"),
+                 QStringLiteral("NÃO FOI POSSÍVEL INCLUIR AS CERTIDÕES PADRÃO DOS FORNECEDORES. MOTIVO: ") + motivo,
+                 QStringLiteral("NADA FOI ALTERADO NA BASE DE DADOS. CORRIJA O MOTIVO INDICADO E GERE OS ARQUIVOS NOVAMENTE."));
+    Contexto.CodArquivo.clear();
+}
+
 ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
     if (m_emExecucao) return ResultadoExecucao::Ocupado;
     m_foco = FocoRecusa::Nenhum;
     m_arquivoZip.clear();
+    m_arquivosGerados.clear();
 
     bool ok = false;
     bool logRecriado = false;
@@ -394,6 +414,12 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
     if (!ok) {
         recusa(QLatin1Char('\'') + p.entidade + QStringLiteral("' não é um valor inteiro válido"), FocoRecusa::Entidade,
                Icone::Erro, QStringLiteral("Erro"));
+        return ResultadoExecucao::Recusada;
+    }
+    // Nothing to generate: nothing is touched, the last archive and log stay.
+    if (ArquivosMarcados() == 0) {
+        recusa(QStringLiteral("Nenhum arquivo foi marcado para geração. Marque pelo menos um arquivo da lista."),
+               FocoRecusa::Arquivos);
         return ResultadoExecucao::Recusada;
     }
 
@@ -408,8 +434,6 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
         Contexto.NaoExportarLicitacao = p.semLicitacao;
         SqlEco.clear();
         Zipar = p.zipar;
-
-        AtualizaBase(*this);
         Contexto.ArquivosComLog.clear();
 
         ParametrosGerador escolhas;
@@ -431,15 +455,26 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
             return ResultadoExecucao::Recusada;
         }
 
+        QString pasta = p.pasta;
+        if (!pasta.endsWith(QLatin1Char('\\')) && !pasta.endsWith(QLatin1Char('/'))) pasta += QLatin1Char('\\');
+        static const char* subpastas[] = {"INSTR_PLAN\\", "INCL_PROG\\", "ACOMP_MENS\\"};
+        Contexto.PastaSaida = pasta + QString::fromLatin1(subpastas[int(tipo)]);
+        if (!preparaPastaSaida(Contexto.PastaSaida)) {
+            m_emExecucao = false;
+            return ResultadoExecucao::Falha;
+        }
+
         Contexto.Interromper = false;
         m_rotuloArquivo = QStringLiteral("Iniciando Processo...");
         m_observador->rotulos(m_rotuloArquivo, m_rotuloArquivo);
 
-        const QString arquivoLog = LogValidacao::Arquivo();
-        if (QFileInfo::exists(arquivoLog)) QFile::remove(arquivoLog);
+        // The saved log is replaced in one step, never deleted first.
         Log.recria();
-        Log.salva(arquivoLog);
+        salvaLog();
         logRecriado = true;
+
+        // After validation: a refused run leaves the database as it was.
+        atualizaBase();
 
         dm.AbreCliente();
         Contexto.Exercicio = dm.CdsCliente.vazia() ? QString() : dm.CdsCliente[QStringLiteral("MEXER")].texto().trimmed();
@@ -454,11 +489,6 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
         LstArqs.clear();
         m_parte = 0;
         m_totalPartes = ArquivosMarcados();
-
-        QString pasta = p.pasta;
-        if (!pasta.endsWith(QLatin1Char('\\')) && !pasta.endsWith(QLatin1Char('/'))) pasta += QLatin1Char('\\');
-        static const char* subpastas[] = {"INSTR_PLAN\\", "INCL_PROG\\", "ACOMP_MENS\\"};
-        Contexto.PastaSaida = pasta + QString::fromLatin1(subpastas[int(tipo)]);
 
         if (tipo == TipoGeracao::Mensal) CarregaCodigosCTB(*this);
         const QList<FuncaoGerador>& ordem = m_ordem[int(tipo)].isEmpty() ? Ordem(tipo) : m_ordem[int(tipo)];
@@ -477,7 +507,25 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
                 break;
         }
         VerificaArquivosGerados(tipo);
-        CompactaArquivos(Contexto.NomeRemessa + QStringLiteral(".ZIP"));
+
+        // A cancelled run is incomplete: it must not replace the last archive.
+        if (Contexto.Interromper) {
+            salvaLog();
+            mensagens.mostra(QStringLiteral("Atenção"),
+                             QStringLiteral("Geração cancelada. Os arquivos concluídos ficaram na pasta ") + PastaSaidaNativa() +
+                                 QStringLiteral(" sem compactar; o arquivo compactado anterior foi mantido."),
+                             Icone::Aviso);
+            m_observador->rotulos(QString(), QString());
+            m_emExecucao = false;
+            return ResultadoExecucao::Cancelada;
+        }
+
+        if (!CompactaArquivos(Contexto.NomeRemessa + QStringLiteral(".ZIP"))) {
+            salvaLog();
+            m_observador->rotulos(QString(), QString());
+            m_emExecucao = false;
+            return ResultadoExecucao::Falha;
+        }
 
         ResultadoExecucao resultado;
         if (Contexto.ErrosRemessa > 0) {
@@ -494,15 +542,10 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
         salvaLog();
         Log.tabela().primeiro();
 
-        if (Zipar) {
-            if (QFileInfo::exists(m_arquivoZip)) {
-                Tabela& nomes = dm.CdsNomesArquivos;
-                for (int i = 0; i < nomes.totalLinhas(); ++i) QFile::remove(nomes.valor(i, 0).toString());
-            } else if (!LstArqs.isEmpty()) {
-                mensagens.mostra(QStringLiteral("Atenção"),
-                                 QStringLiteral("Não foi possível zipar os arquivos!!\rOs mesmos deverão ser zipados manualmente"),
-                                 Icone::Aviso);
-            }
+        // Only what is safely in the archive is removed.
+        if (Zipar && !m_arquivoZip.isEmpty()) {
+            Tabela& nomes = dm.CdsNomesArquivos;
+            for (int i = 0; i < nomes.totalLinhas(); ++i) QFile::remove(nomes.valor(i, 0).toString());
         }
         m_observador->rotulos(QString(), QString());
         m_emExecucao = false;
@@ -545,15 +588,23 @@ void Gerador::VerificaArquivosGerados(TipoGeracao tipo) {
     }
 }
 
-void Gerador::CompactaArquivos(const QString& nome) {
+// Packs exactly the CSV files this run wrote. The old archive is replaced
+// only by a complete new one; false (with the message shown) when the
+// archive could not be made.
+bool Gerador::CompactaArquivos(const QString& nome) {
+    if (m_arquivosGerados.isEmpty()) return true;
     const QString pasta = PastaSaidaNativa();
     QString destino = QDir(pasta).filePath(nome);
     if (QFileInfo(destino).suffix().compare(QStringLiteral("zip"), Qt::CaseInsensitive) != 0) destino += QStringLiteral(".zip");
-    if (QFileInfo::exists(destino)) QFile::remove(destino);
-    QDir dir(pasta);
-    QStringList arquivos;
-    for (const QFileInfo& fi : dir.entryInfoList({QStringLiteral("*.CSV")}, QDir::Files, QDir::Name))
-        arquivos << fi.absoluteFilePath();
-    if (arquivos.isEmpty()) return;
-    if (CompactaZip(destino, arquivos)) m_arquivoZip = destino;
+    QString motivo;
+    if (CompactaZip(destino, m_arquivosGerados, &motivo)) {
+        m_arquivoZip = destino;
+        return true;
+    }
+    mensagens.mostra(QStringLiteral("Erro"),
+                     QStringLiteral("Não foi possível zipar os arquivos!!\rOs mesmos deverão ser zipados manualmente.\rMotivo: ") +
+                         motivo + QStringLiteral("\rO arquivo compactado anterior (") + destino +
+                         QStringLiteral(") foi mantido."),
+                     Icone::Erro);
+    return false;
 }

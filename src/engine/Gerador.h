@@ -12,6 +12,7 @@
 #include "engine/LogValidacao.h"
 #include "engine/Observador.h"
 #include "foundation/DM.h"
+#include "foundation/GravacaoSegura.h"
 #include "monthly/CodigosCTB.h"
 
 // The choices of one run, as the window or the command line collected them.
@@ -26,10 +27,11 @@ struct ParametrosExecucao {
     bool semLicitacao = false;
 };
 
-enum class ResultadoExecucao { Sucesso, ComAdvertencias, ComErros, Recusada, Falha, Ocupado };
+// Cancelada: stopped by the user; the finished files stay, nothing is packed.
+enum class ResultadoExecucao { Sucesso, ComAdvertencias, ComErros, Recusada, Falha, Ocupado, Cancelada };
 
 // The control a refused run points the user to.
-enum class FocoRecusa { Nenhum, Tipo, Municipio, Pasta, DialogoPasta, Mes, Entidade, Lrf };
+enum class FocoRecusa { Nenhum, Tipo, Municipio, Pasta, DialogoPasta, Mes, Entidade, Lrf, Arquivos };
 
 class Gerador;
 using FuncaoGerador = void (*)(Gerador&);
@@ -95,6 +97,8 @@ public:
     void Cancela();
     // Archive written by the last run (native path), empty when none.
     const QString& ArquivoZip() const { return m_arquivoZip; }
+    // CSV files the last run wrote, in the order they were finished.
+    const QStringList& ArquivosGerados() const { return m_arquivosGerados; }
     // Generators of a type, in the court's order.
     static const QList<FuncaoGerador>& Ordem(TipoGeracao tipo);
     // Replaces the generators a type runs (tests drive the run driver with
@@ -110,7 +114,9 @@ private:
     void abandonaArquivo();
     void descarregaBuffer();
     void salvaLog();
-    void CompactaArquivos(const QString& nome);
+    bool preparaPastaSaida(const QString& pasta);
+    void atualizaBase();
+    bool CompactaArquivos(const QString& nome);
     // Reads the run's files back against their declared layouts; each
     // problem becomes a warning of the log.
     void VerificaArquivosGerados(TipoGeracao tipo);
@@ -127,8 +133,9 @@ private:
     int m_totalPartes = 0;
     int m_registrosFeitos = 0;
 
-    std::unique_ptr<QFile> m_arquivo;
+    std::unique_ptr<GravadorArquivo> m_arquivo;
     QString m_caminhoFinal;
+    QStringList m_arquivosGerados;
     QByteArray m_buffer;
     int m_linhasGravadas = 0;  // line ends written to the current file
 };

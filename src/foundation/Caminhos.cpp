@@ -41,7 +41,9 @@ struct ConfigTavo {
 };
 
 ConfigTavo leConfigTavo() {
-    const ArquivoIni ini(CaminhoTavoIni());
+    const QString arquivo = CaminhoTavoIni();
+    const ArquivoIni ini(arquivo);
+    VerificaTavoIni(ini, arquivo);
     const QString s = QStringLiteral("TAVO");
     ConfigTavo c;
     c.ano = ini.le(s, "Ano");
@@ -200,6 +202,21 @@ QString PastaConfiguracao(const QString& arquivo, bool forcaCopia) {
             return programa;
     }
     return existeArquivo(LocalizaArquivo(pastaUsuario, arquivo)) ? pastaUsuario : programa;
+}
+
+void VerificaTavoIni(const ArquivoIni& ini, const QString& arquivo) {
+    // A missing file reads as empty, as the suite's own programs take it.
+    if (!ini.existe()) return;
+    const QString onde = QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath());
+    QString motivo;
+    if (!ini.erroLeitura().isEmpty())
+        motivo = QStringLiteral("não pode ser lido (") + ini.erroLeitura() + QLatin1Char(')');
+    else if (ini.utf16())
+        motivo = QStringLiteral("está gravado em UTF-16; grave-o novamente como texto ANSI (Windows-1252)");
+    else if (!ini.temSecao(QStringLiteral("TAVO")))
+        motivo = QStringLiteral("não tem a seção [TAVO]");
+    if (!motivo.isEmpty())
+        throw ErroArquivo(QStringLiteral("O arquivo de configuração TAVO.INI ") + motivo + QStringLiteral(": ") + onde);
 }
 
 QString CaminhoTavoIni() {

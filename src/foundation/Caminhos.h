@@ -37,3 +37,9 @@ QString LocalizaArquivo(const QString& pasta, const QString& nome);
 
 // Native path of the TAVO.INI that the path codes are read from.
 QString CaminhoTavoIni();
+
+class ArquivoIni;
+// ErroArquivo naming the file and its path when TAVO.INI is there but cannot
+// be used: unreadable, written in UTF-16, or without its [TAVO] section
+// (the folders would otherwise silently become relative ones).
+void VerificaTavoIni(const ArquivoIni& ini, const QString& arquivo);

@@ -302,10 +302,18 @@ struct Conexao::Impl {
         });
     }
 
-    ITransaction* novaTransacao(ThrowStatusWrapper* st) {
-        static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                            isc_tpb_rec_version, isc_tpb_wait};
-        return att->startTransaction(st, sizeof tpb, tpb);
+    ITransaction* novaTransacao(ThrowStatusWrapper* st, const QStringList& reservadas = {}) {
+        QByteArray tpb;
+        for (unsigned char b : {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait})
+            tpb.append(char(b));
+        for (const QString& tabela : reservadas) {
+            const QByteArray nome = tabela.toUpper().toUtf8();
+            tpb.append(char(isc_tpb_lock_write));
+            tpb.append(char(nome.size()));
+            tpb.append(nome);
+            tpb.append(char(isc_tpb_protected));
+        }
+        return att->startTransaction(st, unsigned(tpb.size()), reinterpret_cast<const unsigned char*>(tpb.constData()));
     }
 
     // Runs f inside the explicit transaction, or inside one of its own that
@@ -918,6 +926,13 @@ void Conexao::inicia() {
     if (d->tra) throw ErroBanco(QStringLiteral("Já existe uma transação em andamento."));
     Estado es(d->cli->master);
     d->tra = d->protegido([&] { return d->novaTransacao(&es); });
+}
+
+void Conexao::inicia(const QStringList& tabelasReservadas) {
+    d->exigeConexao();
+    if (d->tra) throw ErroBanco(QStringLiteral("Já existe uma transação em andamento."));
+    Estado es(d->cli->master);
+    d->tra = d->protegido([&] { return d->novaTransacao(&es, tabelasReservadas); });
 }
 
 void Conexao::confirma() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
@@ -52,6 +53,10 @@ public:
     void criaBanco(const ConfigConexao& config);
 
     void inicia();
+    // Starts a transaction that reserves the tables for protected write:
+    // another transaction reserving one of them waits until this one ends,
+    // so check-then-write sequences on them cannot interleave.
+    void inicia(const QStringList& tabelasReservadas);
     void confirma();
     void desfaz();
     bool emTransacao() const;

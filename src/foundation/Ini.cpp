@@ -1,7 +1,7 @@
 #include "foundation/Ini.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 // Byte strings only: no wide-character build of the parser is needed.
 // The parser is compiled here, so the core needs no extra library.
@@ -12,12 +12,16 @@
 
 #include "foundation/Ansi.h"
 #include "foundation/Caminhos.h"
+#include "foundation/GravacaoSegura.h"
 
 // The suite's INI files are Windows-1252 bytes. SimpleIni in its non-UTF-8
 // mode keeps values as raw bytes; we decode them ourselves. A file that starts
 // with a UTF-8 signature is read and written as UTF-8 instead.
 struct ArquivoIni::Impl {
     QString caminho;
+    bool existe = false;
+    bool utf16 = false;
+    QString erroLeitura;
     CSimpleIniA ini{false, false, false};
 
     QByteArray codifica(const QString& texto) const {
@@ -37,10 +41,24 @@ ArquivoIni::ArquivoIni(const QString& caminho) : d(std::make_unique<Impl>()) {
     d->ini.SetUnicode(false);
     d->ini.SetSpaces(false);  // "key=value", as Windows writes it
     QFile f(caminho);
-    if (f.open(QIODevice::ReadOnly)) {
+    d->existe = f.exists();
+    if (QFileInfo(caminho).isDir()) {
+        d->erroLeitura = QStringLiteral("o caminho é uma pasta");
+    } else if (f.open(QIODevice::ReadOnly)) {
         const QByteArray dados = f.readAll();
-        d->ini.LoadData(dados.constData(), size_t(dados.size()));
+        // Byte strings only: a UTF-16 file would read as nothing at all.
+        d->utf16 = dados.startsWith("\xFF\xFE") || dados.startsWith("\xFE\xFF") || dados.left(512).contains('\0');
+        if (!d->utf16) d->ini.LoadData(dados.constData(), size_t(dados.size()));
+    } else if (d->existe) {
+        d->erroLeitura = QStringLiteral("sem permissão de leitura");
     }
+}
+
+bool ArquivoIni::existe() const { return d->existe; }
+const QString& ArquivoIni::erroLeitura() const { return d->erroLeitura; }
+bool ArquivoIni::utf16() const { return d->utf16; }
+bool ArquivoIni::temSecao(const QString& secao) const {
+    return d->ini.GetSection(d->codifica(secao).constData()) != nullptr;
 }
 
 ArquivoIni::~ArquivoIni() = default;
@@ -93,9 +111,7 @@ void ArquivoIni::salva() {
         if (c == '\n') dados.append('\r');
         if (c != '\r') dados.append(c);
     }
-    QSaveFile f(d->caminho);
-    if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.commit())
-        throw ErroArquivo(QStringLiteral("Não foi possível gravar o arquivo: ") + d->caminho);
+    GravaArquivoSeguro(d->caminho, dados);
 }
 
 // ---------------------------------------------------------------------------

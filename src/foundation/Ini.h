@@ -19,6 +19,11 @@ public:
     void gravaLogico(const QString& secao, const QString& chave, bool valor);
     void salva();  // ErroArquivo when the file cannot be written
 
+    bool existe() const;                        // the file was there
+    const QString& erroLeitura() const;         // why it could not be read; empty when read
+    bool utf16() const;                         // written in UTF-16, which this reader does not take
+    bool temSecao(const QString& secao) const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;

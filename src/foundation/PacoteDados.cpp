@@ -2,12 +2,13 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QBuffer>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include "foundation/Ansi.h"
+#include "foundation/GravacaoSegura.h"
 #include "foundation/Tabela.h"
 #include "foundation/ValorCampo.h"
 
@@ -192,9 +193,10 @@ QString ValorParaXml(const QVariant& v, const DefCampo& d) {
 }  // namespace
 
 void Tabela::salvaXml(const QString& caminho) const {
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        throw ErroArquivo(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(Nativo(caminho), arquivo.errorString()));
+    // Built in memory, then written and synced under a temporary name.
+    QByteArray dados;
+    QBuffer arquivo(&dados);
+    arquivo.open(QIODevice::WriteOnly);
 
     QXmlStreamWriter w(&arquivo);
     desempacota();
@@ -243,8 +245,10 @@ void Tabela::salvaXml(const QString& caminho) const {
     w.writeEndElement();  // ROWDATA
     w.writeEndElement();  // DATAPACKET
     w.writeEndDocument();
-    if (w.hasError() || !arquivo.commit())
-        throw ErroArquivo(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(Nativo(caminho), arquivo.errorString()));
+    if (w.hasError())
+        throw ErroArquivo(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(Nativo(caminho)));
+    arquivo.close();
+    GravaArquivoSeguro(caminho, dados);
 }
 
 void Tabela::carregaXml(const QString& caminho) {
@@ -261,21 +265,44 @@ void Tabela::carregaXml(const QString& caminho) {
                                .arg(r.lineNumber())
                                .arg(r.columnNumber()));
     };
+    {
+        // A broken document is reported as such before its structure is judged.
+        QXmlStreamReader v(texto);
+        while (!v.atEnd()) v.readNext();
+        if (v.hasError() && !texto.trimmed().isEmpty())
+            throw ErroArquivo(QStringLiteral("O arquivo \"%1\" não é um XML válido: %2 (linha %3, coluna %4).")
+                                  .arg(Nativo(caminho), v.errorString())
+                                  .arg(v.lineNumber())
+                                  .arg(v.columnNumber()));
+    }
     if (!r.readNextStartElement()) throw r.hasError() ? erroXml() : ErroArquivo(QStringLiteral("O arquivo \"%1\" está vazio.").arg(Nativo(caminho)));
     if (r.name() != u"DATAPACKET")
         throw ErroArquivo(QStringLiteral("O arquivo \"%1\" não é um pacote de dados (DATAPACKET).").arg(Nativo(caminho)));
 
+    // What cannot be read is refused, naming the file and the reason: a
+    // packet read half would give files with wrong values and no log entry.
+    const auto recusa = [&](const QString& motivo) {
+        return ErroArquivo(QStringLiteral("O arquivo \"%1\" não pode ser lido: %2 (linha %3).")
+                               .arg(Nativo(caminho), motivo)
+                               .arg(r.lineNumber()));
+    };
     QList<DefCampo> campos;
     std::vector<QVariantList> linhas;
-    QHash<QString, int> porNome;
+    QHash<QString, int> porNome;  // field names in capitals: matched whatever their case
+    bool temMetadados = false;
     while (r.readNextStartElement()) {
         if (r.name() == u"METADATA") {
+            if (temMetadados) throw recusa(QStringLiteral("METADATA repetido"));
+            temMetadados = true;
             while (r.readNextStartElement()) {
                 if (r.name() == u"FIELDS") {
                     while (r.readNextStartElement()) {
                         if (r.name() == u"FIELD") {
                             const DefCampo d = DefDoXml(r.attributes());
-                            porNome.insert(d.nome, int(campos.size()));
+                            if (d.nome.trimmed().isEmpty()) throw recusa(QStringLiteral("campo (FIELD) sem nome (attrname)"));
+                            const QString chave = d.nome.toUpper();
+                            if (porNome.contains(chave)) throw recusa(QStringLiteral("campo %1 repetido").arg(d.nome));
+                            porNome.insert(chave, int(campos.size()));
                             campos.append(d);
                         }
                         r.skipCurrentElement();
@@ -284,13 +311,19 @@ void Tabela::carregaXml(const QString& caminho) {
                     r.skipCurrentElement();
                 }
             }
+            if (campos.isEmpty() && !r.hasError()) throw recusa(QStringLiteral("METADATA sem nenhum campo (FIELDS/FIELD)"));
         } else if (r.name() == u"ROWDATA") {
+            if (!temMetadados) throw recusa(QStringLiteral("ROWDATA antes de METADATA"));
             while (r.readNextStartElement()) {
                 if (r.name() == u"ROW") {
                     QVariantList linha(campos.size());
                     for (const QXmlStreamAttribute& a : r.attributes()) {
-                        auto it = porNome.constFind(a.name().toString());
-                        if (it == porNome.cend()) continue;  // RowState and the like
+                        auto it = porNome.constFind(a.name().toString().toUpper());
+                        if (it == porNome.cend()) {
+                            // the row's change mark of the dataset engine
+                            if (a.name().compare(u"RowState", Qt::CaseInsensitive) == 0) continue;
+                            throw recusa(QStringLiteral("o atributo %1 da linha (ROW) não é campo do pacote").arg(a.name()));
+                        }
                         const DefCampo& d = campos[it.value()];
                         bool ok = true;
                         linha[it.value()] = ValorDoXml(a.value(), d, ok);
@@ -309,6 +342,7 @@ void Tabela::carregaXml(const QString& caminho) {
     }
     while (!r.atEnd() && !r.hasError()) r.readNext();  // nothing but comments may follow the root
     if (r.hasError()) throw erroXml();
+    if (!temMetadados) throw ErroArquivo(QStringLiteral("O arquivo \"%1\" não pode ser lido: falta METADATA.").arg(Nativo(caminho)));
 
     defineCampos(campos);
     desempacota();

@@ -101,7 +101,9 @@ bool NumeraRelacionamento(Gerador& g, const RelacaoTce& r) {
 
     Conexao& c = g.dm.Conexao_;
     try {
-        c.inicia();
+        // Another clerk numbering at the same time would erase the rows
+        // this run is writing: the second one waits for the first instead.
+        c.inicia({QStringLiteral("RELACIONAMENTO_TCE_I"), r.tabela});
     } catch (const Erro& e) {
         registraFalha(g, r, {QStringLiteral("INÍCIO DA TRANSAÇÃO"), e.texto()});
         return false;

@@ -427,8 +427,6 @@ TEST_F(JanelaGeradorTeste, ResultadoComAdvertenciasOuSemArquivos) {
     const Caso casos[] = {
         {"advertência", true, "Advertências", "Concluido com Sucesso, porem, existem Arquivos Gerados com Advertências!",
          Icone::Aviso, 1},
-        // nothing checked: no file and no archive, the caption still names the folder
-        {"nada marcado", false, "OK", "Arquivos Gerados com Sucesso!", Icone::Informacao, 0},
     };
     entidade(1, QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"), 1);
     for (const Caso& caso : casos) {
@@ -552,7 +550,11 @@ TEST_F(JanelaGeradorTeste, CancelarParaAntesDoProximoArquivo) {
         const QStringList textos = msgs.textos();
         const qsizetype cancelado = textos.indexOf(QStringLiteral("Processo Cancelado!"));
         ASSERT_GE(cancelado, 0) << textos.join('|').toStdString();
-        EXPECT_EQ(textos.mid(cancelado + 1), QStringList{QStringLiteral("Arquivos Gerados com Sucesso!")});
+        // nothing is packed: the outcome says where the finished files are
+        EXPECT_EQ(textos.mid(cancelado + 1),
+                  QStringList{QStringLiteral("Geração cancelada. Os arquivos concluídos ficaram na pasta ") +
+                              QDir::toNativeSeparators(saida.path() + QStringLiteral("/ACOMP_MENS/")) +
+                              QStringLiteral(" sem compactar; o arquivo compactado anterior foi mantido.")});
         const QDir pasta(saida.filePath(QStringLiteral("ACOMP_MENS")));
         EXPECT_EQ(pasta.entryList({QStringLiteral("*.CSV")}, QDir::Files, QDir::Name), caso.arquivos);
         if (caso.linhasPessoa) {
@@ -717,6 +719,27 @@ TEST_F(JanelaGeradorTeste, CaminhoDoArquivoGeradoAposAGeracao) {
     EXPECT_EQ(j->LabArquivoGerado->text(), QStringLiteral("Arquivo gerado: ") + zip);
     EXPECT_TRUE(j->BtnAbrePasta->isEnabled());
 
+}
+
+TEST_F(JanelaGeradorTeste, NadaMarcadoRecusaSemTocarNaPasta) {
+    entidade(1, QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"), 1);
+    auto j = abre();
+    j->ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
+    j->edEmpresa->setText(QStringLiteral("1"));
+    j->ComboTipo->setCurrentIndex(2);
+    j->ComboMes->setCurrentIndex(0);
+    QTemporaryDir saida;
+    j->edpasta->setText(saida.path() + QLatin1Char('/'));
+    j->CheckBoxTXT->click();  // unchecks every file
+    msgs.registros.clear();
+    j->BtnConfirma->click();
+    ProcessaEventos();
+    EXPECT_EQ(msgs.textos(),
+              QStringList{QStringLiteral("Nenhum arquivo foi marcado para geração. Marque pelo menos um arquivo da lista.")});
+    EXPECT_EQ(j->focusWidget(), j->CheckTXT);
+    EXPECT_TRUE(j->BtnConfirma->isEnabled());
+    EXPECT_EQ(j->BtnFechar->text(), QStringLiteral("Cancelar"));
+    EXPECT_TRUE(QDir(saida.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 }  // namespace

@@ -93,14 +93,21 @@ TEST_F(JanelaPrincipalTeste, BarraLateralGruposExclusivosEJanelasQueAindaNaoExis
     ASSERT_NE(qobject_cast<QLabel*>(j->filhaAtiva()), nullptr);
 }
 
-TEST_F(JanelaPrincipalTeste, FalhaDeConexaoEAvisadaEPaineisFicamVazios) {
+// A database that cannot be opened: one message with the server's text as
+// the detail, and the year of TAVO.INI in the window.
+TEST_F(JanelaPrincipalTeste, FalhaDeConexaoEAvisadaUmaVezComOAnoDoTavoIni) {
     inst->gravaIni(QStringLiteral("TAVO"), QStringLiteral("Ano"), QStringLiteral("1999"));
     auto j = abre();
-    ASSERT_GE(msgs.registros.size(), 2);
-    EXPECT_EQ(msgs.registros[0].texto, QStringLiteral("Não foi possível efetuar a conexão com a base de dados"));
-    EXPECT_EQ(msgs.registros[1].titulo, QStringLiteral("Erro"));
+    ASSERT_EQ(msgs.registros.size(), 1) << msgs.textos().join('|').toStdString();
+    const QString inicio = QStringLiteral("Não foi possível efetuar a conexão com a base de dados.\r\rDetalhe: ");
+    EXPECT_TRUE(msgs.registros[0].texto.startsWith(inicio)) << msgs.registros[0].texto.toStdString();
+    EXPECT_TRUE(msgs.registros[0].texto.contains(QStringLiteral("TAVO1999.FDB"))) << msgs.registros[0].texto.toStdString();
+    EXPECT_EQ(msgs.registros[0].titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(j->LabANO1->text(), QStringLiteral("- 1999 "));
+    EXPECT_EQ(j->LabANO2->text(), QStringLiteral("- 1999 "));
+    EXPECT_EQ(j->Exerc->text(), QStringLiteral("1999"));
     EXPECT_TRUE(j->SCliente->text().isEmpty());
-    EXPECT_TRUE(j->Vrs->text().isEmpty());
+    EXPECT_EQ(j->Vrs->text(), QStringLiteral("Vrs.") + VersaoPrograma());
     EXPECT_TRUE(j->windowTitle().endsWith(VersaoPrograma()));
 }
 

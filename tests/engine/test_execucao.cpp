@@ -6,6 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
+
+#include <sys/statvfs.h>
+#include <thread>
+#include <unistd.h>
 
 #include "MotorTeste.h"
 #include "engine/AtualizaBase.h"
@@ -236,25 +241,103 @@ TEST(Execucao, MonthlyIdentificationOfAnotherEntityCarriesTheExecutivesCnpj) {
     EXPECT_EQ(m.mensagens.textos().last(), QStringLiteral("Existem Arquivos Gerados com Erro!"));
 }
 
-TEST(Execucao, CancelAfterTheFirstFileLeavesOnlyThatFile) {
-    MotorTeste m(2025, true);
-    m.g.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE, geraPessoa, geraOrgao});
-    CancelaEm obs(m.g, CancelaEm::FimDeArquivo, 1);
-    m.g.defineObservador(&obs);
-    EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
-    EXPECT_EQ(ConteudoZip(m.g.ArquivoZip()), QStringList{QStringLiteral("IDE.CSV")});
-    EXPECT_EQ(m.g.LstArqs.size(), 1);
+// A cancelled run is incomplete: the files it finished stay in the folder,
+// the last complete archive stays as it was, and the outcome says so.
+TEST(Execucao, ACancelledRunKeepsTheLastArchiveAndItsFinishedFiles) {
+    struct Caso {
+        const char* nome;
+        CancelaEm::Ponto ponto;
+        int vez;
+        QStringList arquivos;
+        int linhasPessoa;
+    } casos[] = {
+        {"após o primeiro arquivo", CancelaEm::FimDeArquivo, 1, {QStringLiteral("IDE.CSV")}, 0},
+        // IDE's only row, then PESSOA's first: PESSOA is finished whole
+        {"no meio do segundo", CancelaEm::Registro, 2, {QStringLiteral("IDE.CSV"), QStringLiteral("PESSOA.CSV")}, 3},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        MotorTeste m(2025, true);
+        m.g.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE, geraVariasLinhas, geraOrgao});
+        ASSERT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
+        const QString pasta = m.pastaSaida() + QStringLiteral("ACOMP_MENS/");
+        const QString zip = pasta + QStringLiteral("AM_01338_02_03_2025.ZIP");
+        const QByteArray anterior = LeArquivo(zip);
+        ASSERT_EQ(ConteudoZip(zip), (QStringList{"IDE.CSV", "ORGAO.CSV", "PESSOA.CSV"}));
+
+        m.mensagens.registros.clear();
+        CancelaEm obs(m.g, c.ponto, c.vez);
+        m.g.defineObservador(&obs);
+        EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Cancelada);
+        EXPECT_EQ(LeArquivo(zip), anterior);
+        EXPECT_TRUE(m.g.ArquivoZip().isEmpty());
+        QStringList esperados = c.arquivos;
+        esperados << QStringLiteral("AM_01338_02_03_2025.ZIP");
+        esperados.sort();
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name), esperados);
+        if (c.linhasPessoa) EXPECT_EQ(Gerador::ContaLinhas(pasta + QStringLiteral("PESSOA.CSV")), c.linhasPessoa);
+        EXPECT_EQ(m.mensagens.textos(),
+                  QStringList{QStringLiteral("Geração cancelada. Os arquivos concluídos ficaram na pasta ") + pasta +
+                              QStringLiteral(" sem compactar; o arquivo compactado anterior foi mantido.")});
+        EXPECT_EQ(m.g.LstArqs.size(), c.arquivos.size());
+    }
 }
 
-TEST(Execucao, CancelInTheMiddleOfAFileFinishesThatFile) {
+// The archive holds the files this run wrote, never what else lies in the folder.
+TEST(Execucao, TheArchiveHoldsOnlyThisRunsFiles) {
     MotorTeste m(2025, true);
-    m.g.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE, geraVariasLinhas, geraOrgao});
-    CancelaEm obs(m.g, CancelaEm::Registro, 2);  // IDE's only row, then PESSOA's first
-    m.g.defineObservador(&obs);
-    EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
-    EXPECT_EQ(ConteudoZip(m.g.ArquivoZip()), (QStringList{QStringLiteral("IDE.CSV"), QStringLiteral("PESSOA.CSV")}));
-    ASSERT_EQ(m.g.LstArqs.size(), 2);
-    EXPECT_EQ(m.g.LstArqs[1].linhas, 3);
+    m.g.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE, geraPessoa, geraOrgao});
+    ParametrosExecucao p = m.parametros(TipoGeracao::Mensal);
+    p.zipar = false;
+    ASSERT_EQ(m.g.Executa(p), ResultadoExecucao::Sucesso);
+    const QString pasta = m.pastaSaida() + QStringLiteral("ACOMP_MENS/");
+    ASSERT_EQ(QDir(pasta).entryList({QStringLiteral("*.CSV")}, QDir::Files, QDir::Name),
+              (QStringList{"IDE.CSV", "ORGAO.CSV", "PESSOA.CSV"}));
+
+    struct Caso {
+        bool zipar;
+        QStringList sobra;  // files beside the archive afterwards
+    } casos[] = {
+        {false, {"AM_01338_02_03_2025.ZIP", "IDE.CSV", "ORGAO.CSV", "PESSOA.CSV"}},
+        // zipping removes only what went into the archive
+        {true, {"AM_01338_02_03_2025.ZIP", "ORGAO.CSV", "PESSOA.CSV"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.zipar);
+        m.g.MarcaSomente({QStringLiteral("IDE")});
+        p.zipar = c.zipar;
+        ASSERT_EQ(m.g.Executa(p), ResultadoExecucao::Sucesso);
+        EXPECT_EQ(m.g.ArquivosGerados(), QStringList{QDir(pasta).filePath(QStringLiteral("IDE.CSV"))});
+        EXPECT_EQ(ConteudoZip(pasta + QStringLiteral("AM_01338_02_03_2025.ZIP")), QStringList{QStringLiteral("IDE.CSV")});
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name), c.sobra);
+    }
+}
+
+// Nothing checked: refused before anything is touched.
+TEST(Execucao, ARunWithNoFileCheckedIsRefusedAndTouchesNothing) {
+    MotorTeste m(2025, true);
+    ASSERT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
+    const QString zip = m.pastaSaida() + QStringLiteral("ACOMP_MENS/AM_01338_02_03_2025.ZIP");
+    const QString arquivoLog = m.instalacao.pastaAno() + QStringLiteral("LOG_ERROS.XML");
+    const QString arquivoParametros = ParametrosGerador::arquivo();
+    const QByteArray zipAntes = LeArquivo(zip), logAntes = LeArquivo(arquivoLog), parametrosAntes = LeArquivo(arquivoParametros);
+    ASSERT_FALSE(zipAntes.isEmpty());
+    m.instalacao.executa(QStringLiteral("DELETE FROM DESFORCRC_PADRAO"));
+
+    m.mensagens.registros.clear();
+    m.g.MarcaTodos(false);
+    ParametrosExecucao p = m.parametros(TipoGeracao::Mensal);
+    p.mes = 5;
+    EXPECT_EQ(m.g.Executa(p), ResultadoExecucao::Recusada);
+    EXPECT_EQ(m.mensagens.textos(),
+              QStringList{QStringLiteral("Nenhum arquivo foi marcado para geração. Marque pelo menos um arquivo da lista.")});
+    EXPECT_EQ(m.g.Foco(), FocoRecusa::Arquivos);
+    EXPECT_EQ(LeArquivo(zip), zipAntes);
+    EXPECT_EQ(LeArquivo(arquivoLog), logAntes);
+    EXPECT_EQ(LeArquivo(arquivoParametros), parametrosAntes);
+    Tabela t;
+    m.instalacao.consulta(QStringLiteral("SELECT COUNT(*) AS N FROM DESFORCRC_PADRAO"), t);
+    EXPECT_EQ(t[QStringLiteral("N")].inteiro(), 0);
 }
 
 TEST(Execucao, AGeneratorThatFailsLeavesNoHalfFileAndTheEngineReady) {
@@ -285,22 +368,103 @@ TEST(Execucao, TheAnnexesAreFoundWhateverTheCaseOfTheirNames) {
         << m.mensagens.textos().join('|').toStdString();
 }
 
-TEST(Execucao, AFailureBeforeTheLogIsRecreatedKeepsTheLastSavedLog) {
-    MotorTeste m(2025, true);
-    const QString arquivoLog = m.instalacao.pastaAno() + QStringLiteral("LOG_ERROS.XML");
-    {
-        QFile f(arquivoLog);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<DATAPACKET/>");
+// A run that fails before its first file keeps the last run's log.
+TEST(Execucao, AnOutputFolderThatCannotTakeFilesKeepsTheLastLog) {
+    struct Caso {
+        const char* nome;
+        bool raiz;  // needs root to mount a read-only file system
+        std::function<void(const QString&)> prepara;  // gets the remittance folder
+        QString mensagem;
+    } casos[] = {
+        {"sub-pasta ocupada por um arquivo", false,
+         [](const QString& pasta) {
+             QFile f(pasta);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         QStringLiteral("Não é possível criar o diretório: %1")},
+        {"pasta somente leitura", true,
+         [](const QString& pasta) {
+             ASSERT_TRUE(QDir().mkpath(pasta));
+             ASSERT_EQ(QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "ro,size=64k", "tmpfs", pasta}), 0);
+         },
+         QStringLiteral("Não é possível gravar na pasta %1: o dispositivo só permite leitura.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.raiz && geteuid() != 0) continue;
+        MotorTeste m(2025, true);
+        const QString arquivoLog = m.instalacao.pastaAno() + QStringLiteral("LOG_ERROS.XML");
+        {
+            QFile f(arquivoLog);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("<DATAPACKET/>");
+        }
+        const QString pasta = m.pastaSaida() + QStringLiteral("ACOMP_MENS");
+        c.prepara(pasta);
+        const ResultadoExecucao r = m.g.Executa(m.parametros(TipoGeracao::Mensal));
+        if (c.raiz) QProcess::execute(QStringLiteral("umount"), {pasta});
+        EXPECT_EQ(r, ResultadoExecucao::Falha);
+        EXPECT_EQ(m.mensagens.textos(), QStringList{c.mensagem.arg(pasta + QLatin1Char('/'))});
+        EXPECT_EQ(LeArquivo(arquivoLog), QByteArray("<DATAPACKET/>"));
+        EXPECT_FALSE(m.g.EmExecucao());
     }
-    // the reference-data look-up fails before any validation
-    m.instalacao.executa(QStringLiteral("DROP TABLE DESFORCRC_PADRAO"));
-    m.instalacao.desconecta();
+}
+
+// A full disk while the archive is written: the last archive stays, no
+// temporary file is left, and the run is a failure.
+TEST(Execucao, AZipThatFailsOnAFullDiskKeepsTheLastArchive) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small file system";
+    MotorTeste m(2025, true);
+    m.g.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE, geraPessoa, geraOrgao});
+    const QString pasta = m.pastaSaida() + QStringLiteral("ACOMP_MENS");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=128k", "tmpfs", pasta}), 0);
+    struct Desmonta {
+        QString pasta;
+        ~Desmonta() { QProcess::execute(QStringLiteral("umount"), {pasta}); }
+    } desmonta{pasta};
+
+    ASSERT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
+    const QString zip = pasta + QStringLiteral("/AM_01338_02_03_2025.ZIP");
+    const QByteArray anterior = LeArquivo(zip);
+    ASSERT_EQ(ConteudoZip(zip), (QStringList{"IDE.CSV", "ORGAO.CSV", "PESSOA.CSV"}));
+
+    // Room for the three CSV files of one page each, none for the archive.
+    struct statvfs fs {};
+    ASSERT_EQ(statvfs(QFile::encodeName(pasta).constData(), &fs), 0);
+    const qint64 pagina = qint64(fs.f_bsize);
+    {
+        QFile enche(pasta + QStringLiteral("/ENCHE.BIN"));
+        ASSERT_TRUE(enche.open(QIODevice::WriteOnly));
+        enche.write(QByteArray(qint64(fs.f_bavail) * pagina - 3 * pagina, 'x'));
+    }
+    ASSERT_EQ(statvfs(QFile::encodeName(pasta).constData(), &fs), 0);
+    ASSERT_EQ(qint64(fs.f_bavail), 3);
+
+    m.mensagens.registros.clear();
     EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Falha);
-    ASSERT_FALSE(m.mensagens.registros.isEmpty());
+    EXPECT_EQ(LeArquivo(zip), anterior);
+    EXPECT_TRUE(m.g.ArquivoZip().isEmpty());
+    // the new CSV files stay beside the old archive; nothing temporary
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"AM_01338_02_03_2025.ZIP", "ENCHE.BIN", "IDE.CSV", "ORGAO.CSV", "PESSOA.CSV"}));
+    ASSERT_EQ(m.mensagens.registros.size(), 1);
     EXPECT_EQ(m.mensagens.registros.last().titulo, QStringLiteral("Erro"));
-    EXPECT_EQ(LeArquivo(arquivoLog), QByteArray("<DATAPACKET/>"));
-    EXPECT_FALSE(m.g.EmExecucao());
+    EXPECT_EQ(m.mensagens.registros.last().texto,
+              QStringLiteral("Não foi possível zipar os arquivos!!\rOs mesmos deverão ser zipados manualmente.\r"
+                             "Motivo: disco cheio (não há espaço livre no dispositivo)\rO arquivo compactado anterior (") +
+                  zip + QStringLiteral(") foi mantido."));
+
+    // the command line reports it as a failure
+    m.instalacao.desconecta();
+    m.dm.Conexao_.desconecta();
+    QProcess p;
+    p.start(QStringLiteral(GERADOR_CLI), {"--instalacao", m.instalacao.pasta(), "gerar", "--tipo", "mensal", "--municipio",
+                                           "1338", "--entidade", "1", "--mes", "03", "--pasta", m.pastaSaida(), "--arquivos",
+                                           "IDE"});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 1) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(LeArquivo(zip), anterior);
 }
 
 TEST(Execucao, ASecondRunCannotStartInsideTheFirst) {
@@ -343,6 +507,68 @@ TEST(AtualizaBase, KeepsACertificateThatIsAlreadyThere) {
     QStringList codigos;
     for (t.primeiro(); !t.fim(); t.proximo()) codigos << t[QStringLiteral("CODIGO")].texto();
     EXPECT_EQ(codigos, (QStringList{"7", "8", "9", "10"}));
+}
+
+// The upgrade is one transaction: a failing insert leaves no certificate,
+// is logged as an error of the run, and the files are still written.
+TEST(AtualizaBase, AFailureRollsBackEverythingAndCountsAsAnError) {
+    MotorTeste m(2025, true);
+    m.instalacao.executa(QStringLiteral("DELETE FROM DESFORCRC_PADRAO"));
+    m.instalacao.executa(QStringLiteral("CREATE EXCEPTION E_CERTIDAO 'certidão recusada'"));
+    m.instalacao.executa(QStringLiteral("CREATE TRIGGER T_CERTIDAO FOR DESFORCRC_PADRAO BEFORE INSERT AS "
+                                        "BEGIN IF (NEW.DESCR LIKE '%(INSS)%') THEN EXCEPTION E_CERTIDAO; END"));
+    m.instalacao.desconecta();
+    EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::ComErros);
+    EXPECT_EQ(m.mensagens.textos(), QStringList{QStringLiteral("Existem Arquivos Gerados com Erro!")});
+    EXPECT_EQ(ConteudoZip(m.g.ArquivoZip()), QStringList{QStringLiteral("IDE.CSV")});
+    Tabela& log = m.g.Log.tabela();
+    ASSERT_EQ(log.totalLinhas(), 1);
+    log.primeiro();
+    EXPECT_EQ(log[QStringLiteral("ARQUIVO")].texto(), QStringLiteral("BASE"));
+    EXPECT_EQ(log[QStringLiteral("TIPOARQUIVO")].texto(), QStringLiteral("ATUALIZAÇÃO DA BASE DE DADOS"));
+    EXPECT_TRUE(log[QStringLiteral("DESCRICAO")].texto().startsWith(
+        QStringLiteral("NÃO FOI POSSÍVEL INCLUIR AS CERTIDÕES PADRÃO DOS FORNECEDORES. MOTIVO: ")));
+    EXPECT_TRUE(log[QStringLiteral("DESCRICAO")].texto().contains(QStringLiteral("certidão recusada")));
+    Tabela t;
+    m.instalacao.consulta(QStringLiteral("SELECT COUNT(*) AS N FROM DESFORCRC_PADRAO"), t);
+    EXPECT_EQ(t[QStringLiteral("N")].inteiro(), 0);
+}
+
+// A refused run leaves the database as it was.
+TEST(AtualizaBase, ARefusedRunDoesNotUpgrade) {
+    MotorTeste m(2025, true);
+    m.instalacao.executa(QStringLiteral("DELETE FROM DESFORCRC_PADRAO"));
+    ParametrosExecucao p = m.parametros(TipoGeracao::Mensal);
+    p.mes = -1;
+    ASSERT_EQ(m.g.Executa(p), ResultadoExecucao::Recusada);
+    Tabela t;
+    m.instalacao.consulta(QStringLiteral("SELECT COUNT(*) AS N FROM DESFORCRC_PADRAO"), t);
+    EXPECT_EQ(t[QStringLiteral("N")].inteiro(), 0);
+}
+
+// Another run holding the table: this one waits for it and then finds the
+// certificate the other inserted, instead of inserting it a second time.
+TEST(AtualizaBase, WaitsForAConcurrentUpgrade) {
+    MotorTeste m;
+    Conexao outra;
+    outra.conecta(m.instalacao.config());
+    outra.inicia({QStringLiteral("DESFORCRC_PADRAO")});
+    outra.executa(QStringLiteral("INSERT INTO DESFORCRC_PADRAO (CODIGO, DESCR) VALUES (1, 'CERTIDÃO NEGATIVA DE DÉBITOS TRABALHISTAS (CNDT)')"));
+    bool ok = false;
+    QString motivo;
+    std::thread corrida([&] { ok = AtualizaBase(m.g, &motivo); });
+    QThread::msleep(500);  // let it reach the reservation
+    outra.confirma();
+    corrida.join();
+    EXPECT_TRUE(ok) << motivo.toStdString();
+    Tabela t;
+    m.instalacao.consulta(QStringLiteral("SELECT CODIGO, DESCR FROM DESFORCRC_PADRAO ORDER BY CODIGO"), t);
+    QStringList linhas;
+    for (t.primeiro(); !t.fim(); t.proximo()) linhas << t[QStringLiteral("CODIGO")].texto() + " " + t[QStringLiteral("DESCR")].texto();
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("1 CERTIDÃO NEGATIVA DE DÉBITOS TRABALHISTAS (CNDT)"),
+                                   QStringLiteral("2 COMISSÃO DE VALORES MOBILIÁRIOS (CVM)"),
+                                   QStringLiteral("3 CERTIDÃO DE REGULARIDADE DO INSS (INSS)"),
+                                   QStringLiteral("4 CERTIDÃO DE REGULARIDADE DO FGTS (FGTS)")}));
 }
 
 // The command line maps the outcome to its exit status.

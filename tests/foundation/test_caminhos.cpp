@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -198,6 +201,48 @@ TEST_F(CaminhosTest, AnoNaoNumerico) {
 
 TEST_F(CaminhosTest, SemTavoIni) {
     confere({{"D", R"(ARQ\)"}, {"TD", R"(\TABDEF\)"}, {"AP", ""}});
+}
+
+// A TAVO.INI that is there but cannot be used is reported, naming the file
+// and its path, instead of giving relative folders.
+TEST_F(CaminhosTest, TavoIniInutilizavelEAvisado) {
+    struct Caso {
+        const char* nome;
+        std::function<void(const QString&)> grava;
+        QString motivo;
+    } casos[] = {
+        {"sem a seção [TAVO]",
+         [](const QString& c) { gravaIni(c, {"[OUTRA]", "Ano=2014", R"(Caminho_Base_Dados=C:\TAVO_8\)"}); },
+         QStringLiteral("não tem a seção [TAVO]")},
+        {"em UTF-16",
+         [](const QString& c) {
+             const QString texto = QStringLiteral("[TAVO]\r\nAno=2014\r\n");
+             gravaBytes(c, QByteArray("\xFF\xFE") +
+                               QByteArray(reinterpret_cast<const char*>(texto.utf16()), texto.size() * 2));
+         },
+         QStringLiteral("está gravado em UTF-16; grave-o novamente como texto ANSI (Windows-1252)")},
+        // root reads any file: this case only runs for other users
+        {"sem permissão de leitura",
+         [](const QString& c) {
+             gravaIni(c, {"[TAVO]", "Ano=2014"});
+             QFile::setPermissions(c, QFileDevice::WriteOwner);
+         },
+         QStringLiteral("não pode ser lido (sem permissão de leitura)")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (QString::fromUtf8(c.nome).startsWith(QStringLiteral("sem permissão")) && geteuid() == 0) continue;
+        QDir(programa).removeRecursively();
+        QDir().mkpath(programa);
+        c.grava(programa + "TAVO.INI");
+        try {
+            RetornaCaminho("D");
+            ADD_FAILURE() << "sem erro";
+        } catch (const ErroArquivo& e) {
+            EXPECT_EQ(e.texto(), QStringLiteral("O arquivo de configuração TAVO.INI ") + c.motivo + QStringLiteral(": ") +
+                                     QDir::toNativeSeparators(programa + "TAVO.INI"));
+        }
+    }
 }
 
 TEST_F(CaminhosTest, TavoIniComOutraCaixaNoNome) {

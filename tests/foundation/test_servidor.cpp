@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -15,12 +16,19 @@
 
 #include "BaseTeste.h"
 #include "foundation/Ini.h"
+#include "foundation/Tabela.h"
 
 namespace {
 
 const QString kServidor = QStringLiteral("/usr/sbin/firebird");
 const QString kSeguranca = QStringLiteral("/var/lib/firebird/3.0/system/security3.fdb");
 constexpr int kPorta = 3097;
+
+QStringList LinhasCsvServidor(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+}
 
 bool portaAberta(int porta) {
     const int s = socket(AF_INET, SOCK_STREAM, 0);
@@ -113,6 +121,77 @@ TEST(Servidor, InfoAndAGenerationThroughAServer) {
     EXPECT_EQ(gera.exitCode(), 0) << gera.readAllStandardError().toStdString();
     EXPECT_TRUE(QFileInfo::exists(pastaSaida.path() + QStringLiteral("/ACOMP_MENS/AM_01338_02_03_2025.ZIP")));
     EXPECT_TRUE(QFileInfo::exists(inst.pastaAno() + QStringLiteral("LOG_ERROS.XML")));
+}
+
+// Two clerks generating the planning files on one database at once: the
+// relation numbering of the second waits for the first, so both get a
+// complete DSP and REC, and the reference data is upgraded once.
+TEST(Servidor, TwoPlanningRunsAtOnceBothComplete) {
+    if (!QFileInfo::exists(kServidor) || !QFileInfo::exists(kSeguranca) || geteuid() != 0)
+        GTEST_SKIP() << "needs the Firebird server package and root to start it";
+    if (portaAberta(3050)) GTEST_SKIP() << "a Firebird server already runs on this machine";
+    InstalacaoTeste inst(2025, true);
+    inst.desconecta();
+    const QString anexos = QStringLiteral(GERADOR_FONTE_DB) + QStringLiteral("/demo/arquivos/");
+    for (const char* nome : {"LDOMETAS.XML", "LDORISCO.XML"})
+        QFile::copy(anexos + QLatin1String(nome), inst.pastaAno() + QLatin1String(nome));
+    const QDir tabelas(QStringLiteral(GERADOR_FONTE_DB) + QStringLiteral("/tabdef"));
+    QDir().mkpath(inst.pasta() + QStringLiteral("TABDEF"));
+    for (const QString& nome : tabelas.entryList(QDir::Files))
+        QFile::copy(tabelas.filePath(nome), inst.pasta() + QStringLiteral("TABDEF/") + nome);
+    QFile::setPermissions(inst.arquivoBanco(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ReadOther | QFileDevice::WriteOther);
+    inst.gravaIni(QStringLiteral("TAVO"), QStringLiteral("Servidor"), QStringLiteral("localhost/%1").arg(kPorta));
+    inst.gravaIni(QStringLiteral("TAVO"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
+    inst.gravaIni(QStringLiteral("TAVO"), QStringLiteral("Diretorio_Servidor"), inst.pasta());
+
+    QTemporaryDir saidas;
+    const auto argumentos = [&](const QString& pasta) {
+        return QStringList{"--instalacao", inst.pasta(), "gerar", "--tipo", "planejamento", "--municipio", "1338",
+                           "--entidade", "1", "--lrf", "1", "--sem-zip", "--arquivos", "DSP,REC", "--pasta", pasta};
+    };
+    {
+        ServidorFirebird servidor;
+        QString motivo;
+        ASSERT_TRUE(servidor.inicia(&motivo)) << motivo.toStdString();
+        const auto roda = [&](QProcess& p, const QString& nome) {
+            const QString pasta = saidas.filePath(nome);
+            QDir().mkpath(pasta);
+            p.start(QStringLiteral(GERADOR_CLI), argumentos(pasta));
+            return pasta;
+        };
+        const auto arquivo = [](const QString& pasta, const char* nome) {
+            return LinhasCsvServidor(pasta + QStringLiteral("/INSTR_PLAN/") + QLatin1String(nome)).join('\n').toStdString();
+        };
+        // A run alone gives the files both runs at once must give.
+        QProcess so;
+        const QString pastaSo = roda(so, QStringLiteral("so"));
+        ASSERT_TRUE(so.waitForFinished(180000));
+        const int status = so.exitCode();
+        ASSERT_TRUE(status == 0 || status == 3) << so.readAllStandardError().toStdString();
+        const std::string dsp = arquivo(pastaSo, "DSP.CSV"), rec = arquivo(pastaSo, "REC.CSV");
+        ASSERT_GT(dsp.size(), 100u);
+        ASSERT_GT(rec.size(), 100u);
+
+        // Several rounds: the two runs are started together each time.
+        for (int rodada = 0; rodada < 3; ++rodada) {
+            SCOPED_TRACE(rodada);
+            QProcess a, b;
+            const QString pastaA = roda(a, QStringLiteral("a%1").arg(rodada));
+            const QString pastaB = roda(b, QStringLiteral("b%1").arg(rodada));
+            ASSERT_TRUE(a.waitForFinished(180000));
+            ASSERT_TRUE(b.waitForFinished(180000));
+            EXPECT_EQ(a.exitCode(), status) << a.readAllStandardError().toStdString();
+            EXPECT_EQ(b.exitCode(), status) << b.readAllStandardError().toStdString();
+            for (const QString& pasta : {pastaA, pastaB}) {
+                EXPECT_EQ(arquivo(pasta, "DSP.CSV"), dsp);
+                EXPECT_EQ(arquivo(pasta, "REC.CSV"), rec);
+            }
+        }
+    }
+    Tabela t;
+    inst.consulta(QStringLiteral("SELECT DESCR, COUNT(*) AS N FROM DESFORCRC_PADRAO GROUP BY DESCR HAVING COUNT(*) > 1"), t);
+    EXPECT_EQ(t.totalLinhas(), 0);
 }
 
 }  // namespace

@@ -525,4 +525,68 @@ TEST_F(PacoteDados, ArquivoInvalidoLevantaErroComONome) {
     EXPECT_THROW(t.salvaXml(caminho("sem_pasta/arquivo.xml")), ErroArquivo);
 }
 
+// A packet whose structure cannot be trusted is refused, naming the file
+// and the reason; nothing of it is taken.
+TEST_F(PacoteDados, PacoteMalFormadoERecusadoComOMotivo) {
+    const QByteArray campos = "<METADATA><FIELDS><FIELD attrname=\"COD\" fieldtype=\"i4\"/>"
+                              "<FIELD attrname=\"VALOR\" fieldtype=\"r8\"/></FIELDS></METADATA>";
+    struct Caso {
+        const char* arquivo;
+        QByteArray conteudo;
+        QString motivo;
+    } casos[] = {
+        {"linhas_antes.xml",
+         "<DATAPACKET><ROWDATA><ROW COD=\"1\" VALOR=\"2.5\"/></ROWDATA>" + campos + "</DATAPACKET>",
+         QStringLiteral("ROWDATA antes de METADATA (linha 1)")},
+        {"atributo_estranho.xml",
+         "<DATAPACKET>" + campos + "<ROWDATA><ROW COD=\"1\" VALR=\"2.5\"/></ROWDATA></DATAPACKET>",
+         QStringLiteral("o atributo VALR da linha (ROW) não é campo do pacote (linha 1)")},
+        {"campo_repetido.xml",
+         "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"COD\" fieldtype=\"i4\"/>"
+         "<FIELD attrname=\"cod\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA/></DATAPACKET>",
+         QStringLiteral("campo cod repetido (linha 1)")},
+        {"campo_sem_nome.xml",
+         "<DATAPACKET><METADATA><FIELDS><FIELD fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA/></DATAPACKET>",
+         QStringLiteral("campo (FIELD) sem nome (attrname) (linha 1)")},
+        {"sem_campos.xml", "<DATAPACKET><METADATA><FIELDS/></METADATA><ROWDATA/></DATAPACKET>",
+         QStringLiteral("METADATA sem nenhum campo (FIELDS/FIELD) (linha 1)")},
+        {"metadata_repetido.xml", "<DATAPACKET>" + campos + campos + "<ROWDATA/></DATAPACKET>",
+         QStringLiteral("METADATA repetido (linha 1)")},
+        {"sem_metadata.xml", "<DATAPACKET></DATAPACKET>", QStringLiteral("falta METADATA")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        grava(c.arquivo, c.conteudo);
+        Tabela t;
+        t.defineCampos({C("X", TipoCampo::Texto)});
+        t.acrescenta({"mantida"});
+        try {
+            t.carregaXml(caminho(c.arquivo));
+            ADD_FAILURE() << "sem erro";
+        } catch (const ErroArquivo& e) {
+            EXPECT_EQ(e.texto(), QStringLiteral("O arquivo \"%1\" não pode ser lido: %2.")
+                                     .arg(QDir::toNativeSeparators(caminho(c.arquivo)), c.motivo));
+        }
+        EXPECT_EQ(t.totalLinhas(), 1);
+        EXPECT_EQ(t.campos().size(), 1);
+    }
+}
+
+// Field names and row attributes meet whatever their case, as column names
+// do elsewhere; the row's change mark of the dataset engine is no field.
+TEST_F(PacoteDados, NomesDeCampoSemDiferencaDeCaixa) {
+    grava("caixa.xml", "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"Cod\" fieldtype=\"i4\"/>"
+                       "<FIELD attrname=\"VALOR\" fieldtype=\"r8\"/></FIELDS></METADATA>"
+                       "<ROWDATA><ROW RowState=\"4\" COD=\"7\" valor=\"1.25\"/><ROW cod=\"8\"/></ROWDATA></DATAPACKET>");
+    Tabela t;
+    t.carregaXml(caminho("caixa.xml"));
+    ASSERT_EQ(t.totalLinhas(), 2);
+    t.primeiro();
+    EXPECT_EQ(t["COD"].inteiro(), 7);
+    EXPECT_EQ(t["valor"].texto(), QStringLiteral("1,25"));
+    t.proximo();
+    EXPECT_EQ(t["cod"].inteiro(), 8);
+    EXPECT_TRUE(t["VALOR"].nulo());
+}
+
 }  // namespace
