@@ -66,7 +66,12 @@ public:
     QStringList marcas;
     void consultaAberta(const QString&, int registros) override { marca(QStringLiteral("consulta aberta (%1 linhas)").arg(registros)); }
     void arquivoFinalizado(const ResultadoArquivo& r) override { marca(r.arquivo + QStringLiteral(" finalizado")); }
-    void marca(const QString& o) { marcas << QStringLiteral("  %1 s  %2").arg(relogio.nsecsElapsed() / 1e9, 7, 'f', 3).arg(o); }
+    void marca(const QString& o) {
+        marcas << QStringLiteral("  %1 s  pico %2 kB  %3")
+                      .arg(relogio.nsecsElapsed() / 1e9, 7, 'f', 3)
+                      .arg(MemoriaKb(QStringLiteral("VmHWM")), 7)
+                      .arg(o);
+    }
 };
 
 
@@ -114,10 +119,22 @@ int main(int argc, char** argv) {
     p.mes = 0;
     p.pasta = tmp.path() + QStringLiteral("/saida/");
     QDir().mkpath(p.pasta);
-    g.Executa(p);  // warms the rest: reference data, the entity, the output folder
+    // The first run warms the rest (reference data, the entity, the output
+    // folder); its peak memory is the run's: later runs reuse what the heap
+    // already holds.
+    const qint64 rssAntes = MemoriaKb(QStringLiteral("VmRSS"));
+    ZeraPicoMemoria();
+    Fases primeira;
+    g.defineObservador(&primeira);
+    primeira.relogio.start();
+    g.Executa(p);
+    primeira.marca(QStringLiteral("fim (zip incluído)"));
+    g.defineObservador(nullptr);
+    const qint64 picoRun = MemoriaKb(QStringLiteral("VmHWM")) - rssAntes;
+    out << QStringLiteral("primeira execução (memória de %1 kB no início):\n").arg(rssAntes)
+        << primeira.marcas.join(QLatin1Char('\n')) << '\n';
 
     QList<double> brutos, execucoes;
-    qint64 picoRun = 0, rssAntes = 0;
     int lidas = 0;
     ResultadoExecucao r = ResultadoExecucao::Sucesso;
     Fases fases;
@@ -127,8 +144,6 @@ int main(int argc, char** argv) {
         lidas = dm.Conexao_.busca(kSql, {1}, &bytes);
         brutos << relogio.nsecsElapsed() / 1e9;
 
-        rssAntes = MemoriaKb(QStringLiteral("VmRSS"));
-        ZeraPicoMemoria();
         fases.marcas.clear();
         g.defineObservador(&fases);
         relogio.restart();
@@ -136,7 +151,6 @@ int main(int argc, char** argv) {
         r = g.Executa(p);
         execucoes << relogio.nsecsElapsed() / 1e9;
         fases.marca(QStringLiteral("fim (zip incluído)"));
-        picoRun = qMax(picoRun, MemoriaKb(QStringLiteral("VmHWM")) - rssAntes);
         g.defineObservador(nullptr);
     }
     out << QStringLiteral("fases da última execução:\n") << fases.marcas.join(QLatin1Char('\n')) << '\n';
@@ -151,7 +165,7 @@ int main(int argc, char** argv) {
     out << QStringLiteral("geração completa (IDE + %1 linhas, zip): %2 s (%3 linhas/s), resultado %4\n")
                .arg(geradas).arg(tRun, 0, 'f', 3).arg(qint64(lidas / tRun)).arg(int(r));
     out << QStringLiteral("razão geração / bruto: %1\n").arg(tRun / tBruto, 0, 'f', 2);
-    out << QStringLiteral("pico de memória da geração acima do início: %1 kB (%2 bytes/linha; %3 × os dados)\n")
+    out << QStringLiteral("pico de memória da primeira geração acima do início: %1 kB (%2 bytes/linha; %3 × os dados)\n")
                .arg(picoRun).arg(picoRun * 1024.0 / qMax(1, lidas), 0, 'f', 1)
                .arg(picoRun * 1024.0 / qMax<qint64>(1, bytes), 0, 'f', 2);
     return r == ResultadoExecucao::Falha ? 1 : 0;

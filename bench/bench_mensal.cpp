@@ -66,10 +66,11 @@ QList<Consulta> ConsultasDoEco(const QString& eco) {
     for (const QString& bloco : eco.split(cabecalho, Qt::SkipEmptyParts)) {
         Consulta c;
         const qsizetype p = bloco.lastIndexOf(QStringLiteral("\n-- parâmetros: "));
-        c.sql = p < 0 ? bloco : bloco.left(p);
+        c.sql = (p < 0 ? bloco : bloco.left(p)).trimmed();
         if (c.sql.trimmed().isEmpty()) continue;
         if (p >= 0) {
-            const QString lista = bloco.mid(p + 16);
+            // the next entry's echo starts with a blank line
+            const QString lista = bloco.mid(p + 16).trimmed();
             qsizetype i = 0;
             while (i < lista.size()) {
                 if (lista.at(i) == QLatin1Char('\'')) {
@@ -179,15 +180,26 @@ int main(int argc, char** argv) {
     p.pasta = tmp.path() + QStringLiteral("/saida/");
     QDir().mkpath(p.pasta);
     g.CarregaListaArquivos(2);
-    g.Executa(p);  // warms the database: its pages are read once before timing
+    // The first run warms the database (its pages are read once before
+    // timing); its peak memory is the run's: later runs reuse the heap.
+    const qint64 rssAntes = MemoriaKb(QStringLiteral("VmRSS"));
+    ZeraPicoMemoria();
+    g.Executa(p);
+    const qint64 pico = MemoriaKb(QStringLiteral("VmHWM")) - rssAntes;
     const QList<Consulta> consultas = ConsultasDoEco(g.SqlEco);
 
     // bare: every statement of the run executed and fetched, nothing else
     relogio.restart();
     qint64 linhasBrutas = 0, bytes = 0;
+    int falhas = 0;
     for (const Consulta& c : consultas) {
         qint64 b = 0;
-        linhasBrutas += dm.Conexao_.busca(c.sql, c.parametros, &b);
+        try {
+            linhasBrutas += dm.Conexao_.busca(c.sql, c.parametros, &b);
+        } catch (const Erro& e) {
+            ++falhas;
+            QTextStream(stderr) << "consulta não repetida: " << e.texto() << '\n';
+        }
         bytes += b;
     }
     const double bruto = relogio.nsecsElapsed() / 1e9;
@@ -195,12 +207,9 @@ int main(int argc, char** argv) {
     g.CarregaListaArquivos(2);
     Fases fases;
     g.defineObservador(&fases);
-    const qint64 rssAntes = MemoriaKb(QStringLiteral("VmRSS"));
-    ZeraPicoMemoria();
     fases.relogio.start();
     const ResultadoExecucao r = g.Executa(p);
     const double total = fases.agora();
-    const qint64 pico = MemoriaKb(QStringLiteral("VmHWM")) - rssAntes;
 
     double tConsultas = 0;
     int linhas = 0;
@@ -218,8 +227,9 @@ int main(int argc, char** argv) {
                .arg(total, 0, 'f', 3).arg(int(r)).arg(linhas).arg(tConsultas, 0, 'f', 3);
     out << QStringLiteral("execução e leitura das %1 consultas sem gerar: %2 s (%3 linhas, %4 bytes de dados)\n")
                .arg(consultas.size()).arg(bruto, 0, 'f', 3).arg(linhasBrutas).arg(bytes);
+    if (falhas) out << QStringLiteral("%1 consultas não puderam ser repetidas\n").arg(falhas);
     out << QStringLiteral("razão execução / bruto: %1\n").arg(total / bruto, 0, 'f', 2);
-    out << QStringLiteral("pico de memória da execução acima do início: %1 kB (%2 × os dados lidos)\n")
+    out << QStringLiteral("pico de memória da primeira execução acima do início: %1 kB (%2 × os dados lidos)\n")
                .arg(pico).arg(pico * 1024.0 / qMax<qint64>(1, bytes), 0, 'f', 2);
     return r == ResultadoExecucao::Falha ? 1 : 0;
 }

@@ -206,6 +206,8 @@ void Gerador::FinalizaArquivo() {
 
     m_arquivosGerados.append(m_caminhoFinal);
     if (Zipar) dm.CdsNomesArquivos.acrescenta({m_caminhoFinal});
+    // compressed on the second core while the next file is generated
+    m_compressoes.push_back(std::async(std::launch::async, ComprimeArquivo, m_caminhoFinal));
 
     ResultadoArquivo& linha = LstArqs.last();
     linha.linhas = m_linhasGravadas;  // every line ends with a line break
@@ -407,6 +409,7 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
     m_foco = FocoRecusa::Nenhum;
     m_arquivoZip.clear();
     m_arquivosGerados.clear();
+    m_compressoes.clear();
 
     bool ok = false;
     bool logRecriado = false;
@@ -596,8 +599,11 @@ bool Gerador::CompactaArquivos(const QString& nome) {
     const QString pasta = PastaSaidaNativa();
     QString destino = QDir(pasta).filePath(nome);
     if (QFileInfo(destino).suffix().compare(QStringLiteral("zip"), Qt::CaseInsensitive) != 0) destino += QStringLiteral(".zip");
+    QList<ArquivoComprimido> comprimidos;
+    for (std::future<ArquivoComprimido>& f : m_compressoes) comprimidos.append(f.get());
+    m_compressoes.clear();
     QString motivo;
-    if (CompactaZip(destino, m_arquivosGerados, &motivo)) {
+    if (CompactaZip(destino, m_arquivosGerados, &motivo, &comprimidos)) {
         m_arquivoZip = destino;
         return true;
     }

@@ -4,8 +4,11 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <future>
 #include <memory>
+#include <vector>
 
+#include "engine/Compactacao.h"
 #include "engine/ContextoGeracao.h"
 #include "engine/Layout.h"
 #include "engine/ListasArquivos.h"
@@ -138,4 +141,6 @@ private:
     QStringList m_arquivosGerados;
     QByteArray m_buffer;
     int m_linhasGravadas = 0;  // line ends written to the current file
+    // finished files being compressed on the second core
+    std::vector<std::future<ArquivoComprimido>> m_compressoes;
 };

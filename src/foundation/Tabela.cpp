@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numeric>
 
 #include "foundation/FiltroTabela.h"
@@ -201,7 +202,7 @@ bool Tabela::passaFiltro(int linha) const {
 
 namespace {
 
-enum Marca : char { Nulo, Inteiro64, Real64, Data64, Hora32, DataHora96, Logico8, Latin1, Utf16 };
+enum Marca : char { Nulo, Inteiro, Real64, Data32, Data64, Hora32, DataHora96, Logico8, Latin1, Utf16 };
 
 template <class T>
 void poe(std::vector<char>& b, T x) {
@@ -217,6 +218,24 @@ T tira(const char* p) {
     return x;
 }
 
+// Whole numbers and lengths take a byte per seven bits (the sign folded in).
+void poeVarint(std::vector<char>& b, quint64 x) {
+    while (x >= 0x80) {
+        b.push_back(char(x | 0x80));
+        x >>= 7;
+    }
+    b.push_back(char(x));
+}
+
+quint64 tiraVarint(const char*& p) {
+    quint64 x = 0;
+    for (int deslocamento = 0;; deslocamento += 7) {
+        const auto byte = static_cast<unsigned char>(*p++);
+        x |= quint64(byte & 0x7F) << deslocamento;
+        if (!(byte & 0x80)) return x;
+    }
+}
+
 // Appends the value; false when it is of a kind rows are not packed with.
 bool empacota(std::vector<char>& b, const QVariant& v) {
     if (!v.isValid()) {
@@ -224,9 +243,24 @@ bool empacota(std::vector<char>& b, const QVariant& v) {
         return true;
     }
     switch (v.typeId()) {
-    case QMetaType::LongLong: b.push_back(Inteiro64); poe(b, v.toLongLong()); return true;
+    case QMetaType::LongLong: {
+        const qint64 x = v.toLongLong();
+        b.push_back(Inteiro);
+        poeVarint(b, (quint64(x) << 1) ^ quint64(x >> 63));
+        return true;
+    }
     case QMetaType::Double: b.push_back(Real64); poe(b, v.toDouble()); return true;
-    case QMetaType::QDate: b.push_back(Data64); poe(b, v.toDate().toJulianDay()); return true;
+    case QMetaType::QDate: {
+        const qint64 dia = v.toDate().toJulianDay();
+        if (dia >= std::numeric_limits<qint32>::min() && dia <= std::numeric_limits<qint32>::max()) {
+            b.push_back(Data32);
+            poe(b, qint32(dia));
+        } else {
+            b.push_back(Data64);
+            poe(b, dia);
+        }
+        return true;
+    }
     case QMetaType::QTime:
         if (!v.toTime().isValid()) return false;
         b.push_back(Hora32);
@@ -247,7 +281,7 @@ bool empacota(std::vector<char>& b, const QVariant& v) {
         bool latin1 = true;
         for (qsizetype i = 0; i < t.size() && latin1; ++i) latin1 = u[i] < 256;
         b.push_back(latin1 ? Latin1 : Utf16);
-        poe(b, quint32(t.size()));
+        poeVarint(b, quint64(t.size()));
         const size_t n = b.size();
         if (latin1) {
             b.resize(n + size_t(t.size()));
@@ -265,18 +299,25 @@ bool empacota(std::vector<char>& b, const QVariant& v) {
 QVariant desempacotaValor(const char* p) {
     switch (Marca(*p++)) {
     case Nulo: return {};
-    case Inteiro64: return tira<qint64>(p);
+    case Inteiro: {
+        const quint64 z = tiraVarint(p);
+        return qint64((z >> 1) ^ (~(z & 1) + 1));
+    }
     case Real64: return tira<double>(p);
+    case Data32: return QDate::fromJulianDay(tira<qint32>(p));
     case Data64: return QDate::fromJulianDay(tira<qint64>(p));
     case Hora32: return QTime::fromMSecsSinceStartOfDay(tira<qint32>(p));
     case DataHora96:
         return QDateTime(QDate::fromJulianDay(tira<qint64>(p)), QTime::fromMSecsSinceStartOfDay(tira<qint32>(p + 8)));
     case Logico8: return bool(*p);
-    case Latin1: return QString::fromLatin1(p + 4, qsizetype(tira<quint32>(p)));
+    case Latin1: {
+        const qsizetype n = qsizetype(tiraVarint(p));
+        return QString::fromLatin1(p, n);
+    }
     case Utf16: {
-        const qsizetype n = qsizetype(tira<quint32>(p));
+        const qsizetype n = qsizetype(tiraVarint(p));
         QString t(n, Qt::Uninitialized);
-        std::memcpy(t.data(), p + 4, size_t(n) * 2);
+        std::memcpy(t.data(), p, size_t(n) * 2);
         return t;
     }
     }
@@ -707,7 +748,7 @@ IndiceDetalhe Tabela::criaIndice(const QStringList& campos) const {
         colunas.push_back(c);
     }
     // every row, in the table's current order
-    std::vector<int> ordem(size_t(totalLinhas()));
+    std::vector<int> ordem(static_cast<size_t>(totalLinhas()));
     std::iota(ordem.begin(), ordem.end(), 0);
     bool decrescente = false;
     const auto chaves = ordenada() ? OrdemDe(*this, decrescente) : std::vector<ChaveOrdem>{};
