@@ -2,20 +2,19 @@
 // database layer needs to execute and fetch the same statement. The ratio is
 // the figure to watch: what the engine adds on top of Firebird.
 //
-//   bench_geracao [linhas] [pasta]      (default 300000 rows, a temporary folder)
+//   bench_geracao [linhas] [pasta] [vezes] [nomes]
+//     default 300000 rows, a temporary folder, the median of 5 runs; "nomes"
+//     runs the generator that reads every field by name through its text.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <zip.h>
 
 #include "engine/Demo.h"
 #include "engine/Gerador.h"
 #include "engine/Identificacao.h"
 #include "engine/Municipios.h"
-#include "engine/VerificaLayout.h"
 #include "foundation/Caminhos.h"
 #include "foundation/DM.h"
 #include "foundation/Funcoes.h"
@@ -26,21 +25,36 @@ namespace {
 const QString kSql = QStringLiteral(
     "select id, codigo, nome, valor, data, tipo from bench_linhas where empresa = ? order by id");
 
-// The layout of REC's record "10", so the check at the end of the run reads
-// lines of a declared layout (and finds them clean).
-const Registro kLinha = {{"tipoRegistro", "ST", 2},   {"codReceita", "ST", 15},          {"codOrgao", "TF", 2},
-                         {"deducaoReceita", "ST", 1}, {"identificadorDeducao", "ST", 2}, {"naturezaReceita", "ST", 8},
-                         {"especificacao", "ST", 100}, {"vlArrecadadoMes", "VL", 14}};
+const Registro kLinha = {{"tipoRegistro", "TF", 2}, {"id", "IN", 10},    {"codigo", "ST", 10},
+                         {"nome", "ST", 60},        {"valor", "VL", 14}, {"data", "DS", 8},
+                         {"tipo", "TF", 2}};
 
-// A generator of the usual shape over the synthetic table.
+// A generator of the usual shape over the synthetic table: its columns
+// looked up once, money and dates formatted from their typed values.
 void geraLinhas(Gerador& g) {
-    if (!g.IniciaArquivo(QStringLiteral("4.06 REC - Detalhamento das Receitas do Mês"))) return;
+    if (!g.IniciaArquivo(QStringLiteral("4.02 PESSOA – Pessoas Físicas e Jurídicas (Novo)"))) return;
+    Tabela& q = g.AbreConsulta(kSql, {g.Contexto.CodEntidade});
+    const Coluna id = q.coluna(QStringLiteral("ID")), codigo = q.coluna(QStringLiteral("CODIGO")),
+                 nomeCol = q.coluna(QStringLiteral("NOME")), valor = q.coluna(QStringLiteral("VALOR")),
+                 data = q.coluna(QStringLiteral("DATA")), tipo = q.coluna(QStringLiteral("TIPO"));
+    for (; !q.fim(); g.ProximoRegistro()) {
+        const QString nome = RemoveAcentos(q[nomeCol].texto());
+        if (EstaVazio(nome)) g.RegistraErro(QStringLiteral("NOME"), g.NaoInformado(), QStringLiteral("INFORMAR O NOME"));
+        g.GravaRegistro(kLinha, {QStringLiteral("10"), q[id], q[codigo].texto(), nome, q[valor], q[data], q[tipo]});
+    }
+    g.FinalizaArquivo();
+}
+
+// The same generator written the older way: each field by its name on
+// every row, every value through its text.
+void geraLinhasPorNome(Gerador& g) {
+    if (!g.IniciaArquivo(QStringLiteral("4.02 PESSOA – Pessoas Físicas e Jurídicas (Novo)"))) return;
     for (Tabela& q = g.AbreConsulta(kSql, {g.Contexto.CodEntidade}); !q.fim(); g.ProximoRegistro()) {
         const QString nome = RemoveAcentos(q[QStringLiteral("NOME")].texto());
         if (EstaVazio(nome)) g.RegistraErro(QStringLiteral("NOME"), g.NaoInformado(), QStringLiteral("INFORMAR O NOME"));
-        g.GravaRegistro(kLinha, {QStringLiteral("10"), q[QStringLiteral("CODIGO")].texto(), g.CodOrgao(),
-                                 QStringLiteral("2"), QString(), q[QStringLiteral("ID")].texto(), nome,
-                                 q[QStringLiteral("VALOR")].texto()});
+        g.GravaRegistro(kLinha, {QStringLiteral("10"), q[QStringLiteral("ID")].texto(), q[QStringLiteral("CODIGO")].texto(),
+                                 nome, q[QStringLiteral("VALOR")].texto(), q[QStringLiteral("DATA")].texto(),
+                                 q[QStringLiteral("TIPO")].texto()});
     }
     g.FinalizaArquivo();
 }
@@ -52,28 +66,14 @@ public:
     QStringList marcas;
     void consultaAberta(const QString&, int registros) override { marca(QStringLiteral("consulta aberta (%1 linhas)").arg(registros)); }
     void arquivoFinalizado(const ResultadoArquivo& r) override { marca(r.arquivo + QStringLiteral(" finalizado")); }
-    void marca(const QString& o) { marcas << QStringLiteral("  %1 s  %2").arg(relogio.nsecsElapsed() / 1e9, 7, 'f', 3).arg(o); }
+    void marca(const QString& o) {
+        marcas << QStringLiteral("  %1 s  pico %2 kB  %3")
+                      .arg(relogio.nsecsElapsed() / 1e9, 7, 'f', 3)
+                      .arg(MemoriaKb(QStringLiteral("VmHWM")), 7)
+                      .arg(o);
+    }
 };
 
-
-// Unpacks the CSV files of an archive into a folder.
-void desempacota(const QString& zip, const QString& pasta) {
-    int erro = 0;
-    zip_t* z = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, &erro);
-    if (!z) return;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
-        zip_stat_t st;
-        if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0) continue;
-        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
-        if (!f) continue;
-        QByteArray dados(qsizetype(st.size), Qt::Uninitialized);
-        zip_fread(f, dados.data(), st.size);
-        zip_fclose(f);
-        QFile saida(QDir(pasta).filePath(QString::fromLocal8Bit(st.name)));
-        if (saida.open(QIODevice::WriteOnly)) saida.write(dados);
-    }
-    zip_close(z);
-}
 
 }  // namespace
 
@@ -81,8 +81,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const int linhas = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 300000;
+    const int vezes = argc > 3 ? qMax(1, QString::fromLocal8Bit(argv[3]).toInt()) : 5;
+    const bool porNome = argc > 4 && QString::fromLocal8Bit(argv[4]) == QStringLiteral("nomes");
     QTemporaryDir tmp;
-    const QString pasta = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path() + QStringLiteral("/instalacao");
+    const QString pasta = argc > 2 && argv[2][0] ? QString::fromLocal8Bit(argv[2]) : tmp.path() + QStringLiteral("/instalacao");
 
     QElapsedTimer relogio;
     relogio.start();
@@ -94,27 +96,24 @@ int main(int argc, char** argv) {
     CriaDigitos(dm);
     dm.Executa(QStringLiteral("create table bench_linhas (id integer not null primary key, empresa integer, "
                               "codigo char(10), nome varchar(60), valor numeric(15,2), data date, tipo integer)"));
+    // in key order, as rows entered one by one over the years would lie
     dm.Executa(QStringLiteral("insert into bench_linhas select n, 1, 'C' || mod(n, 997), "
                               "'FORNECEDOR ' || n || ' AÇÃO SÃO JOÃO', n * 1.25, "
-                              "dateadd(mod(n, 365) day to date '2025-01-01'), mod(n, 11) from %1")
+                              "dateadd(mod(n, 365) day to date '2025-01-01'), mod(n, 11) from %1 order by n")
                    .arg(Sequencia(linhas)));
     dm.Conexao_.desconecta();
     out << QStringLiteral("base sintética com %1 linhas criada em %2 s\n").arg(linhas).arg(relogio.elapsed() / 1000.0, 0, 'f', 1);
 
-    // Bare: execute and fetch the same statement through the database layer.
     dm.Conecta();
-    Tabela bruta;
-    relogio.restart();
-    dm.Conexao_.consulta(kSql, bruta, {1});
-    qint64 soma_ = 0;
-    for (bruta.primeiro(); !bruta.fim(); bruta.proximo()) soma_ += bruta.campo(0).inteiro();
-    const double tBruto = relogio.nsecsElapsed() / 1e9;
-    const int lidas = bruta.totalLinhas();
-    bruta.fecha();
+    // warm: the first read of the table pays for the pages coming in
+    qint64 bytes = 0;
+    dm.Conexao_.busca(kSql, {1}, &bytes);
 
-    // The whole run driver with the synthetic generator after IDE.
     Gerador g(dm, mensagens);
-    g.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE, geraLinhas});
+    // the synthetic lines follow no court layout: every one would become a
+    // log entry, and the bench would measure the log
+    g.VerificaLeiaute = false;
+    g.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE, porNome ? geraLinhasPorNome : geraLinhas});
     g.CarregaListaArquivos(2);
     ParametrosExecucao p;
     p.tipo = 2;
@@ -123,48 +122,54 @@ int main(int argc, char** argv) {
     p.mes = 0;
     p.pasta = tmp.path() + QStringLiteral("/saida/");
     QDir().mkpath(p.pasta);
+    // The first run warms the rest (reference data, the entity, the output
+    // folder); its peak memory is the run's: later runs reuse what the heap
+    // already holds.
+    const qint64 rssAntes = MemoriaKb(QStringLiteral("VmRSS"));
+    ZeraPicoMemoria();
+    Fases primeira;
+    g.defineObservador(&primeira);
+    primeira.relogio.start();
+    g.Executa(p);
+    primeira.marca(QStringLiteral("fim (zip incluído)"));
+    g.defineObservador(nullptr);
+    const qint64 picoRun = MemoriaKb(QStringLiteral("VmHWM")) - rssAntes;
+    out << QStringLiteral("primeira execução (memória de %1 kB no início):\n").arg(rssAntes)
+        << primeira.marcas.join(QLatin1Char('\n')) << '\n';
+
+    QList<double> brutos, execucoes;
+    int lidas = 0;
+    ResultadoExecucao r = ResultadoExecucao::Sucesso;
     Fases fases;
-    g.defineObservador(&fases);
-    relogio.restart();
-    fases.relogio.start();
-    const ResultadoExecucao r = g.Executa(p);
-    const double tRun = relogio.nsecsElapsed() / 1e9;
-    fases.marca(QStringLiteral("fim (zip incluído)"));
-    out << fases.marcas.join(QLatin1Char('\n')) << '\n';
-
-    out << QStringLiteral("linhas lidas (bruto): %1 (soma de ids %2)\n").arg(lidas).arg(soma_);
-    out << QStringLiteral("execução e leitura sem gerar: %1 s\n").arg(tBruto, 0, 'f', 3);
-    out << QStringLiteral("geração completa (IDE + %1 linhas, zip): %2 s, resultado %3\n")
-               .arg(g.LstArqs.size() > 1 ? g.LstArqs.at(1).linhas : -1)
-               .arg(tRun, 0, 'f', 3)
-               .arg(int(r));
-    out << QStringLiteral("razão geração / bruto: %1\n").arg(tRun / tBruto, 0, 'f', 2);
-
-    // The layout check on its own. The run checked its files once, from the
-    // folder, before the zip (and then removed them): the same files are
-    // unpacked into a folder of the type and checked from there, then from
-    // the archive, as `verificar` does.
-    const QString pastaCopia = tmp.path() + QStringLiteral("/copia/ACOMP_MENS");
-    QDir().mkpath(pastaCopia);
-    desempacota(g.ArquivoZip(), pastaCopia);
-    const auto verifica = [&](const QString& caminho, const QString& rotulo) {
+    for (int i = 0; i < vezes; ++i) {
+        // bare: execute and fetch, nothing else
         relogio.restart();
-        const QList<ResultadoVerificacao> verificados = VerificaCaminho(caminho);
-        const double t = relogio.nsecsElapsed() / 1e9;
-        int lidas = 0, problemas = 0;
-        for (const ResultadoVerificacao& v : verificados) {
-            lidas += v.linhas;
-            problemas += int(v.problemas.size());
-        }
-        out << QStringLiteral("verificação do leiaute, %1 (%2 arquivos, %3 linhas, %4 problemas): %5 s, %6% da geração\n")
-                   .arg(rotulo)
-                   .arg(verificados.size())
-                   .arg(lidas)
-                   .arg(problemas)
-                   .arg(t, 0, 'f', 3)
-                   .arg(100 * t / tRun, 0, 'f', 1);
-    };
-    verifica(pastaCopia, QStringLiteral("da pasta"));
-    verifica(g.ArquivoZip(), QStringLiteral("do zip"));
+        lidas = dm.Conexao_.busca(kSql, {1}, &bytes);
+        brutos << relogio.nsecsElapsed() / 1e9;
+
+        fases.marcas.clear();
+        g.defineObservador(&fases);
+        relogio.restart();
+        fases.relogio.start();
+        r = g.Executa(p);
+        execucoes << relogio.nsecsElapsed() / 1e9;
+        fases.marca(QStringLiteral("fim (zip incluído)"));
+        g.defineObservador(nullptr);
+    }
+    out << QStringLiteral("fases da última execução:\n") << fases.marcas.join(QLatin1Char('\n')) << '\n';
+
+    const double tBruto = Mediana(brutos), tRun = Mediana(execucoes);
+    const int geradas = g.LstArqs.size() > 1 ? g.LstArqs.at(1).linhas : -1;
+    out << QStringLiteral("linhas lidas (bruto): %1, dados %2 bytes (%3 bytes/linha)\n")
+               .arg(lidas).arg(bytes).arg(double(bytes) / qMax(1, lidas), 0, 'f', 1);
+    out << QStringLiteral("mediana de %1 vezes\n").arg(vezes);
+    out << QStringLiteral("execução e leitura sem gerar: %1 s (%2 linhas/s)\n")
+               .arg(tBruto, 0, 'f', 3).arg(qint64(lidas / tBruto));
+    out << QStringLiteral("geração completa (IDE + %1 linhas, zip): %2 s (%3 linhas/s), resultado %4\n")
+               .arg(geradas).arg(tRun, 0, 'f', 3).arg(qint64(lidas / tRun)).arg(int(r));
+    out << QStringLiteral("razão geração / bruto: %1\n").arg(tRun / tBruto, 0, 'f', 2);
+    out << QStringLiteral("pico de memória da primeira geração acima do início: %1 kB (%2 bytes/linha; %3 × os dados)\n")
+               .arg(picoRun).arg(picoRun * 1024.0 / qMax(1, lidas), 0, 'f', 1)
+               .arg(picoRun * 1024.0 / qMax<qint64>(1, bytes), 0, 'f', 2);
     return r == ResultadoExecucao::Falha ? 1 : 0;
 }

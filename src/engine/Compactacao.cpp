@@ -1,7 +1,9 @@
 #include "engine/Compactacao.h"
 
 #include <zip.h>
+#include <zlib.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,10 @@
 #include "foundation/GravacaoSegura.h"
 
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -28,9 +34,85 @@ void removeRestos(const QString& temporario) {
     QFile::remove(temporario);
 }
 
+// deflate level 6: about three times faster than 9 for an archive about
+// 2 % larger
+constexpr int kNivelZip = 6;
+
+// libzip reads a file deflated beforehand as it is: no second compression.
+zip_int64_t fonteComprimida(void* dados, void* destino, zip_uint64_t tamanho, zip_source_cmd_t comando) {
+    auto* a = static_cast<ArquivoComprimido*>(dados);
+    switch (comando) {
+    case ZIP_SOURCE_OPEN: a->lido = 0; return 0;
+    case ZIP_SOURCE_READ: {
+        const zip_uint64_t n = std::min<zip_uint64_t>(tamanho, zip_uint64_t(a->dados.size() - a->lido));
+        std::memcpy(destino, a->dados.constData() + a->lido, size_t(n));
+        a->lido += qsizetype(n);
+        return zip_int64_t(n);
+    }
+    case ZIP_SOURCE_CLOSE: return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(destino);
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
+        st->size = zip_uint64_t(a->tamanho);
+        st->comp_size = zip_uint64_t(a->dados.size());
+        st->comp_method = ZIP_CM_DEFLATE;
+        st->crc = a->crc;
+        st->mtime = time_t(a->modificado);
+        return sizeof(*st);
+    }
+    case ZIP_SOURCE_ERROR: return 2 * sizeof(int);
+    case ZIP_SOURCE_FREE: return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default: return -1;
+    }
+}
+
 }  // namespace
 
-bool CompactaZip(const QString& destino, const QStringList& arquivos, QString* erro) {
+ArquivoComprimido ComprimeArquivo(const QString& caminho) {
+    ArquivoComprimido a;
+    a.caminho = caminho;
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) return a;
+    const QFileInfo info(caminho);
+    a.modificado = info.lastModified().toSecsSinceEpoch();
+    z_stream z{};
+    if (deflateInit2(&z, kNivelZip, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return a;
+    // in pieces: only the compressed bytes are held
+    constexpr qsizetype kPedaco = 1 << 18;
+    QByteArray entrada(kPedaco, Qt::Uninitialized), saida(kPedaco, Qt::Uninitialized);
+    uLong crc = crc32(0, nullptr, 0);
+    qint64 total = 0;
+    int r = Z_OK;
+    bool fim = false;
+    while (r == Z_OK && !fim) {
+        const qint64 lidos = f.read(entrada.data(), kPedaco);
+        if (lidos < 0) break;
+        fim = lidos < kPedaco && f.atEnd();
+        total += lidos;
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(entrada.constData()), uInt(lidos));
+        z.next_in = reinterpret_cast<Bytef*>(entrada.data());
+        z.avail_in = uInt(lidos);
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(saida.data());
+            z.avail_out = uInt(kPedaco);
+            r = deflate(&z, fim ? Z_FINISH : Z_NO_FLUSH);
+            a.dados.append(saida.constData(), kPedaco - qsizetype(z.avail_out));
+        } while (z.avail_out == 0 && (r == Z_OK || r == Z_BUF_ERROR));
+        if (r == Z_BUF_ERROR) r = Z_OK;  // no progress possible until more input
+    }
+    deflateEnd(&z);
+    a.pronto = r == Z_STREAM_END;
+    a.tamanho = total;
+    a.crc = quint32(crc);
+    if (!a.pronto) a.dados.clear();
+    return a;
+}
+
+bool CompactaZip(const QString& destino, const QStringList& arquivos, QString* erro, QList<ArquivoComprimido>* comprimidos) {
     // A name of this process's own: two runs into one folder never share it.
     const QString temporario = QFileInfo(destino).dir().filePath(QLatin1Char('.') + QFileInfo(destino).fileName() +
                                                                 QStringLiteral(".%1.tmp").arg(::getpid()));
@@ -50,7 +132,17 @@ bool CompactaZip(const QString& destino, const QStringList& arquivos, QString* e
         return falha(motivo);
     }
     for (const QString& arquivo : arquivos) {
-        zip_source_t* fonte = zip_source_file(zip, QFile::encodeName(arquivo).constData(), 0, -1);
+        // compressed beforehand, unless the file changed since
+        ArquivoComprimido* pronto = nullptr;
+        if (comprimidos) {
+            const QFileInfo info(arquivo);
+            for (ArquivoComprimido& c : *comprimidos)
+                if (c.pronto && c.caminho == arquivo && c.tamanho == info.size() &&
+                    c.modificado == info.lastModified().toSecsSinceEpoch())
+                    pronto = &c;
+        }
+        zip_source_t* fonte = pronto ? zip_source_function(zip, fonteComprimida, pronto)
+                                     : zip_source_file(zip, QFile::encodeName(arquivo).constData(), 0, -1);
         const QByteArray nome = QFileInfo(arquivo).fileName().toUtf8();
         zip_int64_t indice = fonte ? zip_file_add(zip, nome.constData(), fonte, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS) : -1;
         if (indice < 0) {
@@ -59,7 +151,7 @@ bool CompactaZip(const QString& destino, const QStringList& arquivos, QString* e
             zip_discard(zip);
             return falha(motivo);
         }
-        zip_set_file_compression(zip, zip_uint64_t(indice), ZIP_CM_DEFLATE, 0);
+        if (!pronto) zip_set_file_compression(zip, zip_uint64_t(indice), ZIP_CM_DEFLATE, kNivelZip);
     }
     if (zip_close(zip) != 0) {
         const QString motivo = motivoZip(zip_get_error(zip));

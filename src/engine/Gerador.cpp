@@ -1,6 +1,8 @@
 #include "engine/Gerador.h"
 
 #include <QDateTime>
+
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 
@@ -131,10 +133,14 @@ bool Gerador::IniciaArquivo(const QString& rotulo) {
     m_caminhoFinal = QDir(pasta).filePath(Contexto.NomeArquivo);
     m_arquivo = std::make_unique<GravadorArquivo>(m_caminhoFinal);
     m_buffer.clear();
+    m_linhasGravadas = 0;
     return true;
 }
 
 Tabela& Gerador::AbreConsulta(const QString& sql, const QVariantList& parametros) {
+    // the main query is read once, in order: its rows are kept packed
+    dm.CdsAux.fecha();
+    dm.CdsAux.defineCompacta(true);
     return AbreConsulta(sql, dm.CdsAux, parametros);
 }
 
@@ -163,14 +169,11 @@ Tabela& Gerador::AbreConsulta(const QString& sql, Tabela& destino, const QVarian
 
 void Gerador::GravaLinha(const QString& linha) {
     if (!m_arquivo) throw ErroArquivo(QStringLiteral("Nenhum arquivo aberto para gravação."));
-    QString saida;
-    saida.reserve(linha.size() + 8);
-    for (qsizetype i = 0; i < linha.size(); ++i) {
-        if (i > 0 && linha.at(i) == QLatin1Char(';') && linha.at(i - 1) == QLatin1Char(';')) saida += QLatin1Char(' ');
-        saida += linha.at(i);
-    }
-    m_buffer += ParaAnsi(saida);
+    const qsizetype inicio = m_buffer.size();
+    AcrescentaLinhaAnsi(m_buffer, linha);
     m_buffer += "\r\n";
+    // counted as the file would be read back: a line break inside a value counts
+    m_linhasGravadas += int(std::count(m_buffer.constData() + inicio, m_buffer.constData() + m_buffer.size(), '\n'));
     if (m_buffer.size() >= kTamanhoBuffer) descarregaBuffer();
     ++Contexto.LinhaAtual;
 }
@@ -203,9 +206,11 @@ void Gerador::FinalizaArquivo() {
 
     m_arquivosGerados.append(m_caminhoFinal);
     if (Zipar) dm.CdsNomesArquivos.acrescenta({m_caminhoFinal});
+    // compressed on the second core while the next file is generated
+    m_compressoes.push_back(std::async(std::launch::async, ComprimeArquivo, m_caminhoFinal));
 
     ResultadoArquivo& linha = LstArqs.last();
-    linha.linhas = ContaLinhas(m_caminhoFinal);
+    linha.linhas = m_linhasGravadas;  // every line ends with a line break
     linha.data = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     linha.tamanho = tamanhoKb(QFileInfo(m_caminhoFinal).size());
     if (Contexto.ErrosArquivo > 0) {
@@ -405,6 +410,7 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
     m_arquivoZip.clear();
     m_historico = {};
     m_arquivosGerados.clear();
+    m_compressoes.clear();
 
     bool ok = false;
     bool logRecriado = false;
@@ -596,8 +602,11 @@ bool Gerador::CompactaArquivos(const QString& nome) {
     const QString pasta = PastaSaidaNativa();
     QString destino = QDir(pasta).filePath(nome);
     if (QFileInfo(destino).suffix().compare(QStringLiteral("zip"), Qt::CaseInsensitive) != 0) destino += QStringLiteral(".zip");
+    QList<ArquivoComprimido> comprimidos;
+    for (std::future<ArquivoComprimido>& f : m_compressoes) comprimidos.append(f.get());
+    m_compressoes.clear();
     QString motivo;
-    if (CompactaZip(destino, m_arquivosGerados, &motivo)) {
+    if (CompactaZip(destino, m_arquivosGerados, &motivo, &comprimidos)) {
         m_arquivoZip = destino;
         return true;
     }

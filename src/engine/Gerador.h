@@ -4,8 +4,11 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <future>
 #include <memory>
+#include <vector>
 
+#include "engine/Compactacao.h"
 #include "engine/ContextoGeracao.h"
 #include "engine/Historico.h"
 #include "engine/Layout.h"
@@ -13,8 +16,8 @@
 #include "engine/LogValidacao.h"
 #include "engine/Observador.h"
 #include "foundation/DM.h"
-#include "monthly/CodigosCTB.h"
 #include "foundation/GravacaoSegura.h"
+#include "monthly/CodigosCTB.h"
 
 // The choices of one run, as the window or the command line collected them.
 struct ParametrosExecucao {
@@ -79,6 +82,7 @@ public:
     Tabela& AbreConsulta(const QString& sql, Tabela& destino, const QVariantList& parametros = {});
     void GravaLinha(const QString& linha);
     void GravaRegistro(const Registro& layout, const QStringList& valores) { GravaLinha(MontaLinha(layout, valores)); }
+    void GravaRegistro(const Registro& layout, std::initializer_list<ValorLinha> valores) { GravaLinha(MontaLinha(layout, valores)); }
     void ProximoRegistro();
     void GravaRegistro99();
     void FinalizaArquivo();
@@ -144,4 +148,7 @@ private:
     QString m_caminhoFinal;
     QStringList m_arquivosGerados;
     QByteArray m_buffer;
+    int m_linhasGravadas = 0;  // line ends written to the current file
+    // finished files being compressed on the second core
+    std::vector<std::future<ArquivoComprimido>> m_compressoes;
 };

@@ -18,6 +18,25 @@ QString MontaLinha(const Registro& layout, const QStringList& valores) {
     return linha;
 }
 
+QString MontaLinha(const Registro& layout, std::initializer_list<ValorLinha> valores) {
+    if (layout.size() != valores.size())
+        throw Erro(QStringLiteral("Registro com %1 campos recebeu %2 valores.").arg(layout.size()).arg(valores.size()));
+    QString linha;
+    linha.reserve(qsizetype(layout.size()) * 16);
+    const ValorLinha* valor = valores.begin();
+    for (size_t i = 0; i < layout.size(); ++i, ++valor) {
+        char16_t tipo[8];
+        qsizetype n = 0;
+        for (const char* c = layout[i].tipo; *c && n < 8; ++c) tipo[n++] = char16_t(*c);
+        const QStringView t(tipo, n);
+        const std::optional<Campo>& campo = valor->campo();
+        if (campo && AcrescentaCampoTipado(linha, t, layout[i].largura, campo->armazenado(), campo->def()))
+            linha += Delimitador();
+        else
+            AcrescentaCampo(linha, t, layout[i].largura, valor->texto());
+    }
+    return linha;
+}
 
 namespace {
 

@@ -2,7 +2,10 @@
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <optional>
 #include <vector>
+
+#include "foundation/Tabela.h"
 
 // One field of a SICOM record: label, type code of FormataCampo, width.
 struct CampoLayout {
@@ -18,6 +21,23 @@ using Registro = std::vector<CampoLayout>;
 // values must match the layout (a mismatch is a programming error and
 // raises).
 QString MontaLinha(const Registro& layout, const QStringList& valores);
+
+// One value of a line: a text, or a fetched field, which money, integer and
+// date fields format straight from its typed value (same bytes as its text).
+class ValorLinha {
+public:
+    ValorLinha(const QString& texto) : m_texto(texto) {}
+    ValorLinha(QString&& texto) : m_texto(std::move(texto)) {}
+    ValorLinha(const Campo& campo) : m_campo(campo) {}
+    const std::optional<Campo>& campo() const { return m_campo; }
+    QString texto() const { return m_campo ? m_campo->texto() : m_texto; }
+
+private:
+    QString m_texto;
+    std::optional<Campo> m_campo;
+};
+
+QString MontaLinha(const Registro& layout, std::initializer_list<ValorLinha> valores);
 
 
 enum class TipoGeracao;

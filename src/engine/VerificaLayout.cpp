@@ -148,17 +148,19 @@ ResultadoVerificacao VerificaConteudo(const LayoutArquivo* layout, const QString
     r.conhecido = layout != nullptr;
     auto problema = [&](int linha, const QString& campo, const QString& texto) { r.problemas.append({linha, campo, texto}); };
 
-    // lines as written: each must end in CR LF
-    QList<QByteArray> linhas;
+    // lines as written: each must end in CR LF (views of the file: a large
+    // file is not copied line by line)
+    QList<QByteArrayView> linhas;
+    const QByteArrayView todos(dados);
     qsizetype inicio = 0;
     while (inicio < dados.size()) {
         const qsizetype lf = dados.indexOf('\n', inicio);
         if (lf < 0) {
-            linhas.append(dados.mid(inicio));
+            linhas.append(todos.sliced(inicio));
             problema(int(linhas.size()), QString(), QStringLiteral("última linha sem CR LF no fim"));
             break;
         }
-        QByteArray l = dados.mid(inicio, lf - inicio);
+        QByteArrayView l = todos.sliced(inicio, lf - inicio);
         if (l.endsWith('\r')) l.chop(1);
         else problema(int(linhas.size()) + 1, QString(), QStringLiteral("linha terminada só por LF, sem CR"));
         linhas.append(l);
@@ -168,7 +170,7 @@ ResultadoVerificacao VerificaConteudo(const LayoutArquivo* layout, const QString
     if (!layout) return r;
 
     for (int n = 0; n < linhas.size(); ++n) {
-        const QByteArray& bytes = linhas.at(n);
+        const QByteArrayView bytes = linhas.at(n);
         const int numero = n + 1;
         bool bytesOk = true;
         for (char ch : bytes) {

@@ -46,6 +46,45 @@ QByteArray ParaAnsi(const QString& texto) {
     return saida;
 }
 
+namespace {
+// Byte of each character below 256; -1 for the C1 controls Windows-1252
+// uses for other characters (they have no byte of their own).
+const std::array<short, 256>& tabelaLatin1() {
+    static const std::array<short, 256> tabela = [] {
+        std::array<short, 256> t{};
+        for (int c = 0; c < 256; ++c) t[size_t(c)] = short(c >= 0x80 && c < 0xA0 && kAlto[size_t(c - 0x80)] ? -1 : c);
+        return t;
+    }();
+    return tabela;
+}
+}  // namespace
+
+void AcrescentaLinhaAnsi(QByteArray& destino, QStringView linha) {
+    const std::array<short, 256>& tabela = tabelaLatin1();
+    const qsizetype inicio = destino.size(), n = linha.size();
+    destino.resize(inicio + 2 * n);  // at most a blank before every character
+    char* d = destino.data() + inicio;
+    const char16_t* s = linha.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c == u';' && i > 0 && s[i - 1] == u';') *d++ = ' ';
+        const short b = c < 256 ? tabela[c] : short(-1);
+        if (b >= 0) {
+            *d++ = char(b);
+            continue;
+        }
+        auto it = inverso().find(c);
+        if (it != inverso().end()) {
+            *d++ = it->second;
+        } else {
+            // a surrogate pair is one character: one substitute
+            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) ++i;
+            *d++ = '?';
+        }
+    }
+    destino.resize(d - destino.constData());
+}
+
 QString DeAnsi(const char* bytes, qsizetype tamanho) {
     QString texto(tamanho, Qt::Uninitialized);
     QChar* d = texto.data();

@@ -751,6 +751,55 @@ struct Conexao::Impl {
             return afetadas;
         });
     }
+
+    int busca(const QString& sql, const QVariantList& params, qint64* bytes) {
+        return emTransacao([&](ThrowStatusWrapper* st, ITransaction* t) {
+            Ref<IStatement> stmt(prepara(st, t, sql));
+            Entrada e;
+            montaEntrada(st, t, stmt.p, params, e);
+            Ref<IMessageMetadata> saida(stmt->getOutputMetadata(st));
+            std::vector<Coluna> cols;
+            descreve(st, saida.p, cols);
+            std::vector<unsigned char> buf(saida->getMessageLength(st), 0);
+            int linhas = 0;
+            qint64 total = 0;
+            Ref<IResultSet> rs(stmt->openCursor(st, t, e.meta.p, e.dados(), saida.p, 0));
+            while (rs->fetchNext(st, buf.data()) == IStatus::RESULT_OK) {
+                ++linhas;
+                for (const Coluna& c : cols) {
+                    if (*reinterpret_cast<const short*>(buf.data() + c.deslocamentoNulo)) continue;
+                    if (c.tipo == SQL_VARYING) {
+                        ISC_USHORT len;
+                        std::memcpy(&len, buf.data() + c.deslocamento, sizeof len);
+                        total += len;
+                    } else {
+                        total += c.bytes;
+                    }
+                }
+            }
+            rs->close(st);
+            rs.solta();
+            stmt->free(st);
+            stmt.solta();
+            if (bytes) *bytes = total;
+            return linhas;
+        });
+    }
+
+    void executaCada(const QString& sql, int vezes, const std::function<QVariantList(int)>& parametros,
+                     const std::function<void(int, int)>& depois) {
+        emTransacao([&](ThrowStatusWrapper* st, ITransaction* t) {
+            Ref<IStatement> stmt(prepara(st, t, sql));
+            for (int i = 0; i < vezes; ++i) {
+                Entrada e;
+                montaEntrada(st, t, stmt.p, parametros(i), e);
+                stmt->execute(st, t, e.meta.p, e.dados(), nullptr, nullptr);
+                depois(i, int(stmt->getAffectedRecords(st)));
+            }
+            stmt->free(st);
+            stmt.solta();
+        });
+    }
 };
 
 // ---------------------------------------------------------------------------
@@ -915,6 +964,15 @@ void Conexao::desfaz() {
 }
 
 bool Conexao::emTransacao() const { return d->tra != nullptr; }
+
+int Conexao::busca(const QString& sql, const QVariantList& parametros, qint64* bytes) {
+    return d->busca(sql, parametros, bytes);
+}
+
+void Conexao::executaCada(const QString& sql, int vezes, const std::function<QVariantList(int)>& parametros,
+                          const std::function<void(int, int)>& depois) {
+    d->executaCada(sql, vezes, parametros, depois);
+}
 
 void Conexao::consulta(const QString& sql, Tabela& destino, const QVariantList& parametros) {
     d->consulta(sql, destino, parametros);

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 #include "foundation/Erros.h"
@@ -65,8 +66,16 @@ public:
     // metadata (names as the server gives them, CHAR kept with its trailing
     // blanks), then the rows; the table is left open on its first row.
     void consulta(const QString& sql, Tabela& destino, const QVariantList& parametros = {});
+    // Executes a select and fetches its rows without reading them: the
+    // database's own share of a query, the floor benchmarks compare with.
+    // Returns the rows; *bytes gets the size of their data.
+    int busca(const QString& sql, const QVariantList& parametros = {}, qint64* bytes = nullptr);
     // Runs a statement without result; returns the rows it affected.
     int executa(const QString& sql, const QVariantList& parametros = {});
+    // Prepares the statement once and runs it `vezes` times, with the
+    // parameters parametros(i) gives; depois(i, rows affected) after each.
+    void executaCada(const QString& sql, int vezes, const std::function<QVariantList(int)>& parametros,
+                     const std::function<void(int, int)>& depois);
     // Runs a script of statements separated by ';' (SET TERM changes the
     // terminator), each committed; comments (-- and /* */) are skipped.
     void executaScript(const QString& script);

@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include "foundation/Tabela.h"
+
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -280,13 +283,25 @@ QString FormataValor(int decimais, double valor) {
 }
 
 QString RemoveAcentos(const QString& texto) {
-    static const QString de = QStringLiteral("*?!@&àâêôûãõáéíóúçüÀÂÊÔÛÃÕÁÉÍÓÚÇÜº°ª#$%´`¨^~\"'");
-    static const QString para = QStringLiteral("    EaaeouaoaeioucuAAEOUAOAEIOUCUooa           ");
+    // every character replaced is below 256: one table look-up a character
+    static const std::array<char16_t, 256> tabela = [] {
+        const QString de = QStringLiteral("*?!@&àâêôûãõáéíóúçüÀÂÊÔÛÃÕÁÉÍÓÚÇÜº°ª#$%´`¨^~\"'");
+        const QString para = QStringLiteral("    EaaeouaoaeioucuAAEOUAOAEIOUCUooa           ");
+        std::array<char16_t, 256> t{};
+        for (int i = 0; i < 256; ++i) t[size_t(i)] = char16_t(i);
+        // the first occurrence wins, as a search would find it
+        for (qsizetype i = de.size() - 1; i >= 0; --i) t[de.at(i).unicode()] = para.at(i).unicode();
+        return t;
+    }();
+    const char16_t* p = reinterpret_cast<const char16_t*>(texto.constData());
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    while (i < n && (p[i] >= 256 || tabela[p[i]] == p[i])) ++i;
+    if (i == n) return texto;  // nothing to replace: keep it shared
     QString r = texto;
-    for (QChar& c : r) {
-        const qsizetype i = de.indexOf(c);
-        if (i >= 0) c = para.at(i);
-    }
+    char16_t* d = reinterpret_cast<char16_t*>(r.data());
+    for (; i < n; ++i)
+        if (d[i] < 256) d[i] = tabela[d[i]];
     return r;
 }
 
@@ -486,4 +501,100 @@ QString FormataCampo(QStringView tipo, int largura, const QString& valor) {
 void AcrescentaCampo(QString& linha, QStringView tipo, int largura, const QString& valor) {
     linha += formata(tipo, largura, valor);
     linha += Delimitador();
+}
+
+namespace {
+constexpr quint64 kPotencias[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL,
+                                  100000000ULL, 1000000000ULL, 10000000000ULL};
+
+int quantosDigitos(quint64 x) {
+    int n = 1;
+    while (x >= 10) x /= 10, ++n;
+    return n;
+}
+
+void acrescentaNumero(QString& linha, quint64 x) {
+    char16_t buf[20];
+    int n = 0;
+    do {
+        buf[19 - n++] = char16_t(u'0' + x % 10);
+        x /= 10;
+    } while (x);
+    linha.append(reinterpret_cast<const QChar*>(buf + 20 - n), n);
+}
+
+// x zero-filled on the left to `digitos` digits.
+void acrescentaZeros(QString& linha, quint64 x, int digitos) {
+    for (int k = digitos - quantosDigitos(x); k > 0; --k) linha += u'0';
+    acrescentaNumero(linha, x);
+}
+}  // namespace
+
+bool AcrescentaCampoTipado(QString& linha, QStringView tipo, int largura, const QVariant& v, const DefCampo& def) {
+    if (!v.isValid()) return false;
+    const bool inteiro = def.tipo == TipoCampo::Inteiro;
+    if (tipo.startsWith(QLatin1String("VL")) && (inteiro || def.tipo == TipoCampo::Decimal)) {
+        const int escala = inteiro ? 0 : def.escala;
+        if (escala < 0 || escala > 4) return false;  // would be rounded twice
+        int casas = tipo.size() > 2 && tipo.at(2) >= u'0' && tipo.at(2) <= u'9' ? tipo.at(2).unicode() - u'0' : 0;
+        if (casas == 0) casas = 2;
+        const qint64 x = v.toLongLong();
+        const bool negativo = x < 0;
+        const quint64 absoluto = negativo ? quint64(0) - quint64(x) : quint64(x);
+        const quint64 p = kPotencias[escala];
+        const quint64 parteInteira = absoluto / p, fracao = absoluto % p;
+        // the text form is cut at the width before it is read: leave that to it
+        int decimais = fracao ? escala : 0;
+        for (quint64 f = fracao; f && f % 10 == 0; f /= 10) --decimais;
+        if (quantosDigitos(parteInteira) + (decimais ? 1 + decimais : 0) + (negativo ? 1 : 0) > largura) return false;
+        if (casas >= escala) {
+            if (negativo && absoluto) linha += u'-';
+            acrescentaNumero(linha, parteInteira);
+            linha += u',';
+            if (escala) acrescentaZeros(linha, fracao, escala);
+            for (int k = casas - escala; k > 0; --k) linha += u'0';
+        } else {
+            // half away from zero, on the magnitude
+            const quint64 d = kPotencias[escala - casas];
+            quint64 r = absoluto / d;
+            if ((absoluto % d) * 2 >= d) ++r;
+            if (negativo && r) linha += u'-';
+            acrescentaNumero(linha, r / kPotencias[casas]);
+            linha += u',';
+            acrescentaZeros(linha, r % kPotencias[casas], casas);
+        }
+        return true;
+    }
+    if ((tipo == QLatin1String("IN") || tipo == QLatin1String("TF")) && inteiro) {
+        const qint64 x = v.toLongLong();
+        const bool negativo = x < 0;
+        const quint64 absoluto = negativo ? quint64(0) - quint64(x) : quint64(x);
+        const int tamanho = quantosDigitos(absoluto) + (negativo ? 1 : 0);
+        for (int k = largura - tamanho; k > 0; --k) linha += u'0';
+        if (negativo) linha += u'-';
+        acrescentaNumero(linha, absoluto);
+        return true;
+    }
+    if ((tipo == QLatin1String("DS") || tipo == QLatin1String("DB") || tipo == QLatin1String("DTR")) &&
+        def.tipo == TipoCampo::Data) {
+        const QDate data = v.toDate();
+        if (!data.isValid() || data.year() < 1 || data.year() > 9999) return false;
+        const quint64 dia = quint64(data.day()), mes = quint64(data.month()), ano = quint64(data.year());
+        if (tipo == QLatin1String("DTR")) {
+            acrescentaZeros(linha, ano, 4);
+            linha += u'-';
+            acrescentaZeros(linha, mes, 2);
+            linha += u'-';
+            acrescentaZeros(linha, dia, 2);
+        } else {
+            const bool barras = tipo == QLatin1String("DB");
+            acrescentaZeros(linha, dia, 2);
+            if (barras) linha += u'/';
+            acrescentaZeros(linha, mes, 2);
+            if (barras) linha += u'/';
+            acrescentaZeros(linha, ano, 4);
+        }
+        return true;
+    }
+    return false;
 }

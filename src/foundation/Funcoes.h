@@ -2,6 +2,7 @@
 #include <QChar>
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include "foundation/Erros.h"
 
@@ -63,3 +64,8 @@ QString FormataCampo(const QString& tipo, int largura, const QString& valor);
 QString FormataCampo(QStringView tipo, int largura, const QString& valor);
 // The same, appended to a line being built.
 void AcrescentaCampo(QString& linha, QStringView tipo, int largura, const QString& valor);
+// The same from a column's stored value, for the money, integer and date
+// fields whose text form it can skip; false (nothing appended) when the
+// text form must be used.
+struct DefCampo;
+bool AcrescentaCampoTipado(QString& linha, QStringView tipo, int largura, const QVariant& armazenado, const DefCampo& def);

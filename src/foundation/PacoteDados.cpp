@@ -199,6 +199,7 @@ void Tabela::salvaXml(const QString& caminho) const {
     arquivo.open(QIODevice::WriteOnly);
 
     QXmlStreamWriter w(&arquivo);
+    desempacota();
     w.writeStartDocument(QStringLiteral("1.0"), true);
     w.writeStartElement(QStringLiteral("DATAPACKET"));
     w.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
@@ -344,6 +345,7 @@ void Tabela::carregaXml(const QString& caminho) {
     if (!temMetadados) throw ErroArquivo(QStringLiteral("O arquivo \"%1\" não pode ser lido: falta METADATA.").arg(Nativo(caminho)));
 
     defineCampos(campos);
+    desempacota();
     m_linhas = std::move(linhas);
     m_sujo = true;
     m_aberta = true;

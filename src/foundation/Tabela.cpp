@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numeric>
 
 #include "foundation/FiltroTabela.h"
@@ -103,6 +105,8 @@ QVariant Campo::valor() const {
     return v;
 }
 
+QVariant Campo::armazenado() const { return m_tabela->valor(m_linha, m_coluna); }
+
 // ---------------------------------------------------------------- Linha
 
 Campo Linha::operator[](const QString& nome) const {
@@ -166,6 +170,10 @@ void Tabela::fecha() {
 void Tabela::limpa() {
     m_linhas.clear();
     m_linhas.shrink_to_fit();
+    m_pacote.clear();
+    m_pacote.shrink_to_fit();
+    m_inicioLinha.clear();
+    m_inicioLinha.shrink_to_fit();
     m_visiveis.clear();
     m_cursor = 0;
     m_bof = m_eof = true;
@@ -190,14 +198,188 @@ bool Tabela::passaFiltro(int linha) const {
     return AvaliaFiltro(*m_expressao, *this, linha);
 }
 
+// ---- packed rows
+
+namespace {
+
+enum Marca : char { Nulo, Inteiro, Real64, Data32, Data64, Hora32, DataHora96, Logico8, Latin1, Utf16 };
+
+template <class T>
+void poe(std::vector<char>& b, T x) {
+    const size_t n = b.size();
+    b.resize(n + sizeof x);
+    std::memcpy(b.data() + n, &x, sizeof x);
+}
+
+template <class T>
+T tira(const char* p) {
+    T x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
+}
+
+// Whole numbers and lengths take a byte per seven bits (the sign folded in).
+void poeVarint(std::vector<char>& b, quint64 x) {
+    while (x >= 0x80) {
+        b.push_back(char(x | 0x80));
+        x >>= 7;
+    }
+    b.push_back(char(x));
+}
+
+quint64 tiraVarint(const char*& p) {
+    quint64 x = 0;
+    for (int deslocamento = 0;; deslocamento += 7) {
+        const auto byte = static_cast<unsigned char>(*p++);
+        x |= quint64(byte & 0x7F) << deslocamento;
+        if (!(byte & 0x80)) return x;
+    }
+}
+
+// Appends the value; false when it is of a kind rows are not packed with.
+bool empacota(std::vector<char>& b, const QVariant& v) {
+    if (!v.isValid()) {
+        b.push_back(Nulo);
+        return true;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong: {
+        const qint64 x = v.toLongLong();
+        b.push_back(Inteiro);
+        poeVarint(b, (quint64(x) << 1) ^ quint64(x >> 63));
+        return true;
+    }
+    case QMetaType::Double: b.push_back(Real64); poe(b, v.toDouble()); return true;
+    case QMetaType::QDate: {
+        const qint64 dia = v.toDate().toJulianDay();
+        if (dia >= std::numeric_limits<qint32>::min() && dia <= std::numeric_limits<qint32>::max()) {
+            b.push_back(Data32);
+            poe(b, qint32(dia));
+        } else {
+            b.push_back(Data64);
+            poe(b, dia);
+        }
+        return true;
+    }
+    case QMetaType::QTime:
+        if (!v.toTime().isValid()) return false;
+        b.push_back(Hora32);
+        poe(b, qint32(v.toTime().msecsSinceStartOfDay()));
+        return true;
+    case QMetaType::QDateTime: {
+        const QDateTime dh = v.toDateTime();
+        if (dh.timeSpec() != Qt::LocalTime || !dh.date().isValid() || !dh.time().isValid()) return false;
+        b.push_back(DataHora96);
+        poe(b, dh.date().toJulianDay());
+        poe(b, qint32(dh.time().msecsSinceStartOfDay()));
+        return true;
+    }
+    case QMetaType::Bool: b.push_back(Logico8); b.push_back(v.toBool() ? 1 : 0); return true;
+    case QMetaType::QString: {
+        const QString& t = valorcampo::Texto(v);
+        const char16_t* u = reinterpret_cast<const char16_t*>(t.constData());
+        bool latin1 = true;
+        for (qsizetype i = 0; i < t.size() && latin1; ++i) latin1 = u[i] < 256;
+        b.push_back(latin1 ? Latin1 : Utf16);
+        poeVarint(b, quint64(t.size()));
+        const size_t n = b.size();
+        if (latin1) {
+            b.resize(n + size_t(t.size()));
+            for (qsizetype i = 0; i < t.size(); ++i) b[n + size_t(i)] = char(u[i]);
+        } else {
+            b.resize(n + size_t(t.size()) * 2);
+            std::memcpy(b.data() + n, u, size_t(t.size()) * 2);
+        }
+        return true;
+    }
+    default: return false;
+    }
+}
+
+QVariant desempacotaValor(const char* p) {
+    switch (Marca(*p++)) {
+    case Nulo: return {};
+    case Inteiro: {
+        const quint64 z = tiraVarint(p);
+        return qint64((z >> 1) ^ (~(z & 1) + 1));
+    }
+    case Real64: return tira<double>(p);
+    case Data32: return QDate::fromJulianDay(tira<qint32>(p));
+    case Data64: return QDate::fromJulianDay(tira<qint64>(p));
+    case Hora32: return QTime::fromMSecsSinceStartOfDay(tira<qint32>(p));
+    case DataHora96:
+        return QDateTime(QDate::fromJulianDay(tira<qint64>(p)), QTime::fromMSecsSinceStartOfDay(tira<qint32>(p + 8)));
+    case Logico8: return bool(*p);
+    case Latin1: {
+        const qsizetype n = qsizetype(tiraVarint(p));
+        return QString::fromLatin1(p, n);
+    }
+    case Utf16: {
+        const qsizetype n = qsizetype(tiraVarint(p));
+        QString t(n, Qt::Uninitialized);
+        std::memcpy(t.data(), p, size_t(n) * 2);
+        return t;
+    }
+    }
+    return {};
+}
+
+}  // namespace
+
+void Tabela::defineCompacta(bool compacta) {
+    if (!compacta) {
+        desempacota();
+        return;
+    }
+    if (totalLinhas() == 0) m_compacta = true;
+}
+
+void Tabela::desempacota() const {
+    if (!m_compacta) return;
+    const int colunas = int(m_campos.size());
+    std::vector<QVariantList> linhas;
+    linhas.reserve(m_inicioLinha.size());
+    for (size_t i = 0; i < m_inicioLinha.size(); ++i) {
+        QVariantList linha;
+        linha.reserve(colunas);
+        for (int c = 0; c < colunas; ++c) linha.append(valor(int(i), c));
+        linhas.push_back(std::move(linha));
+    }
+    m_compacta = false;
+    m_linhas = std::move(linhas);
+    m_pacote.clear();
+    m_pacote.shrink_to_fit();
+    m_inicioLinha.clear();
+    m_inicioLinha.shrink_to_fit();
+}
+
 void Tabela::acrescenta(const QVariantList& valores) {
-    m_linhas.push_back(converteLinha(valores));
+    QVariantList linha = converteLinha(valores);
+    bool empacotada = false;
+    if (m_compacta) {
+        const size_t inicio = m_pacote.size();
+        const size_t colunas = size_t(linha.size());
+        m_pacote.resize(inicio + colunas * sizeof(quint32));
+        empacotada = true;
+        for (size_t c = 0; c < colunas && empacotada; ++c) {
+            const quint32 deslocamento = quint32(m_pacote.size() - inicio);
+            std::memcpy(m_pacote.data() + inicio + c * sizeof(quint32), &deslocamento, sizeof deslocamento);
+            empacotada = empacota(m_pacote, linha[qsizetype(c)]);
+        }
+        if (empacotada) {
+            m_inicioLinha.push_back(inicio);
+        } else {
+            m_pacote.resize(inicio);
+            desempacota();
+        }
+    }
+    if (!empacotada) m_linhas.push_back(std::move(linha));
     if (m_sujo) return;
     if (ordenada()) {
         m_sujo = true;
         return;
     }
-    const int nova = int(m_linhas.size() - 1);
+    const int nova = totalLinhas() - 1;
     if (passaFiltro(nova)) {
         m_visiveis.push_back(nova);
         if (m_visiveis.size() == 1) {
@@ -228,6 +410,7 @@ std::vector<ChaveOrdem> OrdemDe(const Tabela& t, bool& decrescente) {
 }  // namespace
 
 void Tabela::insere(const QVariantList& valores) {
+    desempacota();
     const bool estavaSuja = m_sujo;
     m_linhas.push_back(converteLinha(valores));
     const int nova = int(m_linhas.size() - 1);
@@ -262,17 +445,18 @@ void Tabela::insere(const QVariantList& valores) {
 }
 
 void Tabela::defineValor(int linhaAbsoluta, const QString& campo, const QVariant& valor) {
-    if (linhaAbsoluta < 0 || linhaAbsoluta >= int(m_linhas.size()))
+    if (linhaAbsoluta < 0 || linhaAbsoluta >= totalLinhas())
         throw ErroBanco(QStringLiteral("%1: linha %2 inexistente.").arg(m_nome).arg(linhaAbsoluta));
     const int c = indiceCampo(campo);
     if (c < 0) CampoInexistente(*this, campo);
+    desempacota();
     const DefCampo& def = m_campos[c];
     m_linhas[size_t(linhaAbsoluta)][c] = JaConvertido(valor, def.tipo) ? valor : Converte(valor, def);
     // the row may have left the filter or changed its place in the order
     if (ordenada() || (m_filtrado && m_expressao)) m_sujo = true;
 }
 
-int Tabela::totalLinhas() const { return int(m_linhas.size()); }
+int Tabela::totalLinhas() const { return int(m_compacta ? m_inicioLinha.size() : m_linhas.size()); }
 
 int Tabela::contaRegistros() const {
     garanteVisiveis();
@@ -280,6 +464,12 @@ int Tabela::contaRegistros() const {
 }
 
 QVariant Tabela::valor(int linhaAbsoluta, int coluna) const {
+    if (m_compacta) {
+        if (linhaAbsoluta < 0 || size_t(linhaAbsoluta) >= m_inicioLinha.size() || coluna < 0 || coluna >= m_campos.size())
+            return {};
+        const char* linha = m_pacote.data() + m_inicioLinha[size_t(linhaAbsoluta)];
+        return desempacotaValor(linha + tira<quint32>(linha + size_t(coluna) * sizeof(quint32)));
+    }
     if (linhaAbsoluta < 0 || size_t(linhaAbsoluta) >= m_linhas.size()) return {};
     const QVariantList& linha = m_linhas[size_t(linhaAbsoluta)];
     if (coluna < 0 || coluna >= linha.size()) return {};
@@ -292,10 +482,11 @@ void Tabela::reconstroiVisiveis() const {
     const int cursorAntigo = m_cursor;
     m_sujo = false;
 
+    if (ordenada()) desempacota();
     m_visiveis.clear();
-    m_visiveis.reserve(m_linhas.size());
+    m_visiveis.reserve(size_t(totalLinhas()));
     const bool filtra = m_filtrado && m_expressao;
-    for (int i = 0; i < int(m_linhas.size()); ++i)
+    for (int i = 0; i < totalLinhas(); ++i)
         if (!filtra || AvaliaFiltro(*m_expressao, *this, i)) m_visiveis.push_back(i);
 
     if (ordenada()) {
@@ -418,6 +609,12 @@ Campo Tabela::operator[](const QString& nome) const {
     return Campo(this, linhaAtual(), c);
 }
 
+Coluna Tabela::coluna(const QString& nome) const {
+    const int c = indiceCampo(nome);
+    if (c < 0) CampoInexistente(*this, nome);
+    return Coluna{c};
+}
+
 Campo Tabela::campo(int coluna) const {
     if (coluna < 0 || coluna >= m_campos.size()) CampoInexistente(*this, QString::number(coluna));
     return Campo(this, linhaAtual(), coluna);
@@ -461,6 +658,7 @@ bool Tabela::localiza(const QStringList& campos, const QVariantList& valores, bo
         criterios.push_back({c, v});
     }
     garanteVisiveis();
+    desempacota();
     const Qt::CaseSensitivity cs = semCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (size_t p = 0; p < m_visiveis.size(); ++p) {
         const QVariantList& linha = m_linhas[size_t(m_visiveis[p])];
@@ -550,11 +748,12 @@ IndiceDetalhe Tabela::criaIndice(const QStringList& campos) const {
         colunas.push_back(c);
     }
     // every row, in the table's current order
-    std::vector<int> ordem(m_linhas.size());
+    std::vector<int> ordem(static_cast<size_t>(totalLinhas()));
     std::iota(ordem.begin(), ordem.end(), 0);
     bool decrescente = false;
     const auto chaves = ordenada() ? OrdemDe(*this, decrescente) : std::vector<ChaveOrdem>{};
     if (!chaves.empty()) {
+        desempacota();
         std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
             for (const auto& k : chaves) {
                 const int c = ComparaValores(m_linhas[size_t(a)][k.coluna], m_linhas[size_t(b)][k.coluna], k.tipo);
@@ -565,14 +764,14 @@ IndiceDetalhe Tabela::criaIndice(const QStringList& campos) const {
     }
 
     IndiceDetalhe indice;
-    indice.m_grupos.reserve(qsizetype(m_linhas.size() / 2 + 1));
+    indice.m_grupos.reserve(qsizetype(ordem.size() / 2 + 1));
     QString chave;
     for (int linha : ordem) {
-        const QVariantList& valores = m_linhas[size_t(linha)];
         chave.clear();
         for (size_t i = 0; i < colunas.size(); ++i) {
             if (i) chave += kSeparadorChave;
-            const QVariant& v = valores[colunas[i]];
+            // packed rows give a value, not a reference to their cell
+            const QVariant v = valor(linha, colunas[i]);
             const DefCampo& def = m_campos[colunas[i]];
             if (EhTexto(def.tipo))
                 chave += SemBrancosFinais(v.isValid() ? QStringView(Texto(v)) : QStringView());

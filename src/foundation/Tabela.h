@@ -32,6 +32,12 @@ struct DefCampo {
 
 class Tabela;
 
+// A column looked up once per query and reused on every row: the loop then
+// reads its fields without a name look-up.
+struct Coluna {
+    int indice = -1;
+};
+
 // One value of one row, read the way the suite's screens read it.
 class Campo {
 public:
@@ -48,6 +54,7 @@ public:
     double real() const;
     QDate data() const;
     QVariant valor() const;  // the stored value (Decimal: converted to double)
+    QVariant armazenado() const;  // the stored value as it is (Decimal: scaled integer)
     const DefCampo& def() const;
 
 private:
@@ -114,6 +121,13 @@ public:
     // Filters compare texts without regard to case.
     bool filtroSemCaixa = false;
 
+    // Rows of a main query read once, in order, are kept packed: a few bytes
+    // a value instead of a typed cell each. Chosen while the table is empty;
+    // whatever needs the cells themselves (sorting, indexes, changes, data
+    // packets) unpacks the rows first.
+    void defineCompacta(bool compacta);
+    bool compacta() const { return m_compacta; }
+
     // Rows. Values in field order, typed as described at TipoCampo
     // (QString for a Decimal or Data column is converted; ErroConversao
     // when it cannot be).
@@ -139,7 +153,10 @@ public:
     bool vaiPara(int posicao);
     int linhaAtual() const;  // absolute row under the cursor; -1 when none
     Campo operator[](const QString& nome) const;  // value at the cursor
+    Campo operator[](Coluna coluna) const { return Campo(this, linhaAtual(), coluna.indice); }
     Campo campo(int coluna) const;
+    // The column of that name; raises like operator[] when it does not exist.
+    Coluna coluna(const QString& nome) const;
 
     // Local filter, e.g. "(STATUS = 'ERRO') and (ARQUIVO = 'LDO')",
     // " tipo = 1 ". Operators = <> < > <= >=, and, or, parentheses,
@@ -191,10 +208,17 @@ private:
     void mudouOrdem();
     QVariantList converteLinha(const QVariantList& valores) const;
 
+    void desempacota() const;
+
     QString m_nome;
     QList<DefCampo> m_campos;
     QHash<QString, int> m_porNome;  // upper-case name -> column
-    std::vector<QVariantList> m_linhas;
+    mutable std::vector<QVariantList> m_linhas;
+    // Packed rows: each row is its values' offsets (one quint32 a column,
+    // from the row's start) followed by the values.
+    mutable bool m_compacta = false;
+    mutable std::vector<char> m_pacote;
+    mutable std::vector<quint64> m_inicioLinha;
     mutable std::vector<int> m_visiveis;   // absolute rows in display order
     mutable int m_cursor = 0;              // index into m_visiveis
     mutable bool m_bof = true;

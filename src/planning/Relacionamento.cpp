@@ -40,12 +40,18 @@ void grava(Conexao& c, const RelacaoTce& r) {
         const Tabela& novos = *r.memoria;
         const QString insercao =
             QStringLiteral("insert into relacionamento_tce_i (cod, ") + r.coluna + QStringLiteral(") values (?, ?)");
-        for (int i = 0; i < novos.totalLinhas(); ++i) {
-            const QVariant cod = novos.valor(i, 0), chave = novos.valor(i, 1);
-            etapa = QStringLiteral("INCLUSÃO DO CÓDIGO ") + cod.toString() + QStringLiteral(" (") + chave.toString() +
-                    QStringLiteral(") EM RELACIONAMENTO_TCE_I");
-            if (c.executa(insercao, {cod, chave}) != 1) throw FalhaGravacao{etapa, QStringLiteral("NENHUMA LINHA FOI INCLUÍDA.")};
-        }
+        // prepared once: with thousands of keys the preparing was most of the work
+        c.executaCada(
+            insercao, novos.totalLinhas(),
+            [&](int i) {
+                const QVariant cod = novos.valor(i, 0), chave = novos.valor(i, 1);
+                etapa = QStringLiteral("INCLUSÃO DO CÓDIGO ") + cod.toString() + QStringLiteral(" (") + chave.toString() +
+                        QStringLiteral(") EM RELACIONAMENTO_TCE_I");
+                return QVariantList{cod, chave};
+            },
+            [&](int, int afetadas) {
+                if (afetadas != 1) throw FalhaGravacao{etapa, QStringLiteral("NENHUMA LINHA FOI INCLUÍDA.")};
+            });
 
         etapa = QStringLiteral("ATUALIZAÇÃO DE COD_RELACIONAMENTO_TCE EM ") + r.tabela;
         c.executa(r.sqlCarimbo);

@@ -319,6 +319,7 @@ TEST(Execucao, TheArchiveHoldsOnlyThisRunsFiles) {
 // Nothing checked: refused before anything is touched.
 TEST(Execucao, ARunWithNoFileCheckedIsRefusedAndTouchesNothing) {
     MotorTeste m(2025, true);
+    m.g.MarcaSomente({QStringLiteral("IDE")});  // the other monthly files need the court's tables
     ASSERT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
     const QString zip = m.pastaSaida() + QStringLiteral("ACOMP_MENS/AM_01338_02_03_2025.ZIP");
     const QString arquivoLog = m.instalacao.pastaAno() + QStringLiteral("LOG_ERROS.XML");
@@ -521,6 +522,7 @@ TEST(AtualizaBase, AFailureRollsBackEverythingAndCountsAsAnError) {
     m.instalacao.executa(QStringLiteral("CREATE TRIGGER T_CERTIDAO FOR DESFORCRC_PADRAO BEFORE INSERT AS "
                                         "BEGIN IF (NEW.DESCR LIKE '%(INSS)%') THEN EXCEPTION E_CERTIDAO; END"));
     m.instalacao.desconecta();
+    m.g.MarcaSomente({QStringLiteral("IDE")});  // the other monthly files need the court's tables
     EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::ComErros);
     EXPECT_EQ(m.mensagens.textos(), QStringList{QStringLiteral("Existem Arquivos Gerados com Erro!")});
     EXPECT_EQ(ConteudoZip(m.g.ArquivoZip()), QStringList{QStringLiteral("IDE.CSV")});

@@ -1,0 +1,235 @@
+// A monthly run of a large synthetic municipality: the demo installation
+// plus a month of commitments, settlements, payments and receipts through a
+// few bank accounts. Prints, per file, the time its queries took and the
+// time the generator spent on top of them, then the whole run against the
+// bare execute and fetch of every statement the run opened.
+//
+//   bench_mensal [escala] [pasta]   (escala 1 = 50 000 commitments, 100 000
+//                                    settlements and payments, 20 000
+//                                    receipts, 10 bank accounts)
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "engine/Demo.h"
+#include "engine/Gerador.h"
+#include "engine/Municipios.h"
+#include "foundation/Caminhos.h"
+#include "foundation/DM.h"
+#include "Comum.h"
+
+namespace {
+
+// Query time is the time up to each query's end; the rest of a file is the
+// generator's own work.
+class Fases : public ObservadorGeracao {
+public:
+    struct Arquivo {
+        QString nome;
+        double inicio = 0, consultas = 0, total = 0;
+        int linhas = 0;
+    };
+    QElapsedTimer relogio;
+    QList<Arquivo> arquivos;
+    double marca = 0;
+
+    double agora() const { return relogio.nsecsElapsed() / 1e9; }
+    void arquivoIniciado(const ResultadoArquivo& r, int, int) override {
+        marca = agora();
+        arquivos.append({r.arquivo, marca});
+    }
+    void consultaAberta(const QString&, int) override {
+        if (arquivos.isEmpty()) return;
+        arquivos.last().consultas += agora() - marca;
+        marca = agora();
+    }
+    void registroFeito(int, int) override { marca = agora(); }
+    void arquivoFinalizado(const ResultadoArquivo& r) override {
+        arquivos.last().linhas = r.linhas;
+        arquivos.last().total = agora() - arquivos.last().inicio;
+    }
+};
+
+struct Consulta {
+    QString sql;
+    QVariantList parametros;
+};
+
+// The statements of the run as the SQL tab shows them, with their
+// parameters read back from the echo (texts quoted, numbers bare).
+QList<Consulta> ConsultasDoEco(const QString& eco) {
+    QList<Consulta> consultas;
+    static const QRegularExpression cabecalho(QStringLiteral("\n-- ############ [^\n]* ############\n \n"));
+    for (const QString& bloco : eco.split(cabecalho, Qt::SkipEmptyParts)) {
+        Consulta c;
+        const qsizetype p = bloco.lastIndexOf(QStringLiteral("\n-- parâmetros: "));
+        c.sql = (p < 0 ? bloco : bloco.left(p)).trimmed();
+        if (c.sql.trimmed().isEmpty()) continue;
+        if (p >= 0) {
+            // the next entry's echo starts with a blank line
+            const QString lista = bloco.mid(p + 16).trimmed();
+            qsizetype i = 0;
+            while (i < lista.size()) {
+                if (lista.at(i) == QLatin1Char('\'')) {
+                    QString texto;
+                    for (++i; i < lista.size(); ++i) {
+                        if (lista.at(i) == QLatin1Char('\'')) {
+                            if (i + 1 < lista.size() && lista.at(i + 1) == QLatin1Char('\'')) {
+                                texto += QLatin1Char('\'');
+                                ++i;
+                                continue;
+                            }
+                            ++i;
+                            break;
+                        }
+                        texto += lista.at(i);
+                    }
+                    c.parametros << texto;
+                } else {
+                    qsizetype fim = lista.indexOf(QStringLiteral(", "), i);
+                    if (fim < 0) fim = lista.size();
+                    const QString valor = lista.mid(i, fim - i);
+                    bool ok = false;
+                    const qint64 n = valor.toLongLong(&ok);
+                    c.parametros << (valor == QStringLiteral("null") ? QVariant() : ok ? QVariant(n) : QVariant(valor));
+                    i = fim;
+                }
+                if (lista.mid(i, 2) == QStringLiteral(", ")) i += 2;
+                else break;
+            }
+        }
+        consultas << c;
+    }
+    return consultas;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const int escala = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 1;
+    QTemporaryDir tmp;
+    const QString pasta = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path() + QStringLiteral("/instalacao");
+    const int empenhos = 50000 * escala, liquidacoes = 2 * empenhos, receitas = 20000 * escala;
+    const int credores = 2000 * escala, fichas = 200, contas = 10;
+
+    QElapsedTimer relogio;
+    relogio.start();
+    CriaInstalacaoDemo(pasta);
+    DefinePastaPrograma(pasta);
+    Silencioso mensagens;
+    DM dm(mensagens);
+    dm.Conecta();
+    CriaDigitos(dm);
+    // Keys from 1 000 000 up, clear of the demo's; rows in key order.
+    const QStringList cargas = {
+        QStringLiteral("insert into descon (conta, empresa, banco, agencia, contac, balco, nome_completo, fongrupo, "
+                       "foncodigo) select 1000000 + n, 1, '001', '1234-5', lpad(10000 + n, 5, '0') || '-' || mod(n, 10), "
+                       "'311210100', 'BANCO SINTÉTICO ' || n, '1', '00' from %1 order by n").arg(Sequencia(contas)),
+        QStringLiteral("insert into desfor (codif, codtip, insmf, nome, cidade, uf) select 1000000 + n, '02', "
+                       "'12.345.678/0001-95', 'FORNECEDOR SINTÉTICO ' || n || ' LTDA', 'ABADIA DOS DOURADOS', 'MG' "
+                       "from %1 order by n").arg(Sequencia(credores)),
+        QStringLiteral("insert into desdis (ficha, empresa, poder, orgao, unidade, extra, funcao, subfuncao, programa, "
+                       "projativ, categoria, grupo, modalidade, elemento, desdobro, fongrupo, foncodigo, balco) select "
+                       "1000000 + n, 1, '02', '02', '01', 'N', '04', '122', '0001', '2001', '3', '3', '90', '39', '00', "
+                       "'1', '00', '522910101' from %1 order by n").arg(Sequencia(fichas)),
+        QStringLiteral("insert into despes (pkemp, nempg, empresa, datae, dtpag, tpem, ficha, codif, vadem, vapag, produ, "
+                       "licit, categoria, grupo, modalidade, elemento, desdobro, catec) select 1000000 + n, 1000000 + n, 1, "
+                       "dateadd(mod(n, 28) day to date '2025-01-01'), dateadd(mod(n, 28) day to date '2025-01-02'), 'OR', "
+                       "1000000 + mod(n, %2), 1000000 + mod(n, %3), 1000 + mod(n, 9000) * 1.37, 1000 + mod(n, 9000) * 1.37, "
+                       "'SERVIÇOS DE MANUTENÇÃO SINTÉTICOS Nº ' || n, 'DISPENSA', '3', '3', '90', '39', '00', "
+                       "'3.3.90.39.00' from %1 order by n").arg(Sequencia(empenhos)).arg(fichas).arg(credores),
+        QStringLiteral("insert into desliq (pkemp, numsub, datae, vadem) select 1000000 + n / 2, 1 + mod(n, 2), "
+                       "dateadd(mod(n / 2, 28) day to date '2025-01-02'), (1000 + mod(n / 2, 9000) * 1.37) / 2 from %1 "
+                       "order by n").arg(Sequencia(liquidacoes)),
+        QStringLiteral("insert into dessub (pkemp, numsub, numliq, datae, valor) select 1000000 + n / 2, 1 + mod(n, 2), "
+                       "1 + mod(n, 2), dateadd(mod(n / 2, 28) day to date '2025-01-03'), "
+                       "(1000 + mod(n / 2, 9000) * 1.37) / 2 from %1 order by n").arg(Sequencia(liquidacoes)),
+        QStringLiteral("insert into ordpag (ordpg, ordpgseq, dtpag, datae, valor, comp, produ) select 1000000 + n, "
+                       "1000000 + n, dateadd(mod(n / 2, 28) day to date '2025-01-03'), "
+                       "dateadd(mod(n / 2, 28) day to date '2025-01-03'), (1000 + mod(n / 2, 9000) * 1.37) / 2, 'S', "
+                       "'PAGAMENTO SINTÉTICO ' || n from %1 order by n").arg(Sequencia(liquidacoes)),
+        QStringLiteral("insert into subord (ordpg, pkemp, numsub) select 1000000 + n, 1000000 + n / 2, 1 + mod(n, 2) "
+                       "from %1 order by n").arg(Sequencia(liquidacoes)),
+        QStringLiteral("insert into rateio_pagamento (id, ordpg, ordpgseq, dtlan, nempg, pkemp, numsub, valor, empresa, "
+                       "conta, tipodocfinan, cheqn) select 1000000 + n, 1000000 + n, 1000000 + n, "
+                       "dateadd(mod(n / 2, 28) day to date '2025-01-03'), 1000000 + n / 2, 1000000 + n / 2, 1 + mod(n, 2), "
+                       "(1000 + mod(n / 2, 9000) * 1.37) / 2, 1, 1000000 + mod(n, %2), 6, 'TED ' || n from %1 order by n")
+            .arg(Sequencia(liquidacoes)).arg(contas),
+        QStringLiteral("insert into receit (numlan, ficha, varec, dtlan, conta) select 1000000 + n, "
+                       "case mod(n, 4) when 0 then 1 when 1 then 3 when 2 then 4 else 5 end, 100 + mod(n, 5000) * 3.11, "
+                       "dateadd(mod(n, 28) day to date '2025-01-01'), 1000000 + mod(n, %2) from %1 order by n")
+            .arg(Sequencia(receitas)).arg(contas),
+    };
+    for (const QString& sql : cargas) dm.Executa(sql);
+    dm.Conexao_.desconecta();
+    out << QStringLiteral("base sintética (%1 empenhos, %2 liquidações e pagamentos, %3 receitas, %4 contas) criada em %5 s\n")
+               .arg(empenhos).arg(liquidacoes).arg(receitas).arg(contas).arg(relogio.elapsed() / 1000.0, 0, 'f', 1);
+
+    dm.Conecta();
+    Gerador g(dm, mensagens);
+    ParametrosExecucao p;
+    p.tipo = 2;
+    p.municipio = PosicaoMunicipio(QStringLiteral("1338"));
+    p.entidade = QStringLiteral("1");
+    p.mes = 0;
+    p.pasta = tmp.path() + QStringLiteral("/saida/");
+    QDir().mkpath(p.pasta);
+    g.CarregaListaArquivos(2);
+    // The first run warms the database (its pages are read once before
+    // timing); its peak memory is the run's: later runs reuse the heap.
+    const qint64 rssAntes = MemoriaKb(QStringLiteral("VmRSS"));
+    ZeraPicoMemoria();
+    g.Executa(p);
+    const qint64 pico = MemoriaKb(QStringLiteral("VmHWM")) - rssAntes;
+    const QList<Consulta> consultas = ConsultasDoEco(g.SqlEco);
+
+    // bare: every statement of the run executed and fetched, nothing else
+    relogio.restart();
+    qint64 linhasBrutas = 0, bytes = 0;
+    int falhas = 0;
+    for (const Consulta& c : consultas) {
+        qint64 b = 0;
+        try {
+            linhasBrutas += dm.Conexao_.busca(c.sql, c.parametros, &b);
+        } catch (const Erro& e) {
+            ++falhas;
+            QTextStream(stderr) << "consulta não repetida: " << e.texto() << '\n';
+        }
+        bytes += b;
+    }
+    const double bruto = relogio.nsecsElapsed() / 1e9;
+
+    g.CarregaListaArquivos(2);
+    Fases fases;
+    g.defineObservador(&fases);
+    fases.relogio.start();
+    const ResultadoExecucao r = g.Executa(p);
+    const double total = fases.agora();
+
+    double tConsultas = 0;
+    int linhas = 0;
+    out << QStringLiteral("arquivo          linhas   consultas (s)   geração (s)\n");
+    for (const Fases::Arquivo& a : fases.arquivos) {
+        tConsultas += a.consultas;
+        linhas += a.linhas;
+        out << QStringLiteral("%1 %2 %3 %4\n")
+                   .arg(a.nome, -14)
+                   .arg(a.linhas, 8)
+                   .arg(a.consultas, 15, 'f', 3)
+                   .arg(a.total - a.consultas, 13, 'f', 3);
+    }
+    out << QStringLiteral("execução completa: %1 s (resultado %2, %3 linhas escritas), das quais consultas %4 s\n")
+               .arg(total, 0, 'f', 3).arg(int(r)).arg(linhas).arg(tConsultas, 0, 'f', 3);
+    out << QStringLiteral("execução e leitura das %1 consultas sem gerar: %2 s (%3 linhas, %4 bytes de dados)\n")
+               .arg(consultas.size()).arg(bruto, 0, 'f', 3).arg(linhasBrutas).arg(bytes);
+    if (falhas) out << QStringLiteral("%1 consultas não puderam ser repetidas\n").arg(falhas);
+    out << QStringLiteral("razão execução / bruto: %1\n").arg(total / bruto, 0, 'f', 2);
+    out << QStringLiteral("pico de memória da primeira execução acima do início: %1 kB (%2 × os dados lidos)\n")
+               .arg(pico).arg(pico * 1024.0 / qMax<qint64>(1, bytes), 0, 'f', 2);
+    return r == ResultadoExecucao::Falha ? 1 : 0;
+}

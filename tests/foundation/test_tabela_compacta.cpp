@@ -1,0 +1,108 @@
+// Packed rows read back exactly as typed cells, whatever is done to the
+// table afterwards.
+#include <gtest/gtest.h>
+
+#include "foundation/Tabela.h"
+
+namespace {
+
+const QList<DefCampo> kCampos = {
+    {QStringLiteral("ID"), TipoCampo::Inteiro},       {QStringLiteral("NOME"), TipoCampo::Texto, 40},
+    {QStringLiteral("COD"), TipoCampo::TextoFixo, 4}, {QStringLiteral("VALOR"), TipoCampo::Decimal, 0, 2},
+    {QStringLiteral("TAXA"), TipoCampo::Real},        {QStringLiteral("DATA"), TipoCampo::Data},
+    {QStringLiteral("HORA"), TipoCampo::Hora},        {QStringLiteral("QUANDO"), TipoCampo::DataHora},
+    {QStringLiteral("ATIVO"), TipoCampo::Logico},     {QStringLiteral("OBS"), TipoCampo::Memo}};
+
+QList<QVariantList> linhas() {
+    return {
+        {qint64(3), QStringLiteral("AÇÃO"), QStringLiteral("A1  "), qint64(-1250), 0.1, QDate(2025, 1, 31),
+         QTime(23, 59, 59, 999), QDateTime(QDate(2024, 2, 29), QTime(0, 0)), true, QStringLiteral("€ カ 😀")},
+        {qint64(1), QVariant(), QStringLiteral(""), qint64(0), -2.5e300, QDate(1, 1, 1), QTime(0, 0), QVariant(), false,
+         QString()},
+        {std::numeric_limits<qint64>::min(), QStringLiteral("b"), QVariant(), QVariant(), QVariant(), QVariant(),
+         QVariant(), QDateTime(QDate(9999, 12, 31), QTime(12, 0, 1)), QVariant(), QString(70000, QChar(u'x'))},
+        {qint64(2), QStringLiteral("a"), QStringLiteral("Z9  "), qint64(99), 1.0, QDate(2025, 1, 1), QTime(1, 2, 3),
+         QDateTime(QDate(2025, 1, 1), QTime(1, 2, 3)), true, QStringLiteral("fim")},
+    };
+}
+
+Tabela cheia(bool compacta) {
+    Tabela t(QStringLiteral("T"));
+    t.defineCampos(kCampos);
+    t.defineCompacta(compacta);
+    for (const QVariantList& l : linhas()) t.acrescenta(l);
+    t.abre();
+    return t;
+}
+
+// Every visible row as the texts the screens show, in cursor order.
+QStringList visiveis(Tabela& t) {
+    QStringList r;
+    for (t.primeiro(); !t.fim(); t.proximo()) {
+        QStringList campos;
+        for (int c = 0; c < t.campos().size(); ++c) campos << (t.campo(c).nulo() ? QStringLiteral("<nulo>") : t.campo(c).texto());
+        r << campos.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+TEST(TabelaCompacta, ValuesReadBackAsTypedCells) {
+    Tabela compacta = cheia(true), celulas = cheia(false);
+    EXPECT_TRUE(compacta.compacta());
+    EXPECT_FALSE(celulas.compacta());
+    ASSERT_EQ(compacta.totalLinhas(), 4);
+    for (int l = 0; l < 4; ++l)
+        for (int c = 0; c < kCampos.size(); ++c) {
+            const QVariant a = compacta.valor(l, c), b = celulas.valor(l, c);
+            EXPECT_EQ(a.typeId(), b.typeId()) << l << ' ' << c;
+            EXPECT_EQ(a, b) << l << ' ' << c;
+        }
+    EXPECT_EQ(visiveis(compacta), visiveis(celulas));
+    EXPECT_TRUE(compacta.compacta());  // reading did not unpack
+}
+
+TEST(TabelaCompacta, FiltersSortingChangesAndIndexesSeeTheSameRows) {
+    struct Passo {
+        const char* nome;
+        void (*aplica)(Tabela&);
+    };
+    const Passo passos[] = {
+        {"filtro", [](Tabela& t) { t.defineFiltro(QStringLiteral("ID > 1")); t.ativaFiltro(true); }},
+        {"ordem", [](Tabela& t) { t.defineCamposIndice(QStringLiteral("NOME")); }},
+        {"valor", [](Tabela& t) { t.defineValor(1, QStringLiteral("NOME"), QStringLiteral("novo")); }},
+        {"insere", [](Tabela& t) { t.insere({qint64(9), QStringLiteral("c")}); }},
+        {"localiza", [](Tabela& t) { ASSERT_TRUE(t.localiza({QStringLiteral("COD")}, {QStringLiteral("Z9")})); }},
+    };
+    for (const Passo& p : passos) {
+        SCOPED_TRACE(p.nome);
+        Tabela compacta = cheia(true), celulas = cheia(false);
+        p.aplica(compacta);
+        p.aplica(celulas);
+        EXPECT_EQ(compacta.linhaAtual(), celulas.linhaAtual());
+        EXPECT_EQ(visiveis(compacta), visiveis(celulas));
+    }
+    Tabela compacta = cheia(true);
+    const IndiceDetalhe indice = compacta.criaIndice({QStringLiteral("ATIVO")});
+    EXPECT_EQ(indice.linhas(QStringLiteral("True")), (QVector<int>{0, 3}));
+    EXPECT_EQ(indice.linhas(QStringLiteral("")), (QVector<int>{2}));
+    EXPECT_TRUE(compacta.compacta());  // an index of a query read in order keeps it packed
+}
+
+TEST(TabelaCompacta, OnlyAnEmptyTableStartsPacking) {
+    Tabela t;
+    t.defineCampos(kCampos);
+    t.acrescenta({qint64(1)});
+    t.defineCompacta(true);
+    EXPECT_FALSE(t.compacta());
+    t.fecha();
+    t.defineCompacta(true);
+    EXPECT_TRUE(t.compacta());
+    // a value of a kind rows are not packed with unpacks the table
+    t.acrescenta({qint64(1)});
+    t.acrescenta({qint64(2), QStringLiteral("x"), QVariant(), QVariant(), QVariant(), QVariant(), QTime()});
+    EXPECT_EQ(t.totalLinhas(), 2);
+    EXPECT_EQ(t.valor(0, 0), QVariant(qint64(1)));
+    EXPECT_EQ(t.valor(1, 1), QVariant(QStringLiteral("x")));
+}
+
+}  // namespace
