@@ -30,7 +30,7 @@ namespace {
 // fields and one whose key is declared.
 const Registro kT10 = {{"tipoRegistro", "IN", 2}, {"codigo", "TF", 3}, {"descricao", "ST", 20}, {"valor", "VL", 14}};
 const Registro kT20 = {{"tipoRegistro", "IN", 2}, {"codigo", "TF", 3}, {"descricao", "ST", 20}, {"quantidade", "VL", 14}};
-const DeclaraLayout kLayoutTeste(TipoGeracao::Mensal, "TSTHIS", {{"10", &kT10}, {"20", &kT20, "codigo"}});
+const DeclaraLayout kLayoutTeste(TipoGeracao::Mensal, "TSTHIS", {{"10", &kT10}, {"20", &kT20, FormaLinha::DoArquivo, "codigo"}});
 
 TEST(Comparacao, LinesMatchedByKeyWithTheDifferingFieldsNamed) {
     struct Caso {
