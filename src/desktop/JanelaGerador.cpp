@@ -532,8 +532,13 @@ std::optional<EntidadeEscolhida> JanelaGerador::localizaEmpresa() {
 }
 
 QString JanelaGerador::escolhePasta(const QString& atual) {
-    return QFileDialog::getExistingDirectory(this, QStringLiteral("Salvar Arquivos em"), CaminhoNativo(atual),
-                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    // Windows has a folder chooser of its own; elsewhere Qt's, in Portuguese
+#ifdef Q_OS_WIN
+    const QFileDialog::Options opcoes = QFileDialog::ShowDirsOnly;
+#else
+    const QFileDialog::Options opcoes = QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog;
+#endif
+    return QFileDialog::getExistingDirectory(this, QStringLiteral("Salvar Arquivos em"), CaminhoNativo(atual), opcoes);
 }
 
 void JanelaGerador::foca(ControleGerador controle) {
