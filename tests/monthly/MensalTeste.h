@@ -1,29 +1,13 @@
 #pragma once
 // A monthly run of the prefeitura (entity 1, organ "02") of 2025 over a
-// fresh database, with the helpers the monthly generator tests share.
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
-#include <initializer_list>
-#include <string>
-#include <vector>
-
-#include "BaseTeste.h"
-#include "engine/Gerador.h"
-#include "foundation/DM.h"
+// fresh database: the generator fixture with the month the run driver sets.
+#include "GeracaoTeste.h"
 #include "foundation/Funcoes.h"
 
-class MensalTeste : public ::testing::Test {
+class MensalTeste : public GeracaoTeste {
 protected:
     MensalTeste() {
-        ContextoGeracao& c = g.Contexto;
-        c.CodEntidade = 1;
-        c.Exercicio = QStringLiteral("2025");
-        c.CodOrgao = QStringLiteral("02");
-        c.CodMunicipio = QStringLiteral("01338");
-        c.EhPrefeitura = true;
-        c.PastaSaida = instalacao.pasta() + QStringLiteral("ACOMP_MENS/");
+        g.Contexto.PastaSaida = instalacao.pasta() + QStringLiteral("ACOMP_MENS/");
         g.CarregaListaArquivos(2);
         mes(3);
     }
@@ -37,19 +21,8 @@ protected:
                       QLatin1Char('/') + c.Exercicio;
     }
 
-    // Rows of a case, committed before the generator reads them.
-    void insere(const std::vector<const char*>& comandos) {
-        for (const char* sql : comandos) instalacao.executa(QString::fromUtf8(sql));
-    }
-
-    // Bytes of a written file ("<sem arquivo X>" when it does not exist).
-    std::string arquivo(const QString& nome) const {
-        QFile f(QDir(g.PastaSaidaNativa()).filePath(nome));
-        if (!f.open(QIODevice::ReadOnly)) return "<sem arquivo " + nome.toStdString() + ">";
-        return f.readAll().toStdString();
-    }
-
-    // Log entries as "STATUS|ARQUIVO|linha|campo|problema|como resolver".
+    // Log entries as "STATUS|ARQUIVO|linha|campo|problema|como resolver":
+    // monthly files log warnings too.
     QStringList log() const {
         QStringList r;
         Tabela& t = const_cast<Gerador&>(g).Log.tabela();
@@ -62,18 +35,4 @@ protected:
         }
         return r;
     }
-
-    const ResultadoArquivo& resultado() const { return g.LstArqs.last(); }
-
-    InstalacaoTeste instalacao{2025};
-    MensageiroGravador mensagens;
-    DM dm{mensagens};
-    Gerador g{dm, mensagens};
 };
-
-// Lines as the files hold them: Windows-1252 bytes, each ended by CR LF.
-inline std::string Linhas(std::initializer_list<const char*> linhas) {
-    std::string r;
-    for (const char* l : linhas) r += std::string(l) + "\r\n";
-    return r;
-}

@@ -1,7 +1,7 @@
 // Responsible persons: the initial fill, save and delete in one
 // transaction each, searches with bound values, navigation, and the
 // planning ORGAO file reading the manager saved here.
-#include "../planning/GeracaoTeste.h"
+#include "GeracaoTeste.h"
 #include "planning/Planejamento.h"
 #include "registries/core/ControladorResponsavel.h"
 

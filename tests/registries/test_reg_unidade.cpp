@@ -1,6 +1,6 @@
 // Budget-unit fund marks: the accepted marks, the store in one transaction,
 // and the UOC file reading what was stored.
-#include "../planning/GeracaoTeste.h"
+#include "GeracaoTeste.h"
 #include "planning/Planejamento.h"
 #include "registries/core/ControladorUnidade.h"
 
