@@ -17,7 +17,7 @@ const Registro kEMP10 = {
     {"idAcao", "TF", 4},                {"idSubAcao", "ST", 1},
     {"elementoDespesa", "TF", 6},       {"subElemento", "TF", 2},
     {"nroEmpenho", "ST", 22},           {"dtEmpenho", "ST", 8},
-    {"modalidadeEmpenho", "TF", 1},     {"tpEmpenho", "TF", 1},
+    {"modalidadeEmpenho", "TF", 1},     {"tpEmpenho", "TF", 2},
     {"vlBruto", "VL", 14},              {"especificacaoEmpenho", "ST", 200},
     {"despDecContrato", "TF", 1},       {"codOrgaoRespContrato", "ST", 2},
     {"codUnidadeSubRespContrato", "ST", 5}, {"nroContrato", "ST", 14},
@@ -268,7 +268,11 @@ void AcompMens_EMP(Gerador& g) {
                                  QString(),
                                  cpf});
         g.GravaRegistro(kEMP11, {QStringLiteral("11"), unidade, numero, q[QStringLiteral("CODFONTERECURSOS")].texto(), valor});
-        g.GravaRegistro(kEMP12, {QStringLiteral("12"), unidade, numero, q[QStringLiteral("TIPODOCUMENTO")].texto(),
+        // A creditor that is neither person nor company gets the court's code for
+        // any other document, as the procurement files give the same creditor.
+        QString tipoDocumento = q[QStringLiteral("TIPODOCUMENTO")].texto();
+        if (EstaVazio(tipoDocumento)) tipoDocumento = QStringLiteral("3");
+        g.GravaRegistro(kEMP12, {QStringLiteral("12"), unidade, numero, tipoDocumento,
                                  SoNumeros(q[QStringLiteral("NRODOCUMENTO")].texto())});
 
         for (int i : reforcosDoEmpenho.linhas(numero)) {

@@ -20,7 +20,7 @@ const Registro kINCAMP10 = {
 
 const Registro kINCAMP12 = {
     {"tipoRegistro", "TF", 2},  {"codOrgao", "TF", 2},      {"codUnidadeSub", "TF", 5}, {"codFuncao", "TF", 2},
-    {"codSubFuncao", "TF", 3},  {"codPrograma", "TF", 4},   {"idAcao", "TF", 4},        {"idSubAcao", "TF", 1},
+    {"codSubFuncao", "TF", 3},  {"codPrograma", "TF", 4},   {"idAcao", "TF", 4},        {"idSubAcao", "ST", 1},
     {"metas1Ano", "VL", 11},    {"metas2Ano", "VL", 11},    {"metas3Ano", "VL", 11},    {"metas4Ano", "VL", 11},
     {"recursos1Ano", "VL", 14}, {"recursos2Ano", "VL", 14}, {"recursos3Ano", "VL", 14}, {"recursos4Ano", "VL", 14}};
 

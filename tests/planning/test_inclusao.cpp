@@ -80,13 +80,13 @@ TEST_F(InclusaoTeste, IncampDoisRegistrosPorAcaoDeProgramaIncluido) {
     IncluProg_INCAMP(g);
 
     // the unit is the entity's, the organ the run's; the program keeps only
-    // its digits; the sub-action blank is zero-filled by its TF rendering
+    // its digits; the sub-action is one blank, as in the planning actions
     EXPECT_EQ(arquivo("INCAMP.CSV"),
               Linhas({
                   "10;2;1001;CONSTRU\xC7\xC3O DE CRECHE;CRECHE CONSTRU\xCD" "DA NO BAIRRO S\xC3; ;UNIDADES ENTREG;",
-                  "12;02;00001;12;365;0002;1001;0 ;2,00;1,00;0,00;0,00;750000,50;100,00;0,00;0,00;",
+                  "12;02;00001;12;365;0002;1001; ;2,00;1,00;0,00;0,00;750000,50;100,00;0,00;0,00;",
                   "10;2;2001;MANUTEN\xC7\xC3O DA FROTA; ; ; ;",
-                  "12;02;00003;10;301;0003;2001;0 ;0,00;0,00;0,00;0,00;0,00;0,00;0,00;0,00;",
+                  "12;02;00003;10;301;0003;2001; ;0,00;0,00;0,00;0,00;0,00;0,00;0,00;0,00;",
               }));
     EXPECT_TRUE(log().isEmpty());
 }
