@@ -13,8 +13,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <deque>
+#include <mutex>
 
 namespace {
 
@@ -42,12 +45,22 @@ constexpr int kNivelZip = 6;
 zip_int64_t fonteComprimida(void* dados, void* destino, zip_uint64_t tamanho, zip_source_cmd_t comando) {
     auto* a = static_cast<ArquivoComprimido*>(dados);
     switch (comando) {
-    case ZIP_SOURCE_OPEN: a->lido = 0; return 0;
+    case ZIP_SOURCE_OPEN: a->pedacoLido = 0; a->lido = 0; return 0;
     case ZIP_SOURCE_READ: {
-        const zip_uint64_t n = std::min<zip_uint64_t>(tamanho, zip_uint64_t(a->dados.size() - a->lido));
-        std::memcpy(destino, a->dados.constData() + a->lido, size_t(n));
-        a->lido += qsizetype(n);
-        return zip_int64_t(n);
+        zip_uint64_t copiados = 0;
+        char* d = static_cast<char*>(destino);
+        while (copiados < tamanho && a->pedacoLido < a->pedacos.size()) {
+            const QByteArray& p = a->pedacos.at(a->pedacoLido);
+            const zip_uint64_t n = std::min<zip_uint64_t>(tamanho - copiados, zip_uint64_t(p.size() - a->lido));
+            std::memcpy(d + copiados, p.constData() + a->lido, size_t(n));
+            copiados += n;
+            a->lido += qsizetype(n);
+            if (a->lido == p.size()) {
+                ++a->pedacoLido;
+                a->lido = 0;
+            }
+        }
+        return zip_int64_t(copiados);
     }
     case ZIP_SOURCE_CLOSE: return 0;
     case ZIP_SOURCE_STAT: {
@@ -55,7 +68,7 @@ zip_int64_t fonteComprimida(void* dados, void* destino, zip_uint64_t tamanho, zi
         zip_stat_init(st);
         st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
         st->size = zip_uint64_t(a->tamanho);
-        st->comp_size = zip_uint64_t(a->dados.size());
+        st->comp_size = zip_uint64_t(a->comprimido);
         st->comp_method = ZIP_CM_DEFLATE;
         st->crc = a->crc;
         st->mtime = time_t(a->modificado);
@@ -72,44 +85,108 @@ zip_int64_t fonteComprimida(void* dados, void* destino, zip_uint64_t tamanho, zi
 
 }  // namespace
 
-ArquivoComprimido ComprimeArquivo(const QString& caminho) {
+struct FilaCompressao {
+    std::mutex trava;
+    std::condition_variable mudou;
+    std::deque<QByteArray> pedacos;
+    qsizetype bytesNaFila = 0;
+    bool fim = false;
+    bool abandona = false;
+};
+
+namespace {
+
+// two of the writer's pieces: it waits rather than pile up the file
+constexpr qsizetype kMaximoNaFila = qsizetype(1) << 19;
+
+ArquivoComprimido deflateDaFila(FilaCompressao& fila, const QString& caminho) {
     ArquivoComprimido a;
     a.caminho = caminho;
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) return a;
-    const QFileInfo info(caminho);
-    a.modificado = info.lastModified().toSecsSinceEpoch();
     z_stream z{};
-    if (deflateInit2(&z, kNivelZip, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return a;
-    // in pieces: only the compressed bytes are held
-    constexpr qsizetype kPedaco = 1 << 18;
-    QByteArray entrada(kPedaco, Qt::Uninitialized), saida(kPedaco, Qt::Uninitialized);
+    const bool iniciado = deflateInit2(&z, kNivelZip, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    constexpr qsizetype kSaida = 1 << 18;
+    QByteArray saida(kSaida, Qt::Uninitialized);
     uLong crc = crc32(0, nullptr, 0);
     qint64 total = 0;
-    int r = Z_OK;
-    bool fim = false;
-    while (r == Z_OK && !fim) {
-        const qint64 lidos = f.read(entrada.data(), kPedaco);
-        if (lidos < 0) break;
-        fim = lidos < kPedaco && f.atEnd();
-        total += lidos;
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(entrada.constData()), uInt(lidos));
-        z.next_in = reinterpret_cast<Bytef*>(entrada.data());
-        z.avail_in = uInt(lidos);
-        do {
-            z.next_out = reinterpret_cast<Bytef*>(saida.data());
-            z.avail_out = uInt(kPedaco);
-            r = deflate(&z, fim ? Z_FINISH : Z_NO_FLUSH);
-            a.dados.append(saida.constData(), kPedaco - qsizetype(z.avail_out));
-        } while (z.avail_out == 0 && (r == Z_OK || r == Z_BUF_ERROR));
-        if (r == Z_BUF_ERROR) r = Z_OK;  // no progress possible until more input
+    int r = iniciado ? Z_OK : Z_STREAM_ERROR;
+    for (;;) {
+        QByteArray pedaco;
+        bool fim = false;
+        {
+            std::unique_lock<std::mutex> trava(fila.trava);
+            fila.mudou.wait(trava, [&] { return fila.abandona || fila.fim || !fila.pedacos.empty(); });
+            if (fila.abandona) break;
+            if (!fila.pedacos.empty()) {
+                pedaco = std::move(fila.pedacos.front());
+                fila.pedacos.pop_front();
+                fila.bytesNaFila -= pedaco.size();
+            }
+            fim = fila.fim && fila.pedacos.empty();
+        }
+        fila.mudou.notify_all();
+        if (r == Z_OK) {
+            total += pedaco.size();
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(pedaco.constData()), uInt(pedaco.size()));
+            z.next_in = reinterpret_cast<Bytef*>(pedaco.data());
+            z.avail_in = uInt(pedaco.size());
+            do {
+                z.next_out = reinterpret_cast<Bytef*>(saida.data());
+                z.avail_out = uInt(kSaida);
+                r = deflate(&z, fim ? Z_FINISH : Z_NO_FLUSH);
+                const qsizetype n = kSaida - qsizetype(z.avail_out);
+                if (n > 0) {
+                    a.pedacos.append(saida.left(n));
+                    a.comprimido += n;
+                }
+            } while (z.avail_out == 0 && (r == Z_OK || r == Z_BUF_ERROR));
+            if (r == Z_BUF_ERROR) r = Z_OK;  // no progress possible until more input
+        }
+        if (fim) break;
     }
-    deflateEnd(&z);
+    if (iniciado) deflateEnd(&z);
     a.pronto = r == Z_STREAM_END;
     a.tamanho = total;
     a.crc = quint32(crc);
-    if (!a.pronto) a.dados.clear();
+    // read once the file is in place under its name
+    if (a.pronto) a.modificado = QFileInfo(caminho).lastModified().toSecsSinceEpoch();
+    else a.pedacos.clear();
     return a;
+}
+
+}  // namespace
+
+CompressaoContinua::CompressaoContinua(const QString& caminho) : m_fila(std::make_shared<FilaCompressao>()) {
+    m_resultado = std::async(std::launch::async, [fila = m_fila, caminho] { return deflateDaFila(*fila, caminho); });
+}
+
+CompressaoContinua::~CompressaoContinua() {
+    if (!m_resultado.valid()) return;
+    {
+        std::lock_guard<std::mutex> trava(m_fila->trava);
+        m_fila->abandona = true;
+    }
+    m_fila->mudou.notify_all();
+    m_resultado.wait();
+}
+
+void CompressaoContinua::acrescenta(const QByteArray& pedaco) {
+    if (pedaco.isEmpty() || !m_resultado.valid()) return;
+    {
+        std::unique_lock<std::mutex> trava(m_fila->trava);
+        m_fila->mudou.wait(trava, [&] { return m_fila->bytesNaFila < kMaximoNaFila; });
+        m_fila->pedacos.push_back(pedaco);
+        m_fila->bytesNaFila += pedaco.size();
+    }
+    m_fila->mudou.notify_all();
+}
+
+std::future<ArquivoComprimido> CompressaoContinua::conclui() {
+    {
+        std::lock_guard<std::mutex> trava(m_fila->trava);
+        m_fila->fim = true;
+    }
+    m_fila->mudou.notify_all();
+    return std::move(m_resultado);
 }
 
 bool CompactaZip(const QString& destino, const QStringList& arquivos, QString* erro, QList<ArquivoComprimido>* comprimidos) {

@@ -4,19 +4,43 @@
 #include <QString>
 #include <QStringList>
 
-// A file deflated ahead of packing: each finished file is compressed on
-// another thread while the next one is generated, so that packing costs
-// little after the last file.
+#include <future>
+#include <memory>
+
+// A file deflated ahead of packing, while it was written, so that packing
+// costs little after the last file.
 struct ArquivoComprimido {
     QString caminho;
-    QByteArray dados;       // raw deflate stream
+    QList<QByteArray> pedacos;  // raw deflate stream, in the pieces it came out
+    qint64 comprimido = 0;      // bytes of the stream
     quint32 crc = 0;
-    qint64 tamanho = -1;    // bytes of the file as it was read
-    qint64 modificado = 0;  // its time of change, seconds since the epoch
+    qint64 tamanho = -1;        // bytes of the file as it was written
+    qint64 modificado = 0;      // its time of change, seconds since the epoch
     bool pronto = false;
-    qsizetype lido = 0;     // where the archive's writer is reading
+    qsizetype pedacoLido = 0;   // where the archive's writer is reading
+    qsizetype lido = 0;
 };
-ArquivoComprimido ComprimeArquivo(const QString& caminho);
+
+// Deflates a file while it is being written: the writer hands over each
+// piece it writes and the deflate runs on another thread, so that little is
+// left to do when the file is closed. At most a few pieces wait: a writer
+// faster than the deflate waits for it.
+class CompressaoContinua {
+public:
+    explicit CompressaoContinua(const QString& caminho);
+    ~CompressaoContinua();  // unless concluded: stops and drops the result
+    CompressaoContinua(const CompressaoContinua&) = delete;
+    CompressaoContinua& operator=(const CompressaoContinua&) = delete;
+
+    void acrescenta(const QByteArray& pedaco);
+    // Call once the file is complete under its own name: the result when
+    // the last piece has been deflated (its time of change read then).
+    std::future<ArquivoComprimido> conclui();
+
+private:
+    std::shared_ptr<struct FilaCompressao> m_fila;
+    std::future<ArquivoComprimido> m_resultado;
+};
 
 // Writes a standard zip archive holding the files (by their names, without
 // folders). Written under a temporary name in the archive's folder and

@@ -16,7 +16,7 @@
 #include "foundation/Ini.h"
 
 namespace {
-constexpr qsizetype kTamanhoBuffer = 1 << 20;
+constexpr qsizetype kTamanhoBuffer = 1 << 18;
 
 QString textoParametro(const QVariant& v) {
     if (v.isNull()) return QStringLiteral("null");
@@ -132,6 +132,7 @@ bool Gerador::IniciaArquivo(const QString& rotulo) {
     // The old file of the same name is replaced only when the new one is whole.
     m_caminhoFinal = QDir(pasta).filePath(Contexto.NomeArquivo);
     m_arquivo = std::make_unique<GravadorArquivo>(m_caminhoFinal);
+    m_compressao = Zipar ? std::make_unique<CompressaoContinua>(m_caminhoFinal) : nullptr;
     m_buffer.clear();
     m_linhasGravadas = 0;
     return true;
@@ -181,7 +182,9 @@ void Gerador::GravaLinha(const QString& linha) {
 void Gerador::descarregaBuffer() {
     if (!m_arquivo || m_buffer.isEmpty()) return;
     m_arquivo->grava(m_buffer);
+    if (m_compressao) m_compressao->acrescenta(m_buffer);
     m_buffer.clear();
+    m_buffer.reserve(kTamanhoBuffer + 4096);
 }
 
 void Gerador::ProximoRegistro() {
@@ -206,8 +209,10 @@ void Gerador::FinalizaArquivo() {
 
     m_arquivosGerados.append(m_caminhoFinal);
     if (Zipar) dm.CdsNomesArquivos.acrescenta({m_caminhoFinal});
-    // compressed on the second core while the next file is generated
-    m_compressoes.push_back(std::async(std::launch::async, ComprimeArquivo, m_caminhoFinal));
+    if (m_compressao) {
+        m_compressoes.push_back(m_compressao->conclui());
+        m_compressao.reset();
+    }
 
     ResultadoArquivo& linha = LstArqs.last();
     linha.linhas = m_linhasGravadas;  // every line ends with a line break
@@ -233,6 +238,7 @@ void Gerador::abandonaArquivo() {
     if (!m_arquivo) return;
     m_arquivo->abandona();
     m_arquivo.reset();
+    m_compressao.reset();
     m_buffer.clear();
 }
 

@@ -149,6 +149,8 @@ private:
     QStringList m_arquivosGerados;
     QByteArray m_buffer;
     int m_linhasGravadas = 0;  // line ends written to the current file
-    // finished files being compressed on the second core
+    // the current file deflated on the second core as it is written, and
+    // the finished ones whose deflate may still be running
+    std::unique_ptr<CompressaoContinua> m_compressao;
     std::vector<std::future<ArquivoComprimido>> m_compressoes;
 };

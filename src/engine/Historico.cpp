@@ -47,11 +47,6 @@ QString usuarioDoSistema() {
     return {};
 }
 
-int contaLinhas(const QByteArray& dados) {
-    if (dados.isEmpty()) return 0;
-    return int(dados.count('\n')) + (dados.endsWith('\n') ? 0 : 1);
-}
-
 QJsonObject paraJson(const Manifesto& m) {
     QJsonArray arquivos;
     for (const ArquivoGuardado& a : m.arquivos)
@@ -186,8 +181,30 @@ Manifesto GuardaCopia(const QString& arquivoZip, Manifesto m, int limiteNaoEnvia
         throw ErroArquivo(QStringLiteral("Não foi possível criar a pasta ") + QDir::toNativeSeparators(pasta));
 
     m.arquivos.clear();
-    for (const auto& [nome, dados] : LeCsvDoZip(arquivoZip))
-        m.arquivos.append({nome, contaLinhas(dados), QString::fromLatin1(QCryptographicHash::hash(dados, QCryptographicHash::Sha256).toHex())});
+    // a piece at a time: a large file is never held whole
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    qint64 quebras = 0;
+    char ultimo = '\n';
+    auto fecha = [&] {
+        if (m.arquivos.isEmpty()) return;
+        m.arquivos.last().linhas = int(quebras) + (ultimo == '\n' ? 0 : 1);
+        m.arquivos.last().sha256 = QString::fromLatin1(hash.result().toHex());
+    };
+    PercorreCsvDoZip(
+        arquivoZip,
+        [&](const QString& nome) {
+            fecha();
+            m.arquivos.append({nome, 0, QString()});
+            hash.reset();
+            quebras = 0;
+            ultimo = '\n';
+        },
+        [&](QByteArrayView pedaco) {
+            hash.addData(pedaco);
+            quebras += std::count(pedaco.begin(), pedaco.end(), '\n');
+            ultimo = pedaco.back();
+        });
+    fecha();
 
     // two runs in the same second get their own names
     const QString base = QFileInfo(m.remessa).completeBaseName();

@@ -210,11 +210,13 @@ ResultadoVerificacao VerificaConteudo(const LayoutArquivo* layout, const QString
     return r;
 }
 
-QList<QPair<QString, QByteArray>> LeCsvDoZip(const QString& caminho) {
+void PercorreCsvDoZip(const QString& caminho, const std::function<void(const QString& nome)>& inicio,
+                      const std::function<void(QByteArrayView pedaco)>& pedaco) {
     int erro = 0;
     zip_t* z = zip_open(QFile::encodeName(caminho).constData(), ZIP_RDONLY, &erro);
     if (!z) throw ErroArquivo(QStringLiteral("Não foi possível abrir o arquivo compactado ") + QDir::toNativeSeparators(caminho));
-    QList<QPair<QString, QByteArray>> r;
+    constexpr zip_uint64_t kPedaco = 1 << 18;
+    QByteArray buffer(qsizetype(kPedaco), Qt::Uninitialized);
     const zip_int64_t n = zip_get_num_entries(z, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
@@ -223,16 +225,27 @@ QList<QPair<QString, QByteArray>> LeCsvDoZip(const QString& caminho) {
         if (!nome.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) continue;
         zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
         if (!f) continue;
-        QByteArray dados(qsizetype(st.size), Qt::Uninitialized);
-        const zip_int64_t lidos = zip_fread(f, dados.data(), st.size);
+        inicio(nome);
+        zip_uint64_t total = 0;
+        zip_int64_t lidos = 0;
+        while ((lidos = zip_fread(f, buffer.data(), kPedaco)) > 0) {
+            total += zip_uint64_t(lidos);
+            pedaco(QByteArrayView(buffer.constData(), qsizetype(lidos)));
+        }
         zip_fclose(f);
-        if (lidos < 0 || zip_uint64_t(lidos) != st.size) {
+        if (lidos < 0 || total != st.size) {
             zip_close(z);
             throw ErroArquivo(QStringLiteral("Não foi possível ler ") + nome + QStringLiteral(" em ") + QDir::toNativeSeparators(caminho));
         }
-        r.append({nome, dados});
     }
     zip_close(z);
+}
+
+QList<QPair<QString, QByteArray>> LeCsvDoZip(const QString& caminho) {
+    QList<QPair<QString, QByteArray>> r;
+    PercorreCsvDoZip(
+        caminho, [&](const QString& nome) { r.append({nome, QByteArray()}); },
+        [&](QByteArrayView pedaco) { r.last().second.append(pedaco); });
     return r;
 }
 

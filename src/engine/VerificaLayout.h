@@ -4,6 +4,8 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
+
 #include "engine/Layout.h"
 
 // A line of a written file that does not follow its layout.
@@ -37,6 +39,10 @@ bool TipoDoNome(const QString& nome, TipoGeracao& tipo);
 // Name and bytes of every CSV file of a zip archive, in archive order.
 // Throws ErroArquivo when the archive cannot be read.
 QList<QPair<QString, QByteArray>> LeCsvDoZip(const QString& caminho);
+// The same, a piece at a time, so that no file is held whole: `inicio` for
+// each CSV file, then `pedaco` for each piece of its bytes.
+void PercorreCsvDoZip(const QString& caminho, const std::function<void(const QString& nome)>& inicio,
+                      const std::function<void(QByteArrayView pedaco)>& pedaco);
 
 // Checks every CSV file of an archive, a folder or one file. A file whose
 // type cannot be told from its names is checked against each type that

@@ -170,8 +170,8 @@ void Tabela::fecha() {
 void Tabela::limpa() {
     m_linhas.clear();
     m_linhas.shrink_to_fit();
-    m_pacote.clear();
-    m_pacote.shrink_to_fit();
+    m_blocos.clear();
+    m_livreBloco = 0;
     m_inicioLinha.clear();
     m_inicioLinha.shrink_to_fit();
     m_visiveis.clear();
@@ -334,6 +334,22 @@ void Tabela::defineCompacta(bool compacta) {
     if (totalLinhas() == 0) m_compacta = true;
 }
 
+void Tabela::guardaLinhaPacote() const {
+    constexpr size_t kBloco = size_t(1) << 20;
+    const size_t n = m_rascunho.size();
+    if (n > m_livreBloco) {
+        const size_t tamanho = std::max(kBloco, n);
+        m_blocos.push_back(std::unique_ptr<char[]>(new char[tamanho]));
+        m_livreBloco = tamanho;
+        m_usadoBloco = 0;
+    }
+    char* destino = m_blocos.back().get() + m_usadoBloco;
+    std::memcpy(destino, m_rascunho.data(), n);
+    m_usadoBloco += n;
+    m_livreBloco -= n;
+    m_inicioLinha.push_back(destino);
+}
+
 void Tabela::desempacota() const {
     if (!m_compacta) return;
     const int colunas = int(m_campos.size());
@@ -347,8 +363,10 @@ void Tabela::desempacota() const {
     }
     m_compacta = false;
     m_linhas = std::move(linhas);
-    m_pacote.clear();
-    m_pacote.shrink_to_fit();
+    m_blocos.clear();
+    m_livreBloco = 0;
+    m_rascunho.clear();
+    m_rascunho.shrink_to_fit();
     m_inicioLinha.clear();
     m_inicioLinha.shrink_to_fit();
 }
@@ -357,19 +375,32 @@ void Tabela::acrescenta(const QVariantList& valores) {
     QVariantList linha = converteLinha(valores);
     bool empacotada = false;
     if (m_compacta) {
-        const size_t inicio = m_pacote.size();
+        // values first, behind room for 4-byte offsets; the offsets shrink to
+        // 2 bytes when the row allows it
         const size_t colunas = size_t(linha.size());
-        m_pacote.resize(inicio + colunas * sizeof(quint32));
+        const size_t cabecalho = 1 + colunas * sizeof(quint32);
+        m_rascunho.assign(cabecalho, 0);
         empacotada = true;
         for (size_t c = 0; c < colunas && empacotada; ++c) {
-            const quint32 deslocamento = quint32(m_pacote.size() - inicio);
-            std::memcpy(m_pacote.data() + inicio + c * sizeof(quint32), &deslocamento, sizeof deslocamento);
-            empacotada = empacota(m_pacote, linha[qsizetype(c)]);
+            const quint32 d = quint32(m_rascunho.size());
+            std::memcpy(m_rascunho.data() + 1 + c * sizeof d, &d, sizeof d);
+            empacotada = empacota(m_rascunho, linha[qsizetype(c)]);
         }
         if (empacotada) {
-            m_inicioLinha.push_back(inicio);
+            const size_t folga = colunas * (sizeof(quint32) - sizeof(quint16));
+            if (m_rascunho.size() - folga <= 0xFFFF) {
+                // in place, front to back: each entry is read before it is overwritten
+                for (size_t c = 0; c < colunas; ++c) {
+                    const quint16 d = quint16(tira<quint32>(m_rascunho.data() + 1 + c * sizeof(quint32)) - folga);
+                    std::memcpy(m_rascunho.data() + 1 + c * sizeof d, &d, sizeof d);
+                }
+                m_rascunho.erase(m_rascunho.begin() + qptrdiff(cabecalho - folga), m_rascunho.begin() + qptrdiff(cabecalho));
+                m_rascunho[0] = char(sizeof(quint16));
+            } else {
+                m_rascunho[0] = char(sizeof(quint32));
+            }
+            guardaLinhaPacote();
         } else {
-            m_pacote.resize(inicio);
             desempacota();
         }
     }
@@ -467,8 +498,11 @@ QVariant Tabela::valor(int linhaAbsoluta, int coluna) const {
     if (m_compacta) {
         if (linhaAbsoluta < 0 || size_t(linhaAbsoluta) >= m_inicioLinha.size() || coluna < 0 || coluna >= m_campos.size())
             return {};
-        const char* linha = m_pacote.data() + m_inicioLinha[size_t(linhaAbsoluta)];
-        return desempacotaValor(linha + tira<quint32>(linha + size_t(coluna) * sizeof(quint32)));
+        const char* linha = m_inicioLinha[size_t(linhaAbsoluta)];
+        const size_t deslocamento = linha[0] == char(sizeof(quint16))
+                                        ? size_t(tira<quint16>(linha + 1 + size_t(coluna) * sizeof(quint16)))
+                                        : size_t(tira<quint32>(linha + 1 + size_t(coluna) * sizeof(quint32)));
+        return desempacotaValor(linha + deslocamento);
     }
     if (linhaAbsoluta < 0 || size_t(linhaAbsoluta) >= m_linhas.size()) return {};
     const QVariantList& linha = m_linhas[size_t(linhaAbsoluta)];

@@ -214,11 +214,16 @@ private:
     QList<DefCampo> m_campos;
     QHash<QString, int> m_porNome;  // upper-case name -> column
     mutable std::vector<QVariantList> m_linhas;
-    // Packed rows: each row is its values' offsets (one quint32 a column,
-    // from the row's start) followed by the values.
+    // Packed rows: each row is the width of its offsets (2 or 4 bytes), its
+    // values' offsets (one a column, from the row's start) and the values.
+    // Rows go into blocks that never move, so the store grows without copying.
+    void guardaLinhaPacote() const;
     mutable bool m_compacta = false;
-    mutable std::vector<char> m_pacote;
-    mutable std::vector<quint64> m_inicioLinha;
+    mutable std::vector<std::unique_ptr<char[]>> m_blocos;
+    mutable size_t m_usadoBloco = 0;      // bytes used in the last block
+    mutable size_t m_livreBloco = 0;      // bytes left in it
+    mutable std::vector<char> m_rascunho;  // the row being packed
+    mutable std::vector<const char*> m_inicioLinha;
     mutable std::vector<int> m_visiveis;   // absolute rows in display order
     mutable int m_cursor = 0;              // index into m_visiveis
     mutable bool m_bof = true;

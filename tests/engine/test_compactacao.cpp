@@ -45,22 +45,36 @@ QByteArray linhas(int n, const char* texto) {
     return b;
 }
 
-TEST(Compactacao, FilesCompressedAheadComeOutByteForByte) {
+// Hands the bytes over in pieces while the file is written, as the
+// generator does.
+ArquivoComprimido comprimeAoGravar(const QString& caminho, const QByteArray& dados) {
+    CompressaoContinua c(caminho);
+    for (qsizetype i = 0; i < dados.size(); i += 7000) c.acrescenta(dados.mid(i, 7000));
+    grava(caminho, dados);
+    return c.conclui().get();
+}
+
+TEST(Compactacao, FilesCompressedAsWrittenComeOutByteForByte) {
     QTemporaryDir pasta;
     const QString a = pasta.filePath(QStringLiteral("EMP.CSV")), b = pasta.filePath(QStringLiteral("LQD.CSV")),
                   c = pasta.filePath(QStringLiteral("VAZIO.CSV")), d = pasta.filePath(QStringLiteral("MUDOU.CSV"));
-    const QByteArray dadosA = linhas(20000, "A\xC7\xC3O SINT\xC9TICA"), dadosB = linhas(3, "x");
-    grava(a, dadosA);
-    grava(b, dadosB);
-    grava(c, QByteArray());
-    grava(d, "antes\r\n");
+    // larger than what may wait for the deflate: the writer has to wait
+    const QByteArray dadosA = linhas(200000, "A\xC7\xC3O SINT\xC9TICA"), dadosB = linhas(3, "x");
 
     QList<ArquivoComprimido> comprimidos;
-    for (const QString& f : {a, b, c, d}) comprimidos.append(ComprimeArquivo(f));
+    comprimidos.append(comprimeAoGravar(a, dadosA));
+    comprimidos.append(comprimeAoGravar(b, dadosB));
+    comprimidos.append(comprimeAoGravar(c, QByteArray()));
+    comprimidos.append(comprimeAoGravar(d, "antes\r\n"));
     for (const ArquivoComprimido& x : comprimidos) EXPECT_TRUE(x.pronto) << x.caminho.toStdString();
-    EXPECT_LT(comprimidos[0].dados.size(), dadosA.size() / 4);
+    EXPECT_LT(comprimidos[0].comprimido, dadosA.size() / 4);
+    EXPECT_EQ(comprimidos[0].tamanho, dadosA.size());
     grava(d, "depois, com outro tamanho\r\n");  // changed after it was compressed
-    ComprimeArquivo(pasta.filePath(QStringLiteral("NAO_EXISTE.CSV")));  // nothing to read: not ready, no crash
+    {
+        // a file given up half-way: the deflate stops, nothing waits forever
+        CompressaoContinua abandonada(pasta.filePath(QStringLiteral("ABANDONADO.CSV")));
+        abandonada.acrescenta(dadosB);
+    }
 
     const QString zip = pasta.filePath(QStringLiteral("AM.ZIP"));
     QString erro;
@@ -75,7 +89,6 @@ TEST(Compactacao, FilesCompressedAheadComeOutByteForByte) {
     const QString zip2 = pasta.filePath(QStringLiteral("AM2.ZIP"));
     ASSERT_TRUE(CompactaZip(zip2, {a, b, c, d}, &erro)) << erro.toStdString();
     EXPECT_EQ(conteudo(zip2), esperado);
-    EXPECT_FALSE(ComprimeArquivo(pasta.filePath(QStringLiteral("NAO_EXISTE.CSV"))).pronto);
 }
 
 }  // namespace

@@ -61,6 +61,25 @@ TEST(TabelaCompacta, ValuesReadBackAsTypedCells) {
     EXPECT_TRUE(compacta.compacta());  // reading did not unpack
 }
 
+// Enough rows to fill several blocks of the store, one of them bigger than a
+// block on its own: every row still reads back where it was put.
+TEST(TabelaCompacta, ManyRowsAcrossBlocks) {
+    Tabela t(QStringLiteral("T"));
+    t.defineCampos({{QStringLiteral("ID"), TipoCampo::Inteiro}, {QStringLiteral("NOME"), TipoCampo::Memo}});
+    t.defineCompacta(true);
+    auto nome = [](int i) {
+        return i == 7000 ? QString(600000, QChar(u'ç')) : QStringLiteral("FORNECEDOR %1 ").arg(i).repeated(1 + i % 7);
+    };
+    for (int i = 0; i < 20000; ++i) t.acrescenta({qint64(i), nome(i)});
+    t.abre();
+    ASSERT_TRUE(t.compacta());
+    ASSERT_EQ(t.totalLinhas(), 20000);
+    for (int i = 0; i < 20000; ++i) {
+        ASSERT_EQ(t.valor(i, 0).toLongLong(), i);
+        ASSERT_EQ(t.valor(i, 1).toString(), nome(i)) << i;
+    }
+}
+
 TEST(TabelaCompacta, FiltersSortingChangesAndIndexesSeeTheSameRows) {
     struct Passo {
         const char* nome;
