@@ -31,7 +31,9 @@ public:
         QString nome;
         double inicio = 0, consultas = 0, total = 0;
         int linhas = 0;
+        qint64 picoKb = 0;  // above the memory held when the file began
     };
+    qint64 rssInicio = 0;
     QElapsedTimer relogio;
     QList<Arquivo> arquivos;
     double marca = 0;
@@ -40,6 +42,9 @@ public:
     void arquivoIniciado(const ResultadoArquivo& r, int, int) override {
         marca = agora();
         arquivos.append({r.arquivo, marca});
+        // each file's own peak: the high-water mark starts again from here
+        rssInicio = MemoriaKb(QStringLiteral("VmRSS"));
+        ZeraPicoMemoria();
     }
     void consultaAberta(const QString&, int) override {
         if (arquivos.isEmpty()) return;
@@ -50,6 +55,7 @@ public:
     void arquivoFinalizado(const ResultadoArquivo& r) override {
         arquivos.last().linhas = r.linhas;
         arquivos.last().total = agora() - arquivos.last().inicio;
+        arquivos.last().picoKb = MemoriaKb(QStringLiteral("VmHWM")) - rssInicio;
     }
 };
 
@@ -184,8 +190,25 @@ int main(int argc, char** argv) {
     // timing); its peak memory is the run's: later runs reuse the heap.
     const qint64 rssAntes = MemoriaKb(QStringLiteral("VmRSS"));
     ZeraPicoMemoria();
-    g.Executa(p);
-    const qint64 pico = MemoriaKb(QStringLiteral("VmHWM")) - rssAntes;
+    qint64 pico = 0;
+    Fases primeira;
+    {
+        // the run's peak is the highest of its files' peaks above the start
+        struct Picos : Fases {
+            qint64 base = 0, maior = 0;
+            void arquivoFinalizado(const ResultadoArquivo& r) override {
+                Fases::arquivoFinalizado(r);
+                maior = qMax(maior, arquivos.last().picoKb + rssInicio - base);
+            }
+        } picos;
+        picos.base = rssAntes;
+        picos.relogio.start();
+        g.defineObservador(&picos);
+        g.Executa(p);
+        g.defineObservador(nullptr);
+        pico = qMax(picos.maior, MemoriaKb(QStringLiteral("VmHWM")) - rssAntes);
+        primeira.arquivos = picos.arquivos;
+    }
     const QList<Consulta> consultas = ConsultasDoEco(g.SqlEco);
 
     // bare: every statement of the run executed and fetched, nothing else
@@ -213,15 +236,18 @@ int main(int argc, char** argv) {
 
     double tConsultas = 0;
     int linhas = 0;
-    out << QStringLiteral("arquivo          linhas   consultas (s)   geração (s)\n");
-    for (const Fases::Arquivo& a : fases.arquivos) {
+    out << QStringLiteral("arquivo          linhas   consultas (s)   geração (s)   pico na 1ª (MB)\n");
+    for (qsizetype i = 0; i < fases.arquivos.size(); ++i) {
+        const Fases::Arquivo& a = fases.arquivos.at(i);
         tConsultas += a.consultas;
         linhas += a.linhas;
-        out << QStringLiteral("%1 %2 %3 %4\n")
+        const qint64 picoArquivo = i < primeira.arquivos.size() ? primeira.arquivos.at(i).picoKb : 0;
+        out << QStringLiteral("%1 %2 %3 %4 %5\n")
                    .arg(a.nome, -14)
                    .arg(a.linhas, 8)
                    .arg(a.consultas, 15, 'f', 3)
-                   .arg(a.total - a.consultas, 13, 'f', 3);
+                   .arg(a.total - a.consultas, 13, 'f', 3)
+                   .arg(picoArquivo / 1024.0, 17, 'f', 1);
     }
     out << QStringLiteral("execução completa: %1 s (resultado %2, %3 linhas escritas), das quais consultas %4 s\n")
                .arg(total, 0, 'f', 3).arg(int(r)).arg(linhas).arg(tConsultas, 0, 'f', 3);

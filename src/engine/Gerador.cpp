@@ -139,9 +139,6 @@ bool Gerador::IniciaArquivo(const QString& rotulo) {
 }
 
 Tabela& Gerador::AbreConsulta(const QString& sql, const QVariantList& parametros) {
-    // the main query is read once, in order: its rows are kept packed
-    dm.CdsAux.fecha();
-    dm.CdsAux.defineCompacta(true);
     return AbreConsulta(sql, dm.CdsAux, parametros);
 }
 
@@ -157,6 +154,9 @@ Tabela& Gerador::AbreConsulta(const QString& sql, Tabela& destino, const QVarian
     SqlEco += (SqlEco.isEmpty() ? QString() : QStringLiteral("\n")) + eco;
 
     destino.fecha();
+    // A generator's rows are read, looked up and written, rarely changed:
+    // they are kept packed (whatever needs the cells unpacks them).
+    destino.defineCompacta(true);
     destino.ativaFiltro(false);
     destino.defineCamposIndice(QString());
     destino.defineFiltro(QString());
