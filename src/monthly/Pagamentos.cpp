@@ -193,16 +193,15 @@ void AcompMens_OPS(Gerador& g) {
         documentos.criaIndice({QStringLiteral("CODREDUZIDOOP2"), QStringLiteral("DTEMISSAO")});
     const IndiceDetalhe retencoesDaOrdem = retencoes.criaIndice({QStringLiteral("CODREDUZIDO3")});
 
-    QSet<QStringList> ordensFeitas;
     QSet<QString> retencoesFeitas;
     for (q.primeiro(); !q.fim(); g.ProximoRegistro()) {
         const QString ordem = q[QStringLiteral("CODREDUZIDOOP")].texto();
         const QString data = q[QStringLiteral("DTEMISSAOOP")].texto();
         const QStringList chave{ordem, data};
-        if (ordensFeitas.contains(chave)) continue;
-        ordensFeitas.insert(chave);
-
+        // an order's lines are written at its first row (the index keeps the
+        // table's order), without a set of the orders done
         const QVector<int>& pagamentos = porOrdem.linhas(chave);
+        if (pagamentos.first() != q.linhaAtual()) continue;
         qint64 centavos = 0;  // summed in cents: no drift over many commitments
         for (int i : pagamentos) centavos += qRound64(q.linha(i)[QStringLiteral("VLOP")].real() * 100);
         const double total = double(centavos) / 100;
