@@ -92,6 +92,7 @@ struct FilaCompressao {
     qsizetype bytesNaFila = 0;
     bool fim = false;
     bool abandona = false;
+    qint64 modificado = 0;  // the file's time of change, read by the writer
 };
 
 namespace {
@@ -127,7 +128,8 @@ ArquivoComprimido deflateDaFila(FilaCompressao& fila, const QString& caminho) {
         if (r == Z_OK) {
             total += pedaco.size();
             crc = crc32(crc, reinterpret_cast<const Bytef*>(pedaco.constData()), uInt(pedaco.size()));
-            z.next_in = reinterpret_cast<Bytef*>(pedaco.data());
+            // deflate only reads its input
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(pedaco.constData()));
             z.avail_in = uInt(pedaco.size());
             do {
                 z.next_out = reinterpret_cast<Bytef*>(saida.data());
@@ -147,15 +149,19 @@ ArquivoComprimido deflateDaFila(FilaCompressao& fila, const QString& caminho) {
     a.pronto = r == Z_STREAM_END;
     a.tamanho = total;
     a.crc = quint32(crc);
-    // read once the file is in place under its name
-    if (a.pronto) a.modificado = QFileInfo(caminho).lastModified().toSecsSinceEpoch();
-    else a.pedacos.clear();
+    if (a.pronto) {
+        std::lock_guard<std::mutex> trava(fila.trava);
+        a.modificado = fila.modificado;
+    } else {
+        a.pedacos.clear();
+    }
     return a;
 }
 
 }  // namespace
 
-CompressaoContinua::CompressaoContinua(const QString& caminho) : m_fila(std::make_shared<FilaCompressao>()) {
+CompressaoContinua::CompressaoContinua(const QString& caminho)
+    : m_caminho(caminho), m_fila(std::make_shared<FilaCompressao>()) {
     m_resultado = std::async(std::launch::async, [fila = m_fila, caminho] { return deflateDaFila(*fila, caminho); });
 }
 
@@ -169,20 +175,23 @@ CompressaoContinua::~CompressaoContinua() {
     m_resultado.wait();
 }
 
-void CompressaoContinua::acrescenta(const QByteArray& pedaco) {
+void CompressaoContinua::acrescenta(QByteArray&& pedaco) {
     if (pedaco.isEmpty() || !m_resultado.valid()) return;
     {
         std::unique_lock<std::mutex> trava(m_fila->trava);
         m_fila->mudou.wait(trava, [&] { return m_fila->bytesNaFila < kMaximoNaFila; });
-        m_fila->pedacos.push_back(pedaco);
         m_fila->bytesNaFila += pedaco.size();
+        m_fila->pedacos.push_back(std::move(pedaco));
     }
     m_fila->mudou.notify_all();
 }
 
 std::future<ArquivoComprimido> CompressaoContinua::conclui() {
+    // read here, where the file was just put in place under its name
+    const qint64 modificado = QFileInfo(m_caminho).lastModified().toSecsSinceEpoch();
     {
         std::lock_guard<std::mutex> trava(m_fila->trava);
+        m_fila->modificado = modificado;
         m_fila->fim = true;
     }
     m_fila->mudou.notify_all();

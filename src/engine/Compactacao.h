@@ -32,12 +32,14 @@ public:
     CompressaoContinua(const CompressaoContinua&) = delete;
     CompressaoContinua& operator=(const CompressaoContinua&) = delete;
 
-    void acrescenta(const QByteArray& pedaco);
-    // Call once the file is complete under its own name: the result when
-    // the last piece has been deflated (its time of change read then).
+    // Takes the piece over: nothing of it stays shared with the writer.
+    void acrescenta(QByteArray&& pedaco);
+    // Call once the file is complete under its own name (its time of
+    // change is read then): the result when the last piece is deflated.
     std::future<ArquivoComprimido> conclui();
 
 private:
+    QString m_caminho;
     std::shared_ptr<struct FilaCompressao> m_fila;
     std::future<ArquivoComprimido> m_resultado;
 };

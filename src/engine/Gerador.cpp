@@ -182,9 +182,13 @@ void Gerador::GravaLinha(const QString& linha) {
 void Gerador::descarregaBuffer() {
     if (!m_arquivo || m_buffer.isEmpty()) return;
     m_arquivo->grava(m_buffer);
-    if (m_compressao) m_compressao->acrescenta(m_buffer);
-    m_buffer.clear();
-    m_buffer.reserve(kTamanhoBuffer + 4096);
+    if (m_compressao) {
+        m_compressao->acrescenta(std::move(m_buffer));
+        m_buffer = QByteArray();
+        m_buffer.reserve(kTamanhoBuffer + 4096);
+    } else {
+        m_buffer.clear();
+    }
 }
 
 void Gerador::ProximoRegistro() {

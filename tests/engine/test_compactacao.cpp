@@ -49,7 +49,8 @@ QByteArray linhas(int n, const char* texto) {
 // generator does.
 ArquivoComprimido comprimeAoGravar(const QString& caminho, const QByteArray& dados) {
     CompressaoContinua c(caminho);
-    for (qsizetype i = 0; i < dados.size(); i += 7000) c.acrescenta(dados.mid(i, 7000));
+    for (qsizetype i = 0; i < dados.size(); i += 7000)
+        c.acrescenta(QByteArray(dados.constData() + i, qMin<qsizetype>(7000, dados.size() - i)));
     grava(caminho, dados);
     return c.conclui().get();
 }
@@ -73,7 +74,7 @@ TEST(Compactacao, FilesCompressedAsWrittenComeOutByteForByte) {
     {
         // a file given up half-way: the deflate stops, nothing waits forever
         CompressaoContinua abandonada(pasta.filePath(QStringLiteral("ABANDONADO.CSV")));
-        abandonada.acrescenta(dadosB);
+        abandonada.acrescenta(QByteArray(dadosB));
     }
 
     const QString zip = pasta.filePath(QStringLiteral("AM.ZIP"));
