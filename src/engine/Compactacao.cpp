@@ -3,6 +3,7 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 
 #include "foundation/GravacaoSegura.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -115,7 +115,7 @@ ArquivoComprimido ComprimeArquivo(const QString& caminho) {
 bool CompactaZip(const QString& destino, const QStringList& arquivos, QString* erro, QList<ArquivoComprimido>* comprimidos) {
     // A name of this process's own: two runs into one folder never share it.
     const QString temporario = QFileInfo(destino).dir().filePath(QLatin1Char('.') + QFileInfo(destino).fileName() +
-                                                                QStringLiteral(".%1.tmp").arg(::getpid()));
+                                                                QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid()));
     removeRestos(temporario);
     auto falha = [&](const QString& motivo) {
         if (erro) *erro = motivo;
