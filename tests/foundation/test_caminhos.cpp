@@ -525,7 +525,8 @@ protected:
 };
 
 TEST_F(ParametrosTest, PadroesSemArquivo) {
-    EXPECT_EQ(ParametrosGerador::arquivo(), dados + "TCEMGPARAM.ini");
+    // On Windows the suite's backslashes stay beside the folder's slashes.
+    EXPECT_EQ(QDir::fromNativeSeparators(ParametrosGerador::arquivo()), dados + "TCEMGPARAM.ini");
     const ParametrosGerador p = ParametrosGerador::le();
     EXPECT_EQ(p.municipio, -1);
     EXPECT_EQ(p.caminho, "");
