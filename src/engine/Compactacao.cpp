@@ -11,7 +11,6 @@
 
 #include "foundation/GravacaoSegura.h"
 
-
 #include <algorithm>
 #include <cstring>
 #include <ctime>

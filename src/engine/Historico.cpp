@@ -13,10 +13,10 @@
 #include "engine/Gerador.h"
 #include "engine/ListasArquivos.h"
 #include "engine/VerificaLayout.h"
-#include "foundation/Plataforma.h"
 #include "foundation/Caminhos.h"
 #include "foundation/Erros.h"
 #include "foundation/Ini.h"
+#include "foundation/Plataforma.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 
 #include <firebird/Interface.h>
 
-
 #include "foundation/Ansi.h"
 #include "foundation/Tabela.h"
 
