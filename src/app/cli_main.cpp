@@ -8,7 +8,6 @@
 #include <QTextStream>
 
 #include <cstdio>
-#include <unistd.h>
 
 #include "engine/Demo.h"
 #include "engine/Comparacao.h"
@@ -20,6 +19,7 @@
 #include "foundation/Caminhos.h"
 #include "foundation/CriaBase.h"
 #include "foundation/DM.h"
+#include "foundation/Plataforma.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ int comandoGerar(const QCommandLineParser& p) {
         if (!desconhecidos.isEmpty())
             return falha(QStringLiteral("Arquivos que não pertencem a este tipo de geração: ") + desconhecidos.join(QStringLiteral(", ")), 2);
     }
-    ObservadorTerminal observador(isatty(fileno(stderr)));
+    ObservadorTerminal observador(Plataforma::EhTerminal(stderr));
     g.defineObservador(&observador);
     try {
         dm.Conecta();

@@ -3,14 +3,13 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "foundation/GravacaoSegura.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -201,7 +200,7 @@ std::future<ArquivoComprimido> CompressaoContinua::conclui() {
 bool CompactaZip(const QString& destino, const QStringList& arquivos, QString* erro, QList<ArquivoComprimido>* comprimidos) {
     // A name of this process's own: two runs into one folder never share it.
     const QString temporario = QFileInfo(destino).dir().filePath(QLatin1Char('.') + QFileInfo(destino).fileName() +
-                                                                QStringLiteral(".%1.tmp").arg(::getpid()));
+                                                                QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid()));
     removeRestos(temporario);
     auto falha = [&](const QString& motivo) {
         if (erro) *erro = motivo;

@@ -10,17 +10,13 @@
 #include <QSaveFile>
 #include <algorithm>
 
-#ifdef Q_OS_UNIX
-#include <pwd.h>
-#include <unistd.h>
-#endif
-
 #include "engine/Gerador.h"
 #include "engine/ListasArquivos.h"
 #include "engine/VerificaLayout.h"
 #include "foundation/Caminhos.h"
 #include "foundation/Erros.h"
 #include "foundation/Ini.h"
+#include "foundation/Plataforma.h"
 
 namespace {
 
@@ -41,10 +37,7 @@ QString usuarioDoSistema() {
         const QString u = qEnvironmentVariable(v).trimmed();
         if (!u.isEmpty()) return u;
     }
-#ifdef Q_OS_UNIX
-    if (const passwd* pw = getpwuid(geteuid())) return QString::fromLocal8Bit(pw->pw_name);
-#endif
-    return {};
+    return Plataforma::UsuarioDoSistema();
 }
 
 QJsonObject paraJson(const Manifesto& m) {

@@ -171,7 +171,11 @@ QString LocalizaArquivo(const QString& pasta, const QString& nome) {
     QString nativa = CaminhoNativo(pasta);
     if (!nativa.isEmpty() && !nativa.endsWith('/') && !nativa.endsWith(QDir::separator())) nativa += '/';
     const QString exato = nativa + nome;
+#ifndef Q_OS_WIN
     if (existeArquivo(exato)) return exato;
+#endif
+    // Windows opens any case by the asked name; the listing gives the name as
+    // it is on disk, which messages show.
     const QDir dir(nativa.isEmpty() ? QStringLiteral(".") : nativa);
     const QStringList achados = dir.entryList({nome}, QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& a : achados)

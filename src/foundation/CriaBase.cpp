@@ -8,6 +8,7 @@
 #include "foundation/Caminhos.h"
 #include "foundation/Firebird.h"
 #include "foundation/Ini.h"
+#include "foundation/Plataforma.h"
 
 namespace {
 
@@ -25,15 +26,6 @@ void aplicaPasta(Conexao& conexao, const QString& pasta) {
             throw ErroBanco(nome + QStringLiteral(": ") + e.texto(), e.codigoSql());
         }
     }
-}
-
-QString pastaExecutavel() {
-    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
-#ifdef Q_OS_LINUX
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
-#else
-    return QString();
-#endif
 }
 
 }  // namespace
@@ -57,7 +49,7 @@ void CriaBase(const QString& arquivoFdb, bool comDemo, const QString& pastaDb) {
 QString PastaDb() {
     // The scripts that came with this program, never a db/ folder that happens
     // to lie in the installation: those could be of another version or anything.
-    const QString exe = pastaExecutavel();
+    const QString exe = Plataforma::PastaExecutavel();
     if (!exe.isEmpty() && QFileInfo(exe + QStringLiteral("/db/schema")).isDir()) return exe + QStringLiteral("/db");
     return QStringLiteral(GERADOR_FONTE_DB);
 }

@@ -3,20 +3,16 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QLibrary>
 #include <QRegularExpression>
 #include <QTime>
 
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include <firebird/Interface.h>
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
 
 #include "foundation/Ansi.h"
 #include "foundation/Tabela.h"
@@ -41,6 +37,7 @@ using FnMaster = IMaster* (*)();
 using FnSqlcode = ISC_LONG (*)(const ISC_STATUS*);
 
 struct Cliente {
+    std::unique_ptr<QLibrary> modulo;  // deleting it does not unload
     IMaster* master = nullptr;
     IProvider* provedor = nullptr;
     IUtil* util = nullptr;
@@ -50,26 +47,15 @@ struct Cliente {
 std::mutex g_mutex;
 QHash<QString, Cliente*> g_clientes;
 
-#ifdef _WIN32
-void* abreModulo(const QString& arquivo, QString* erro) {
-    HMODULE h = LoadLibraryW(reinterpret_cast<const wchar_t*>(arquivo.utf16()));
-    if (!h && erro) *erro = QStringLiteral("código %1").arg(GetLastError());
-    return h;
+std::unique_ptr<QLibrary> abreModulo(const QString& arquivo, QString* erro) {
+    auto modulo = std::make_unique<QLibrary>(arquivo);
+    // All symbols at once and visible to the libraries the client loads itself.
+    modulo->setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::ExportExternalSymbolsHint);
+    if (modulo->load()) return modulo;
+    if (erro) *erro = modulo->errorString();
+    return nullptr;
 }
-void* simbolo(void* modulo, const char* nome) {
-    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(modulo), nome));
-}
-#else
-void* abreModulo(const QString& arquivo, QString* erro) {
-    void* h = dlopen(arquivo.toLocal8Bit().constData(), RTLD_NOW | RTLD_GLOBAL);
-    if (!h && erro) {
-        const char* e = dlerror();
-        *erro = e ? QString::fromLocal8Bit(e) : QString();
-    }
-    return h;
-}
-void* simbolo(void* modulo, const char* nome) { return dlsym(modulo, nome); }
-#endif
+void* simbolo(QLibrary& modulo, const char* nome) { return reinterpret_cast<void*>(modulo.resolve(nome)); }
 
 void encerraClientes() {
     std::lock_guard<std::mutex> trava(g_mutex);
@@ -89,9 +75,12 @@ Cliente* carregaCliente(const QString& pedido, QString* erro) {
     if (Cliente* c = g_clientes.value(arquivo)) return c;
 
     QString motivo;
-    void* modulo = abreModulo(arquivo, &motivo);
-    FnMaster fnMaster = modulo ? reinterpret_cast<FnMaster>(simbolo(modulo, "fb_get_master_interface")) : nullptr;
-    if (modulo && !fnMaster) motivo = QStringLiteral("fb_get_master_interface não encontrada");
+    std::unique_ptr<QLibrary> modulo = abreModulo(arquivo, &motivo);
+    FnMaster fnMaster = modulo ? reinterpret_cast<FnMaster>(simbolo(*modulo, "fb_get_master_interface")) : nullptr;
+    if (modulo && !fnMaster) {
+        motivo = QStringLiteral("fb_get_master_interface não encontrada");
+        modulo->unload();  // some other library: nothing of the engine was started
+    }
     IMaster* master = fnMaster ? fnMaster() : nullptr;
     if (!master) {
         if (erro)
@@ -103,7 +92,8 @@ Cliente* carregaCliente(const QString& pedido, QString* erro) {
     c->master = master;
     c->provedor = master->getDispatcher();
     c->util = master->getUtilInterface();
-    c->sqlcode = reinterpret_cast<FnSqlcode>(simbolo(modulo, "isc_sqlcode"));
+    c->sqlcode = reinterpret_cast<FnSqlcode>(simbolo(*modulo, "isc_sqlcode"));
+    c->modulo = std::move(modulo);
     if (g_clientes.isEmpty()) std::atexit(encerraClientes);
     g_clientes.insert(arquivo, c);
     return c;

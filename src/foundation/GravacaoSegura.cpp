@@ -1,52 +1,26 @@
 #include "foundation/GravacaoSegura.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "foundation/Erros.h"
+#include "foundation/Plataforma.h"
 
 namespace {
 
 QString nativo(const QString& caminho) { return QDir::toNativeSeparators(caminho); }
 
-QByteArray nomeSistema(const QString& caminho) { return QFile::encodeName(caminho); }
-
 [[noreturn]] void lanca(const QString& caminho, int erro) {
     throw ErroArquivo(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(nativo(caminho), MotivoErroSistema(erro)));
 }
 
-bool gravaTudo(int fd, const char* dados, qsizetype tamanho, int& erro) {
-    while (tamanho > 0) {
-        const ssize_t n = ::write(fd, dados, size_t(tamanho));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            erro = errno;
-            return false;
-        }
-        if (n == 0) {
-            erro = ENOSPC;
-            return false;
-        }
-        dados += n;
-        tamanho -= n;
-    }
-    return true;
-}
-
 // The folder entry of a rename reaches the disk only with the folder synced.
-void sincronizaPasta(const QString& arquivo) {
-    const int fd = ::open(nomeSistema(QFileInfo(arquivo).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
+void sincronizaPasta(const QString& arquivo) { Plataforma::SincronizaPasta(QFileInfo(arquivo).absolutePath()); }
 
 }  // namespace
 
@@ -72,14 +46,14 @@ QString MotivoErroSistema(int erro) {
 }
 
 bool SincronizaArquivo(const QString& caminho, QString* motivo) {
-    const int fd = ::open(nomeSistema(caminho).constData(), O_RDWR);
-    if (fd < 0 || ::fsync(fd) != 0) {
+    const int fd = Plataforma::AbreParaGravar(caminho);
+    if (fd < 0 || Plataforma::Sincroniza(fd) != 0) {
         const int erro = errno;
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0) Plataforma::Fecha(fd);
         if (motivo) *motivo = MotivoErroSistema(erro);
         return false;
     }
-    if (::close(fd) != 0) {
+    if (Plataforma::Fecha(fd) != 0) {
         if (motivo) *motivo = MotivoErroSistema(errno);
         return false;
     }
@@ -87,7 +61,7 @@ bool SincronizaArquivo(const QString& caminho, QString* motivo) {
 }
 
 bool SubstituiArquivo(const QString& origem, const QString& destino, QString* motivo) {
-    if (::rename(nomeSistema(origem).constData(), nomeSistema(destino).constData()) != 0) {
+    if (Plataforma::Renomeia(origem, destino) != 0) {
         if (motivo) *motivo = MotivoErroSistema(errno);
         return false;
     }
@@ -103,14 +77,10 @@ void GravaArquivoSeguro(const QString& caminho, const QByteArray& dados) {
 
 GravadorArquivo::GravadorArquivo(const QString& final) : m_final(final) {
     const QFileInfo info(final);
-    QByteArray modelo = nomeSistema(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
-    m_fd = ::mkostemp(modelo.data(), O_CLOEXEC);
+    QString modelo = info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX"));
+    m_fd = Plataforma::CriaArquivoUnico(modelo);
     if (m_fd < 0) lanca(m_final, errno);
-    // mkostemp makes it private; the file gets the usual permissions instead
-    const mode_t mascara = ::umask(0);
-    ::umask(mascara);
-    ::fchmod(m_fd, 0666 & ~mascara);
-    m_temporario = QFile::decodeName(modelo);
+    m_temporario = modelo;
 }
 
 GravadorArquivo::~GravadorArquivo() { abandona(); }
@@ -122,24 +92,22 @@ void GravadorArquivo::falha(int erro) {
 
 void GravadorArquivo::grava(const QByteArray& dados) {
     if (m_fd < 0) lanca(m_final, EBADF);
-    int erro = 0;
-    if (!gravaTudo(m_fd, dados.constData(), dados.size(), erro)) falha(erro);
+    if (!Plataforma::GravaTudo(m_fd, dados.constData(), dados.size())) falha(errno);
 }
 
 void GravadorArquivo::conclui() {
     if (m_fd < 0) lanca(m_final, EBADF);
-    if (::fsync(m_fd) != 0) falha(errno);
+    if (Plataforma::Sincroniza(m_fd) != 0) falha(errno);
     const int fd = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0) {
+    if (Plataforma::Fecha(fd) != 0) {
         const int erro = errno;
-        ::unlink(nomeSistema(m_temporario).constData());
+        Plataforma::Remove(m_temporario);
         lanca(m_final, erro);
     }
-    QString motivo;
-    if (::rename(nomeSistema(m_temporario).constData(), nomeSistema(m_final).constData()) != 0) {
+    if (Plataforma::Renomeia(m_temporario, m_final) != 0) {
         const int erro = errno;
-        ::unlink(nomeSistema(m_temporario).constData());
+        Plataforma::Remove(m_temporario);
         lanca(m_final, erro);
     }
     m_temporario.clear();
@@ -148,23 +116,24 @@ void GravadorArquivo::conclui() {
 
 void GravadorArquivo::abandona() {
     if (m_fd >= 0) {
-        ::close(m_fd);
+        Plataforma::Fecha(m_fd);
         m_fd = -1;
     }
     if (!m_temporario.isEmpty()) {
-        ::unlink(nomeSistema(m_temporario).constData());
+        Plataforma::Remove(m_temporario);
         m_temporario.clear();
     }
 }
 
 bool PastaGravavel(const QString& pasta, QString* motivo) {
-    const QByteArray sonda = nomeSistema(QDir(pasta).filePath(QStringLiteral(".gravacao.%1.tmp").arg(::getpid())));
-    const int fd = ::open(sonda.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const QString sonda =
+        QDir(pasta).filePath(QStringLiteral(".gravacao.%1.tmp").arg(QCoreApplication::applicationPid()));
+    const int fd = Plataforma::CriaArquivo(sonda);
     if (fd < 0) {
         if (motivo) *motivo = MotivoErroSistema(errno);
         return false;
     }
-    ::close(fd);
-    ::unlink(sonda.constData());
+    Plataforma::Fecha(fd);
+    Plataforma::Remove(sonda);
     return true;
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +41,16 @@ private:
     bool m_tinha;
     QByteArray m_valor;
 };
+
+// Whether a file can be made unreadable to its owner: not for root, and not
+// with Windows' file attributes.
+bool leituraPodeSerNegada() {
+#ifdef _WIN32
+    return false;
+#else
+    return geteuid() != 0;
+#endif
+}
 
 QByteArray leBytes(const QString& caminho) {
     QFile f(caminho);
@@ -221,7 +233,7 @@ TEST_F(CaminhosTest, TavoIniInutilizavelEAvisado) {
                                QByteArray(reinterpret_cast<const char*>(texto.utf16()), texto.size() * 2));
          },
          QStringLiteral("está gravado em UTF-16; grave-o novamente como texto ANSI (Windows-1252)")},
-        // root reads any file: this case only runs for other users
+        // only runs where reading can be denied (see leituraPodeSerNegada)
         {"sem permissão de leitura",
          [](const QString& c) {
              gravaIni(c, {"[TAVO]", "Ano=2014"});
@@ -231,7 +243,7 @@ TEST_F(CaminhosTest, TavoIniInutilizavelEAvisado) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        if (QString::fromUtf8(c.nome).startsWith(QStringLiteral("sem permissão")) && geteuid() == 0) continue;
+        if (QString::fromUtf8(c.nome).startsWith(QStringLiteral("sem permissão")) && !leituraPodeSerNegada()) continue;
         QDir(programa).removeRecursively();
         QDir().mkpath(programa);
         c.grava(programa + "TAVO.INI");
@@ -513,7 +525,8 @@ protected:
 };
 
 TEST_F(ParametrosTest, PadroesSemArquivo) {
-    EXPECT_EQ(ParametrosGerador::arquivo(), dados + "TCEMGPARAM.ini");
+    // On Windows the suite's backslashes stay beside the folder's slashes.
+    EXPECT_EQ(QDir::fromNativeSeparators(ParametrosGerador::arquivo()), dados + "TCEMGPARAM.ini");
     const ParametrosGerador p = ParametrosGerador::le();
     EXPECT_EQ(p.municipio, -1);
     EXPECT_EQ(p.caminho, "");

@@ -423,6 +423,7 @@ TEST_F(PacoteDados, IdaEVoltaDeTodosOsTipos) {
     QFile f(caminho("LOG_ERROS.XML"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
+    f.close();  // Windows cannot replace a file that is open
     EXPECT_TRUE(bytes.startsWith(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)")) << bytes.left(80).constData();
     EXPECT_TRUE(bytes.contains(R"(<DATAPACKET Version="2.0"><METADATA><FIELDS><FIELD attrname="STATUS" fieldtype="string")"));
     EXPECT_TRUE(bytes.contains(R"(<FIELD attrname="VALOR" fieldtype="fixed" DECIMALS="2" WIDTH="15"/>)"));
