@@ -1,6 +1,8 @@
 #pragma once
-// What both benchmarks need: a message interface that stays quiet, and
-// synthetic rows made by the database itself.
+// What the benchmarks share: a message interface that stays quiet, a demo
+// installation to add synthetic rows to (made by the database itself), and
+// the split of a run into its files.
+#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
 #include <QString>
@@ -9,6 +11,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Demo.h"
+#include "engine/Observador.h"
+#include "foundation/Caminhos.h"
 #include "foundation/DM.h"
 #include "foundation/Mensagens.h"
 
@@ -60,3 +65,49 @@ inline double Mediana(QList<double> v) {
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v.at(v.size() / 2) : (v.at(v.size() / 2 - 1) + v.at(v.size() / 2)) / 2;
 }
+
+// A demo installation at `pasta`, the program pointed at it, `dm` connected
+// and the digits table made, ready for a benchmark's synthetic rows.
+inline void PreparaInstalacao(const QString& pasta, DM& dm) {
+    CriaInstalacaoDemo(pasta);
+    DefinePastaPrograma(pasta);
+    dm.Conecta();
+    CriaDigitos(dm);
+}
+
+// Splits a run into its files. Query time is the time up to each query's
+// end; the rest of a file is the generator's own work. Each file's peak
+// memory is measured above what the process held when the file began.
+class FasesPorArquivo : public ObservadorGeracao {
+public:
+    struct Arquivo {
+        QString nome;
+        double inicio = 0, consultas = 0, total = 0;
+        int linhas = 0;
+        qint64 picoKb = 0;
+    };
+    qint64 rssInicio = 0;
+    QElapsedTimer relogio;
+    QList<Arquivo> arquivos;
+    double marca = 0;
+
+    double agora() const { return relogio.nsecsElapsed() / 1e9; }
+    void arquivoIniciado(const ResultadoArquivo& r, int, int) override {
+        marca = agora();
+        arquivos.append({r.arquivo, marca});
+        // each file's own peak: the high-water mark starts again from here
+        rssInicio = MemoriaKb(QStringLiteral("VmRSS"));
+        ZeraPicoMemoria();
+    }
+    void consultaAberta(const QString&, int) override {
+        if (arquivos.isEmpty()) return;
+        arquivos.last().consultas += agora() - marca;
+        marca = agora();
+    }
+    void registroFeito(int, int) override { marca = agora(); }
+    void arquivoFinalizado(const ResultadoArquivo& r) override {
+        arquivos.last().linhas = r.linhas;
+        arquivos.last().total = agora() - arquivos.last().inicio;
+        arquivos.last().picoKb = MemoriaKb(QStringLiteral("VmHWM")) - rssInicio;
+    }
+};

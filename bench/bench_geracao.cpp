@@ -88,12 +88,9 @@ int main(int argc, char** argv) {
 
     QElapsedTimer relogio;
     relogio.start();
-    CriaInstalacaoDemo(pasta);
-    DefinePastaPrograma(pasta);
     Silencioso mensagens;
     DM dm(mensagens);
-    dm.Conecta();
-    CriaDigitos(dm);
+    PreparaInstalacao(pasta, dm);
     dm.Executa(QStringLiteral("create table bench_linhas (id integer not null primary key, empresa integer, "
                               "codigo char(10), nome varchar(60), valor numeric(15,2), data date, tipo integer)"));
     // in key order, as rows entered one by one over the years would lie

@@ -23,41 +23,7 @@
 
 namespace {
 
-// Query time is the time up to each query's end; the rest of a file is the
-// generator's own work.
-class Fases : public ObservadorGeracao {
-public:
-    struct Arquivo {
-        QString nome;
-        double inicio = 0, consultas = 0, total = 0;
-        int linhas = 0;
-        qint64 picoKb = 0;  // above the memory held when the file began
-    };
-    qint64 rssInicio = 0;
-    QElapsedTimer relogio;
-    QList<Arquivo> arquivos;
-    double marca = 0;
-
-    double agora() const { return relogio.nsecsElapsed() / 1e9; }
-    void arquivoIniciado(const ResultadoArquivo& r, int, int) override {
-        marca = agora();
-        arquivos.append({r.arquivo, marca});
-        // each file's own peak: the high-water mark starts again from here
-        rssInicio = MemoriaKb(QStringLiteral("VmRSS"));
-        ZeraPicoMemoria();
-    }
-    void consultaAberta(const QString&, int) override {
-        if (arquivos.isEmpty()) return;
-        arquivos.last().consultas += agora() - marca;
-        marca = agora();
-    }
-    void registroFeito(int, int) override { marca = agora(); }
-    void arquivoFinalizado(const ResultadoArquivo& r) override {
-        arquivos.last().linhas = r.linhas;
-        arquivos.last().total = agora() - arquivos.last().inicio;
-        arquivos.last().picoKb = MemoriaKb(QStringLiteral("VmHWM")) - rssInicio;
-    }
-};
+using Fases = FasesPorArquivo;
 
 struct Consulta {
     QString sql;
@@ -125,12 +91,9 @@ int main(int argc, char** argv) {
 
     QElapsedTimer relogio;
     relogio.start();
-    CriaInstalacaoDemo(pasta);
-    DefinePastaPrograma(pasta);
     Silencioso mensagens;
     DM dm(mensagens);
-    dm.Conecta();
-    CriaDigitos(dm);
+    PreparaInstalacao(pasta, dm);
     // Keys from 1 000 000 up, clear of the demo's; rows in key order.
     const QStringList cargas = {
         QStringLiteral("insert into descon (conta, empresa, banco, agencia, contac, balco, nome_completo, fongrupo, "

@@ -20,41 +20,7 @@
 #include "foundation/DM.h"
 #include "Comum.h"
 
-namespace {
-
-
-// Query time is the time up to each query's end; the rest of a file is the
-// generator's own work.
-class Fases : public ObservadorGeracao {
-public:
-    struct Arquivo {
-        QString nome;
-        double inicio = 0, consultas = 0, total = 0;
-        int linhas = 0;
-    };
-    QElapsedTimer relogio;
-    QList<Arquivo> arquivos;
-    double marca = 0;
-
-    double agora() const { return relogio.nsecsElapsed() / 1e9; }
-    void arquivoIniciado(const ResultadoArquivo& r, int, int) override {
-        marca = agora();
-        arquivos.append({r.arquivo, marca});
-    }
-    void consultaAberta(const QString&, int) override {
-        if (arquivos.isEmpty()) return;
-        arquivos.last().consultas += agora() - marca;
-        marca = agora();
-    }
-    void registroFeito(int, int) override { marca = agora(); }
-    void arquivoFinalizado(const ResultadoArquivo& r) override {
-        arquivos.last().linhas = r.linhas;
-        arquivos.last().total = agora() - arquivos.last().inicio;
-    }
-};
-
-
-}  // namespace
+using Fases = FasesPorArquivo;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -66,12 +32,9 @@ int main(int argc, char** argv) {
 
     QElapsedTimer relogio;
     relogio.start();
-    CriaInstalacaoDemo(pasta);
-    DefinePastaPrograma(pasta);
     Silencioso mensagens;
     DM dm(mensagens);
-    dm.Conecta();
-    CriaDigitos(dm);
+    PreparaInstalacao(pasta, dm);
     const QStringList cargas = {
         QStringLiteral("insert into tabprograma (programa, nome, objetivo) select lpad(5000 + n, 4, '0'), "
                        "'PROGRAMA SINTÉTICO ' || n, 'OBJETIVO DO PROGRAMA SINTÉTICO ' || n from %1").arg(Sequencia(programas)),
