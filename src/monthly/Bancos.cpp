@@ -211,23 +211,33 @@ QString fichasDeducao(const QString& prefixo) {
            QStringLiteral("') ");
 }
 
+// The revenue branches of the bank and cash files: the revenue that is no
+// deduction (under the file's own identifier), each deduction kind, and the
+// extra-budgetary revenue.
+struct RamoReceita {
+    const char* identificador;
+    const char* extra;
+    const char* prefixo;  // nullptr: none of the deduction kinds
+};
+
+QList<RamoReceita> ramosReceita(const char* semDeducao) {
+    return {{semDeducao, "N", nullptr}, {"91", "N", "91"}, {"92", "N", "92"}, {"93", "N", "93"},
+            {"95", "N", "95"},          {"96", "N", "96"}, {"9", "N", "98"},  {"99", "S", "99"}};
+}
+
+// The revenue allocations a branch takes.
+QString fichasDoRamo(const RamoReceita& r) {
+    if (r.prefixo) return QStringLiteral("AND r.Ficha IN ") + fichasDeducao(QString::fromLatin1(r.prefixo));
+    QString fichas;
+    for (const char* prefixo : {"91", "92", "93", "95", "96", "98", "99"})
+        fichas += QStringLiteral("AND r.Ficha NOT IN ") + fichasDeducao(QString::fromLatin1(prefixo));
+    return fichas;
+}
+
 QString sqlReceitasCtb(const Periodo& p) {
-    struct Ramo {
-        const char* identificador;
-        const char* extra;
-        const char* prefixo;  // nullptr: none of the deduction kinds
-    };
-    static const Ramo ramos[] = {{" ", "N", nullptr}, {"91", "N", "91"}, {"92", "N", "92"}, {"93", "N", "93"},
-                                 {"95", "N", "95"},   {"96", "N", "96"}, {"9", "N", "98"},  {"99", "S", "99"}};
     QStringList selects;
-    for (const Ramo& r : ramos) {
-        QString fichas;
-        if (r.prefixo) {
-            fichas = QStringLiteral("AND r.Ficha IN ") + fichasDeducao(QString::fromLatin1(r.prefixo));
-        } else {
-            for (const char* prefixo : {"91", "92", "93", "95", "96", "98", "99"})
-                fichas += QStringLiteral("AND r.Ficha NOT IN ") + fichasDeducao(QString::fromLatin1(prefixo));
-        }
+    for (const RamoReceita& r : ramosReceita(" ")) {
+        const QString fichas = fichasDoRamo(r);
         selects << QStringLiteral("SELECT '22' AS TipoRegistro, ") + ColunasContaBancaria(QStringLiteral("d")) +
                        QStringLiteral("d.FonGrupo||d.FonCodigo AS FonteRecurso, '") + QString::fromLatin1(r.identificador) +
                        QStringLiteral("' AS IdentificadorDeducao, rd.Cod_Tce AS Rubrica, "
@@ -353,22 +363,9 @@ QString sqlMovimentosCaixa(const Periodo& p) {
 }
 
 QString sqlReceitasCaixa(const Periodo& p) {
-    struct Ramo {
-        const char* identificador;
-        const char* extra;
-        const char* prefixo;
-    };
-    static const Ramo ramos[] = {{"00", "N", nullptr}, {"91", "N", "91"}, {"92", "N", "92"}, {"93", "N", "93"},
-                                 {"95", "N", "95"},    {"96", "N", "96"}, {"9", "N", "98"},  {"99", "S", "99"}};
     QStringList selects;
-    for (const Ramo& r : ramos) {
-        QString fichas;
-        if (r.prefixo) {
-            fichas = QStringLiteral("AND r.Ficha IN ") + fichasDeducao(QString::fromLatin1(r.prefixo));
-        } else {
-            for (const char* prefixo : {"91", "92", "93", "95", "96", "98", "99"})
-                fichas += QStringLiteral("AND r.Ficha NOT IN ") + fichasDeducao(QString::fromLatin1(prefixo));
-        }
+    for (const RamoReceita& r : ramosReceita("00")) {
+        const QString fichas = fichasDoRamo(r);
         selects << QStringLiteral("SELECT '12' AS TipoRegistro, dc.Conta AS CodReduzido, '") +
                        QString::fromLatin1(r.identificador) +
                        QStringLiteral("' AS IdentificadorDeducao, rd.Cod_Tce AS Rubrica, "
