@@ -57,7 +57,9 @@ const DeclaraLayout kLayoutANL(TipoGeracao::Mensal, "ANL", {{"10", &kANL10}, {"1
 
 // The month's commitments of the entity. The contract's addenda are not
 // joined here (a contract with several would repeat the commitment); the
-// latest one is looked up by the contract's code.
+// latest one is looked up by the contract's code. A creditor that is neither
+// person nor company gets the code for any other document, as the
+// procurement files give the same creditor.
 const QString kSqlEmpenhos = QStringLiteral(
     "select   '10' as tiporegistro,   te.CODAUDESP as CodigoORGAO,   DD.ORGAO || '0' || DD.UNIDADE as codunidade,   "
     "DD.FUNCAO as CODFUNCAO,   DD.SUBFUNCAO as CODSUBFUNCAO,   DD.PROGRAMA as CODPROGRAMA,   DD.PROJATIV as IDACAO,   "
@@ -65,7 +67,7 @@ const QString kSqlEmpenhos = QStringLiteral(
     "dd.FonGrupo || dd.FonCodigo as codfonterecursos,   D.NEMPG as NROEMPENHO,   d.datae as dtempenho,   "
     "case     when d.tpem = 'OR' or d.tpem = 'AD' then 1     when d.tpem = 'ES' then 2     when d.tpem = 'GL' then 3   end "
     "as modalidadeempenho,   case when d.ELEMENTO = '71' then '02' else '01' end as tpempenho,   d.VADEM as vlbruto,   "
-    "df.nome as nomecredor,   case when df.codtip = '02' then 1 when df.codtip = '01' then 2 else ' ' end as "
+    "df.nome as nomecredor,   case when df.codtip = '02' then 1 when df.codtip = '01' then 2 else 3 end as "
     "tipodocumento,   case when df.codtip = '02' or df.codtip = '01' then df.insmf else ' ' end as nrodocumento,   "
     "cast (substring(trim(d.PRODU) from 1 for 255) as varchar(255)) as EspecificacaoEmpenho,   "
     "case when d.CONTRATO is not null then 1 else 2 end as despdeccontrato,   "
@@ -268,11 +270,7 @@ void AcompMens_EMP(Gerador& g) {
                                  QString(),
                                  cpf});
         g.GravaRegistro(kEMP11, {QStringLiteral("11"), unidade, numero, q[QStringLiteral("CODFONTERECURSOS")].texto(), valor});
-        // A creditor that is neither person nor company gets the court's code for
-        // any other document, as the procurement files give the same creditor.
-        QString tipoDocumento = q[QStringLiteral("TIPODOCUMENTO")].texto();
-        if (EstaVazio(tipoDocumento)) tipoDocumento = QStringLiteral("3");
-        g.GravaRegistro(kEMP12, {QStringLiteral("12"), unidade, numero, tipoDocumento,
+        g.GravaRegistro(kEMP12, {QStringLiteral("12"), unidade, numero, q[QStringLiteral("TIPODOCUMENTO")].texto(),
                                  SoNumeros(q[QStringLiteral("NRODOCUMENTO")].texto())});
 
         for (int i : reforcosDoEmpenho.linhas(numero)) {
