@@ -161,9 +161,10 @@ Tabela& Gerador::AbreConsulta(const QString& sql, Tabela& destino, const QVarian
     destino.defineCamposIndice(QString());
     destino.defineFiltro(QString());
     destino.comando = sql;
-    dm.Abre(destino, sql, parametros);
+    // the loop starts on the first rows while the rest are still fetched
+    dm.AbreContinua(destino, sql, parametros);
     destino.primeiro();
-    m_observador->consultaAberta(eco, destino.contaRegistros());
+    m_observador->consultaAberta(eco, destino.linhasRecebidas());
     m_observador->processaEventos();
     return destino;
 }
@@ -194,14 +195,16 @@ void Gerador::descarregaBuffer() {
 void Gerador::ProximoRegistro() {
     dm.CdsAux.proximo();
     ++m_registrosFeitos;
-    m_observador->registroFeito(m_registrosFeitos, dm.CdsAux.contaRegistros());
+    // while rows still come, the total is what has come so far
+    m_observador->registroFeito(m_registrosFeitos, dm.CdsAux.linhasRecebidas());
     m_observador->processaEventos();
 }
 
 void Gerador::GravaRegistro99() { GravaLinha(FormataCampo(QStringLiteral("TF"), 2, QStringLiteral("99"))); }
 
 void Gerador::FinalizaArquivo() {
-    const int registros = dm.CdsAux.aberta() ? dm.CdsAux.contaRegistros() : -1;
+    // only whether there were rows: a loop that stopped early does not wait for the rest
+    const bool semRegistros = dm.CdsAux.aberta() && dm.CdsAux.vazia();
     dm.CdsAux.fecha();
     LimpaFiltros();
     m_observador->processaEventos();
@@ -232,7 +235,7 @@ void Gerador::FinalizaArquivo() {
         linha.status.clear();
         linha.imagem = ResultadoArquivo::Sucesso;
     }
-    if (registros == 0) linha.imagem = ResultadoArquivo::SemRegistros;
+    if (semRegistros) linha.imagem = ResultadoArquivo::SemRegistros;
     linha.finalizado = true;
     m_observador->arquivoFinalizado(linha);
     m_observador->processaEventos();

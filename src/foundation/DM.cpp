@@ -118,6 +118,12 @@ void DM::Abre(Tabela& tabela, const QString& sql, const QVariantList& parametros
     Conexao_.consulta(sql, tabela, parametros);
 }
 
+void DM::AbreContinua(Tabela& tabela, const QString& sql, const QVariantList& parametros) {
+    if (!Conexao_.conectada()) Conecta();
+    tabela.comando = sql;
+    Conexao_.consultaContinua(sql, tabela, parametros);
+}
+
 int DM::Executa(const QString& sql, const QVariantList& parametros) {
     if (!Conexao_.conectada()) Conecta();
     return Conexao_.executa(sql, parametros);

@@ -32,6 +32,9 @@ public:
     // Fills a dataset from a statement (connecting first when needed);
     // the dataset is left open on its first row.
     void Abre(Tabela& tabela, const QString& sql, const QVariantList& parametros = {});
+    // Executes here and fetches the rows on another thread while the table
+    // is read (Conexao::consultaContinua).
+    void AbreContinua(Tabela& tabela, const QString& sql, const QVariantList& parametros = {});
     // Runs one statement (connecting first when needed).
     int Executa(const QString& sql, const QVariantList& parametros = {});
     // Runs one statement; on error shows the saving-failed message.

@@ -201,12 +201,20 @@ struct Conexao::Impl {
     Cliente* cli = nullptr;
     IAttachment* att = nullptr;
     ITransaction* tra = nullptr;  // explicit transaction (inicia)
+    std::weak_ptr<CargaLinhas> carga;  // a select still being fetched on another thread
     Codificacao cod = Codificacao::Ansi;
     int csId = kCsWin1252;
 
     ~Impl() { fecha(); }
 
+    // Nothing else may use the attachment while a fetch runs beside it.
+    void esperaCarga(bool cancela = false) {
+        if (const std::shared_ptr<CargaLinhas> c = carga.lock()) EsperaCarga(*c, cancela);
+        carga.reset();
+    }
+
     void fecha() {
+        esperaCarga(true);
         if (!cli) return;
         IStatus* s = cli->master->getStatus();
         CheckStatusWrapper st(s);
@@ -318,6 +326,7 @@ struct Conexao::Impl {
     // is committed at the end and rolled back on any failure.
     template <class F>
     auto emTransacao(F&& f) -> decltype(f(static_cast<ThrowStatusWrapper*>(nullptr), static_cast<ITransaction*>(nullptr))) {
+        esperaCarga();
         exigeConexao();
         Estado es(cli->master);
         if (tra) return protegido([&] { return f(&es, tra); });
@@ -720,6 +729,171 @@ struct Conexao::Impl {
         });
     }
 
+    // One row of the message buffer, packed as leLinha would type it.
+    void entregaLinha(ThrowStatusWrapper* st, ITransaction* t, const unsigned char* buf, const std::vector<Coluna>& cols,
+                      EntregaLinhas& e) {
+        auto texto = [&](const char* p, qsizetype n, const Coluna& c) {
+            // Windows-1252 matches Latin-1 outside 0x80-0x9F
+            if (c.cod == Codificacao::Latin1 ||
+                (c.cod == Codificacao::Ansi &&
+                 std::none_of(p, p + n, [](char b) { return (static_cast<unsigned char>(b) & 0xE0) == 0x80; }))) {
+                e.latin1(p, n);
+                return;
+            }
+            QString s = decodifica(p, n, c.cod);
+            if (c.tipo == SQL_TEXT && c.cod == Codificacao::Utf8) {
+                qsizetype fim = s.size();
+                while (fim > qsizetype(c.largura) && s.at(fim - 1) == QLatin1Char(' ')) --fim;
+                s.truncate(fim);
+            }
+            e.texto(s);
+        };
+        for (const Coluna& c : cols) {
+            if (*reinterpret_cast<const short*>(buf + c.deslocamentoNulo)) {
+                e.nulo();
+                continue;
+            }
+            const unsigned char* p = buf + c.deslocamento;
+            switch (c.tipo) {
+            case SQL_TEXT: texto(reinterpret_cast<const char*>(p), qsizetype(c.bytes), c); break;
+            case SQL_VARYING: {
+                ISC_USHORT len;
+                std::memcpy(&len, p, sizeof len);
+                texto(reinterpret_cast<const char*>(p + sizeof len), len, c);
+                break;
+            }
+            case SQL_SHORT: {
+                ISC_SHORT x;
+                std::memcpy(&x, p, sizeof x);
+                e.inteiro(x);
+                break;
+            }
+            case SQL_LONG: {
+                ISC_LONG x;
+                std::memcpy(&x, p, sizeof x);
+                e.inteiro(x);
+                break;
+            }
+            case SQL_INT64: {
+                ISC_INT64 x;
+                std::memcpy(&x, p, sizeof x);
+                e.inteiro(x);
+                break;
+            }
+            case SQL_FLOAT: {
+                float x;
+                std::memcpy(&x, p, sizeof x);
+                e.real(QString::number(double(x), 'g', 7).toDouble());
+                break;
+            }
+            case SQL_DOUBLE:
+            case SQL_D_FLOAT: {
+                double x;
+                std::memcpy(&x, p, sizeof x);
+                e.real(x);
+                break;
+            }
+            case SQL_TYPE_DATE: {
+                ISC_DATE d;
+                std::memcpy(&d, p, sizeof d);
+                e.data(qint64(d) + kJulianoBase);
+                break;
+            }
+            case SQL_TYPE_TIME: {
+                ISC_TIME h;
+                std::memcpy(&h, p, sizeof h);
+                e.hora(int(h / 10));
+                break;
+            }
+            case SQL_TIMESTAMP: {
+                ISC_TIMESTAMP ts;
+                std::memcpy(&ts, p, sizeof ts);
+                e.dataHora(qint64(ts.timestamp_date) + kJulianoBase, int(ts.timestamp_time / 10));
+                break;
+            }
+            case SQL_BOOLEAN: e.logico(bool(*p)); break;
+            case SQL_BLOB: {
+                ISC_QUAD id;
+                std::memcpy(&id, p, sizeof id);
+                e.texto(leBlob(st, t, id, c.cod));
+                break;
+            }
+            default: e.nulo(); break;
+            }
+        }
+        e.fechaLinha();
+    }
+
+    // What a fetch on another thread holds; given back on that thread.
+    struct Leitura {
+        Cliente* cli = nullptr;
+        ITransaction* t = nullptr;
+        ITransaction* propria = nullptr;  // committed by the fetch, rolled back when it fails
+        Ref<IStatement> stmt;
+        Ref<IResultSet> rs;
+        Ref<IMessageMetadata> saida;
+        std::vector<Coluna> cols;
+        std::vector<unsigned char> buf;
+
+        ~Leitura() {
+            rs.reset();
+            stmt.reset();
+            if (!propria) return;
+            IStatus* s = cli->master->getStatus();
+            CheckStatusWrapper cst(s);
+            propria->rollback(&cst);
+            if (cst.getState() & IStatus::STATE_ERRORS) propria->release();
+            s->dispose();
+        }
+    };
+
+    void consultaContinua(const QString& sql, Tabela& destino, const QVariantList& params) {
+        esperaCarga();
+        exigeConexao();
+        auto l = std::make_shared<Leitura>();
+        l->cli = cli;
+        QList<DefCampo> defs;
+        bool temCursor = false;
+        {
+            Estado es(cli->master);
+            protegido([&] {
+                l->t = tra;
+                if (!l->t) l->t = l->propria = novaTransacao(&es);
+                l->stmt.reset(prepara(&es, l->t, sql));
+                Entrada e;
+                montaEntrada(&es, l->t, l->stmt.p, params, e);
+                l->saida.reset(l->stmt->getOutputMetadata(&es));
+                defs = descreve(&es, l->saida.p, l->cols);
+                l->buf.assign(l->saida->getMessageLength(&es), 0);
+                temCursor = l->stmt->getFlags(&es) & IStatement::FLAG_HAS_CURSOR;
+                if (temCursor) l->rs.reset(l->stmt->openCursor(&es, l->t, e.meta.p, e.dados(), l->saida.p, 0));
+            });
+        }
+        if (!temCursor) {
+            l.reset();
+            consulta(sql, destino, params);
+            return;
+        }
+        destino.comando = sql;
+        destino.defineCampos(defs);
+        carga = destino.carregaEmSegundoPlano([this, l = std::move(l)](EntregaLinhas& entrega) {
+            Estado es(cli->master);
+            protegido([&] {
+                while (!entrega.cancelada() && l->rs->fetchNext(&es, l->buf.data()) == IStatus::RESULT_OK)
+                    entregaLinha(&es, l->t, l->buf.data(), l->cols, entrega);
+                l->rs->close(&es);
+                l->rs.solta();
+                l->stmt->free(&es);
+                l->stmt.solta();
+                if (l->propria) {
+                    l->propria->commit(&es);
+                    l->propria = nullptr;
+                }
+            });
+        });
+        destino.abre();
+    }
+
     int executa(const QString& sql, const QVariantList& params) {
         return emTransacao([&](ThrowStatusWrapper* st, ITransaction* t) {
             Ref<IStatement> stmt(prepara(st, t, sql));
@@ -920,6 +1094,7 @@ void Conexao::desconecta() {
 bool Conexao::conectada() const { return d->att != nullptr; }
 
 void Conexao::inicia() {
+    d->esperaCarga();
     d->exigeConexao();
     if (d->tra) throw ErroBanco(QStringLiteral("Já existe uma transação em andamento."));
     Estado es(d->cli->master);
@@ -927,6 +1102,7 @@ void Conexao::inicia() {
 }
 
 void Conexao::inicia(const QStringList& tabelasReservadas) {
+    d->esperaCarga();
     d->exigeConexao();
     if (d->tra) throw ErroBanco(QStringLiteral("Já existe uma transação em andamento."));
     Estado es(d->cli->master);
@@ -934,6 +1110,7 @@ void Conexao::inicia(const QStringList& tabelasReservadas) {
 }
 
 void Conexao::confirma() {
+    d->esperaCarga();
     if (!d->tra) return;
     Estado es(d->cli->master);
     d->protegido([&] { d->tra->commit(&es); });
@@ -941,6 +1118,7 @@ void Conexao::confirma() {
 }
 
 void Conexao::desfaz() {
+    d->esperaCarga();
     if (!d->tra) return;
     ITransaction* t = d->tra;
     d->tra = nullptr;
@@ -966,6 +1144,10 @@ void Conexao::executaCada(const QString& sql, int vezes, const std::function<QVa
 
 void Conexao::consulta(const QString& sql, Tabela& destino, const QVariantList& parametros) {
     d->consulta(sql, destino, parametros);
+}
+
+void Conexao::consultaContinua(const QString& sql, Tabela& destino, const QVariantList& parametros) {
+    d->consultaContinua(sql, destino, parametros);
 }
 
 int Conexao::executa(const QString& sql, const QVariantList& parametros) { return d->executa(sql, parametros); }

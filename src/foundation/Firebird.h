@@ -66,6 +66,11 @@ public:
     // metadata (names as the server gives them, CHAR kept with its trailing
     // blanks), then the rows; the table is left open on its first row.
     void consulta(const QString& sql, Tabela& destino, const QVariantList& parametros = {});
+    // The same, but only the execution happens here (its errors are raised
+    // at once): the rows are fetched on another thread while the table is
+    // already read (Tabela::carregaEmSegundoPlano). Any other use of the
+    // connection waits until that fetch has ended.
+    void consultaContinua(const QString& sql, Tabela& destino, const QVariantList& parametros = {});
     // Executes a select and fetches its rows without reading them: the
     // database's own share of a query, the floor benchmarks compare with.
     // Returns the rows; *bytes gets the size of their data.

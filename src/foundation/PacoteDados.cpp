@@ -193,6 +193,7 @@ QString ValorParaXml(const QVariant& v, const DefCampo& d) {
 }  // namespace
 
 void Tabela::salvaXml(const QString& caminho) const {
+    desempacota();
     // Built in memory, then written and synced under a temporary name.
     QByteArray dados;
     QBuffer arquivo(&dados);

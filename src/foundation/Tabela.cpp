@@ -1,7 +1,12 @@
 #include "foundation/Tabela.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <cstring>
 #include <limits>
 #include <numeric>
@@ -133,6 +138,8 @@ bool IndiceDetalhe::contem(const QStringList& chave) const { return m_grupos.con
 
 Tabela::Tabela(QString nome) : m_nome(std::move(nome)) {}
 
+Tabela::~Tabela() { cancelaCarga(); }
+
 void Tabela::defineCampos(const QList<DefCampo>& campos) {
     m_campos = campos;
     m_porNome.clear();
@@ -168,10 +175,10 @@ void Tabela::fecha() {
 }
 
 void Tabela::limpa() {
+    cancelaCarga();
     m_linhas.clear();
     m_linhas.shrink_to_fit();
-    m_blocos.clear();
-    m_livreBloco = 0;
+    m_armazem.limpa();
     m_inicioLinha.clear();
     m_inicioLinha.shrink_to_fit();
     m_visiveis.clear();
@@ -324,6 +331,37 @@ QVariant desempacotaValor(const char* p) {
     return {};
 }
 
+// A row is packed behind room for 4-byte offsets; they shrink to 2 bytes
+// when the row allows it.
+void iniciaRascunho(std::vector<char>& r, size_t colunas) { r.assign(1 + colunas * sizeof(quint32), 0); }
+
+void marcaColuna(std::vector<char>& r, size_t coluna) {
+    const quint32 d = quint32(r.size());
+    std::memcpy(r.data() + 1 + coluna * sizeof d, &d, sizeof d);
+}
+
+void fechaRascunho(std::vector<char>& r, size_t colunas) {
+    const size_t cabecalho = 1 + colunas * sizeof(quint32);
+    const size_t folga = colunas * (sizeof(quint32) - sizeof(quint16));
+    if (r.size() - folga <= 0xFFFF) {
+        // in place, front to back: each entry is read before it is overwritten
+        for (size_t c = 0; c < colunas; ++c) {
+            const quint16 d = quint16(tira<quint32>(r.data() + 1 + c * sizeof(quint32)) - folga);
+            std::memcpy(r.data() + 1 + c * sizeof d, &d, sizeof d);
+        }
+        r.erase(r.begin() + qptrdiff(cabecalho - folga), r.begin() + qptrdiff(cabecalho));
+        r[0] = char(sizeof(quint16));
+    } else {
+        r[0] = char(sizeof(quint32));
+    }
+}
+
+void poeLatin1(std::vector<char>& b, const char* p, size_t n) {
+    b.push_back(Latin1);
+    poeVarint(b, quint64(n));
+    b.insert(b.end(), p, p + n);
+}
+
 }  // namespace
 
 void Tabela::defineCompacta(bool compacta) {
@@ -334,23 +372,29 @@ void Tabela::defineCompacta(bool compacta) {
     if (totalLinhas() == 0) m_compacta = true;
 }
 
-void Tabela::guardaLinhaPacote() const {
+const char* ArmazemLinhas::guarda(const char* linha, size_t tamanho) {
     constexpr size_t kBloco = size_t(1) << 20;
-    const size_t n = m_rascunho.size();
-    if (n > m_livreBloco) {
-        const size_t tamanho = std::max(kBloco, n);
-        m_blocos.push_back(std::unique_ptr<char[]>(new char[tamanho]));
-        m_livreBloco = tamanho;
-        m_usadoBloco = 0;
+    if (tamanho > livre) {
+        const size_t novo = std::max(kBloco, tamanho);
+        blocos.push_back(std::unique_ptr<char[]>(new char[novo]));
+        livre = novo;
+        usado = 0;
     }
-    char* destino = m_blocos.back().get() + m_usadoBloco;
-    std::memcpy(destino, m_rascunho.data(), n);
-    m_usadoBloco += n;
-    m_livreBloco -= n;
-    m_inicioLinha.push_back(destino);
+    char* destino = blocos.back().get() + usado;
+    std::memcpy(destino, linha, tamanho);
+    usado += tamanho;
+    livre -= tamanho;
+    return destino;
+}
+
+void ArmazemLinhas::limpa() {
+    blocos.clear();
+    blocos.shrink_to_fit();
+    usado = livre = 0;
 }
 
 void Tabela::desempacota() const {
+    concluiCarga();
     if (!m_compacta) return;
     const int colunas = int(m_campos.size());
     std::vector<QVariantList> linhas;
@@ -363,43 +407,248 @@ void Tabela::desempacota() const {
     }
     m_compacta = false;
     m_linhas = std::move(linhas);
-    m_blocos.clear();
-    m_livreBloco = 0;
+    m_armazem.limpa();
     m_rascunho.clear();
     m_rascunho.shrink_to_fit();
     m_inicioLinha.clear();
     m_inicioLinha.shrink_to_fit();
 }
 
+// ---- loading on another thread
+
+struct CargaLinhas {
+    std::mutex trava;
+    std::condition_variable mudou;
+    std::vector<const char*> prontas;  // handed over, not yet taken by the table
+    bool terminou = false;
+    std::exception_ptr erro;
+    std::atomic<bool> cancelar{false};
+    ArmazemLinhas armazem;  // the loader's alone until it has ended
+    std::thread fio;
+
+    ~CargaLinhas() {
+        if (!fio.joinable()) return;
+        cancelar = true;
+        fio.join();
+    }
+};
+
+void EsperaCarga(CargaLinhas& carga, bool cancela) {
+    if (cancela) carga.cancelar = true;
+    std::unique_lock<std::mutex> trava(carga.trava);
+    carga.mudou.wait(trava, [&] { return carga.terminou; });
+}
+
+namespace {
+
+// Rows go to the table in small batches: one lock for many rows, and the
+// reader never waits long for the first ones.
+constexpr size_t kLote = 256;
+
+}  // namespace
+
+EntregaLinhas::EntregaLinhas(CargaLinhas& carga, int colunas) : m_carga(carga), m_colunas(colunas) {
+    m_lote.reserve(kLote);
+    iniciaRascunho(m_rascunho, size_t(m_colunas));
+}
+
+void EntregaLinhas::proximoValor() {
+    if (m_coluna >= m_colunas) throw ErroConversao(QStringLiteral("Valores demais para %1 campos.").arg(m_colunas));
+    marcaColuna(m_rascunho, size_t(m_coluna++));
+}
+
+void EntregaLinhas::nulo() {
+    proximoValor();
+    m_rascunho.push_back(Nulo);
+}
+
+void EntregaLinhas::inteiro(qint64 x) {
+    proximoValor();
+    m_rascunho.push_back(Inteiro);
+    poeVarint(m_rascunho, (quint64(x) << 1) ^ quint64(x >> 63));
+}
+
+void EntregaLinhas::real(double x) {
+    proximoValor();
+    m_rascunho.push_back(Real64);
+    poe(m_rascunho, x);
+}
+
+void EntregaLinhas::data(qint64 diaJuliano) {
+    proximoValor();
+    if (diaJuliano >= std::numeric_limits<qint32>::min() && diaJuliano <= std::numeric_limits<qint32>::max()) {
+        m_rascunho.push_back(Data32);
+        poe(m_rascunho, qint32(diaJuliano));
+    } else {
+        m_rascunho.push_back(Data64);
+        poe(m_rascunho, diaJuliano);
+    }
+}
+
+void EntregaLinhas::hora(int msDoDia) {
+    proximoValor();
+    m_rascunho.push_back(Hora32);
+    poe(m_rascunho, qint32(msDoDia));
+}
+
+void EntregaLinhas::dataHora(qint64 diaJuliano, int msDoDia) {
+    proximoValor();
+    m_rascunho.push_back(DataHora96);
+    poe(m_rascunho, diaJuliano);
+    poe(m_rascunho, qint32(msDoDia));
+}
+
+void EntregaLinhas::logico(bool x) {
+    proximoValor();
+    m_rascunho.push_back(Logico8);
+    m_rascunho.push_back(x ? 1 : 0);
+}
+
+void EntregaLinhas::latin1(const char* texto, qsizetype tamanho) {
+    proximoValor();
+    poeLatin1(m_rascunho, texto, size_t(tamanho));
+}
+
+void EntregaLinhas::texto(const QString& texto) {
+    proximoValor();
+    empacota(m_rascunho, texto);
+}
+
+void EntregaLinhas::fechaLinha() {
+    while (m_coluna < m_colunas) nulo();
+    fechaRascunho(m_rascunho, size_t(m_colunas));
+    m_lote.push_back(m_carga.armazem.guarda(m_rascunho.data(), m_rascunho.size()));
+    iniciaRascunho(m_rascunho, size_t(m_colunas));
+    m_coluna = 0;
+    if (m_lote.size() >= kLote) publica();
+}
+
+bool EntregaLinhas::cancelada() const { return m_carga.cancelar.load(std::memory_order_relaxed); }
+
+void EntregaLinhas::publica() {
+    if (m_lote.empty()) return;
+    {
+        std::lock_guard<std::mutex> trava(m_carga.trava);
+        m_carga.prontas.insert(m_carga.prontas.end(), m_lote.begin(), m_lote.end());
+    }
+    m_lote.clear();
+    m_carga.mudou.notify_all();
+}
+
+std::shared_ptr<CargaLinhas> Tabela::carregaEmSegundoPlano(std::function<void(EntregaLinhas&)> produz) {
+    limpa();
+    m_compacta = true;
+    auto carga = std::make_shared<CargaLinhas>();
+    CargaLinhas* c = carga.get();
+    const int colunas = int(m_campos.size());
+    c->fio = std::thread([c, colunas, produz = std::move(produz)]() mutable {
+        std::exception_ptr erro;
+        EntregaLinhas entrega(*c, colunas);
+        try {
+            produz(entrega);
+            if (entrega.cancelada())
+                throw ErroBanco(QStringLiteral("A leitura dos registros foi interrompida antes do fim."));
+        } catch (...) {
+            erro = std::current_exception();
+        }
+        // what the loader holds (its statement, its transaction) is let go
+        // before anyone is told it has ended
+        produz = nullptr;
+        entrega.publica();
+        {
+            std::lock_guard<std::mutex> trava(c->trava);
+            c->erro = erro;
+            c->terminou = true;
+        }
+        c->mudou.notify_all();
+    });
+    m_carga = std::move(carga);
+    m_aberta = true;
+    return m_carga;
+}
+
+void Tabela::recebeLinhas(bool espera) const {
+    CargaLinhas& c = *m_carga;
+    std::vector<const char*> novas;
+    bool terminou = false;
+    {
+        std::unique_lock<std::mutex> trava(c.trava);
+        if (espera) c.mudou.wait(trava, [&] { return !c.prontas.empty() || c.terminou; });
+        novas.swap(c.prontas);
+        terminou = c.terminou;
+    }
+    if (!novas.empty()) {
+        const size_t primeira = m_inicioLinha.size();
+        m_inicioLinha.insert(m_inicioLinha.end(), novas.begin(), novas.end());
+        if (ordenada() || (m_filtrado && m_expressao)) {
+            m_sujo = true;
+        } else if (!m_sujo) {
+            const bool estavaVazia = m_visiveis.empty();
+            for (size_t i = primeira; i < m_inicioLinha.size(); ++i) m_visiveis.push_back(int(i));
+            if (estavaVazia) {
+                m_cursor = 0;
+                m_bof = true;
+                m_eof = false;
+            }
+        }
+    }
+    if (!terminou) return;
+    c.fio.join();
+    m_armazem = std::move(c.armazem);
+    const std::exception_ptr erro = c.erro;
+    m_carga.reset();
+    if (erro) std::rethrow_exception(erro);
+}
+
+void Tabela::esperaPosicao(size_t posicao) const {
+    while (m_carga && m_visiveis.size() <= posicao) {
+        if (m_sujo) {
+            concluiCarga();
+            return;
+        }
+        recebeLinhas(true);
+    }
+}
+
+void Tabela::cancelaCarga() {
+    if (!m_carga) return;
+    m_carga->cancelar = true;
+    if (m_carga->fio.joinable()) m_carga->fio.join();
+    // the rows still point into the load's store
+    m_inicioLinha.clear();
+    m_visiveis.clear();
+    m_carga.reset();
+}
+
+int Tabela::linhasRecebidas() const {
+    if (m_carga && !m_sujo) {
+        recebeLinhas(false);
+        if (m_carga) return int(m_visiveis.size());
+    }
+    return contaRegistros();
+}
+
+bool Tabela::vazia() const {
+    esperaPosicao(0);
+    if (!m_visiveis.empty() && !m_sujo) return false;
+    return contaRegistros() == 0;
+}
+
 void Tabela::acrescenta(const QVariantList& valores) {
+    concluiCarga();
     QVariantList linha = converteLinha(valores);
     bool empacotada = false;
     if (m_compacta) {
-        // values first, behind room for 4-byte offsets; the offsets shrink to
-        // 2 bytes when the row allows it
         const size_t colunas = size_t(linha.size());
-        const size_t cabecalho = 1 + colunas * sizeof(quint32);
-        m_rascunho.assign(cabecalho, 0);
+        iniciaRascunho(m_rascunho, colunas);
         empacotada = true;
         for (size_t c = 0; c < colunas && empacotada; ++c) {
-            const quint32 d = quint32(m_rascunho.size());
-            std::memcpy(m_rascunho.data() + 1 + c * sizeof d, &d, sizeof d);
+            marcaColuna(m_rascunho, c);
             empacotada = empacota(m_rascunho, linha[qsizetype(c)]);
         }
         if (empacotada) {
-            const size_t folga = colunas * (sizeof(quint32) - sizeof(quint16));
-            if (m_rascunho.size() - folga <= 0xFFFF) {
-                // in place, front to back: each entry is read before it is overwritten
-                for (size_t c = 0; c < colunas; ++c) {
-                    const quint16 d = quint16(tira<quint32>(m_rascunho.data() + 1 + c * sizeof(quint32)) - folga);
-                    std::memcpy(m_rascunho.data() + 1 + c * sizeof d, &d, sizeof d);
-                }
-                m_rascunho.erase(m_rascunho.begin() + qptrdiff(cabecalho - folga), m_rascunho.begin() + qptrdiff(cabecalho));
-                m_rascunho[0] = char(sizeof(quint16));
-            } else {
-                m_rascunho[0] = char(sizeof(quint32));
-            }
-            guardaLinhaPacote();
+            fechaRascunho(m_rascunho, colunas);
+            m_inicioLinha.push_back(m_armazem.guarda(m_rascunho.data(), m_rascunho.size()));
         } else {
             desempacota();
         }
@@ -487,15 +736,20 @@ void Tabela::defineValor(int linhaAbsoluta, const QString& campo, const QVariant
     if (ordenada() || (m_filtrado && m_expressao)) m_sujo = true;
 }
 
-int Tabela::totalLinhas() const { return int(m_compacta ? m_inicioLinha.size() : m_linhas.size()); }
+int Tabela::totalLinhas() const {
+    concluiCarga();
+    return int(m_compacta ? m_inicioLinha.size() : m_linhas.size());
+}
 
 int Tabela::contaRegistros() const {
+    concluiCarga();
     garanteVisiveis();
     return int(m_visiveis.size());
 }
 
 QVariant Tabela::valor(int linhaAbsoluta, int coluna) const {
     if (m_compacta) {
+        while (m_carga && linhaAbsoluta >= 0 && size_t(linhaAbsoluta) >= m_inicioLinha.size()) recebeLinhas(true);
         if (linhaAbsoluta < 0 || size_t(linhaAbsoluta) >= m_inicioLinha.size() || coluna < 0 || coluna >= m_campos.size())
             return {};
         const char* linha = m_inicioLinha[size_t(linhaAbsoluta)];
@@ -511,6 +765,7 @@ QVariant Tabela::valor(int linhaAbsoluta, int coluna) const {
 }
 
 void Tabela::reconstroiVisiveis() const {
+    concluiCarga();
     const bool estavaVazia = m_visiveis.empty();
     const int antiga = (!estavaVazia && size_t(m_cursor) < m_visiveis.size()) ? m_visiveis[size_t(m_cursor)] : -1;
     const int cursorAntigo = m_cursor;
@@ -560,11 +815,15 @@ void Tabela::reconstroiVisiveis() const {
     }
 }
 
-void Tabela::mudouOrdem() { m_sujo = true; }
+void Tabela::mudouOrdem() {
+    concluiCarga();
+    m_sujo = true;
+}
 
 // ---- cursor
 
 void Tabela::primeiro() {
+    esperaPosicao(0);
     garanteVisiveis();
     m_cursor = 0;
     m_bof = true;
@@ -572,6 +831,7 @@ void Tabela::primeiro() {
 }
 
 void Tabela::proximo() {
+    esperaPosicao(size_t(m_cursor) + 1);
     garanteVisiveis();
     if (m_visiveis.empty()) {
         m_bof = m_eof = true;
@@ -602,6 +862,7 @@ void Tabela::anterior() {
 }
 
 void Tabela::ultimo() {
+    concluiCarga();
     garanteVisiveis();
     m_cursor = m_visiveis.empty() ? 0 : int(m_visiveis.size()) - 1;
     m_eof = true;
@@ -609,6 +870,7 @@ void Tabela::ultimo() {
 }
 
 bool Tabela::fim() const {
+    if (m_visiveis.empty()) esperaPosicao(0);
     garanteVisiveis();
     return m_eof || m_visiveis.empty();
 }
@@ -624,6 +886,7 @@ int Tabela::posicao() const {
 }
 
 bool Tabela::vaiPara(int posicao) {
+    if (posicao >= 0) esperaPosicao(size_t(posicao));
     garanteVisiveis();
     if (posicao < 0 || size_t(posicao) >= m_visiveis.size()) return false;
     m_cursor = posicao;
@@ -657,6 +920,7 @@ Campo Tabela::campo(int coluna) const {
 // ---- filter
 
 void Tabela::defineFiltro(const QString& expressao) {
+    concluiCarga();
     auto nova = CompilaFiltro(expressao, *this);  // raises before anything changes
     m_filtro = expressao;
     m_expressao = std::move(nova);
@@ -667,6 +931,7 @@ void Tabela::defineFiltro(const QString& expressao) {
 }
 
 void Tabela::ativaFiltro(bool ativo) {
+    concluiCarga();
     if (ativo && !m_expressao && !m_filtro.trimmed().isEmpty()) m_expressao = CompilaFiltro(m_filtro, *this);
     if (ativo == m_filtrado) return;
     m_filtrado = ativo;
@@ -675,6 +940,7 @@ void Tabela::ativaFiltro(bool ativo) {
 }
 
 bool Tabela::localiza(const QStringList& campos, const QVariantList& valores, bool semCaixa) {
+    concluiCarga();
     struct Criterio {
         int coluna;
         QVariant valor;

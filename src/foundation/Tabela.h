@@ -8,6 +8,7 @@
 #include <QTime>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,58 @@ struct DefCampo {
 };
 
 class Tabela;
+
+// Packed rows live in blocks that never move, so a store grows without
+// copying and a row's address stays valid while more rows arrive.
+struct ArmazemLinhas {
+    ArmazemLinhas() = default;
+    ArmazemLinhas(const ArmazemLinhas&) = delete;
+    ArmazemLinhas& operator=(const ArmazemLinhas&) = delete;
+    ArmazemLinhas(ArmazemLinhas&&) = default;
+    ArmazemLinhas& operator=(ArmazemLinhas&&) = default;
+    std::vector<std::unique_ptr<char[]>> blocos;
+    size_t usado = 0;  // bytes used in the last block
+    size_t livre = 0;  // bytes left in it
+    const char* guarda(const char* linha, size_t tamanho);
+    void limpa();
+};
+
+// Loading of a table on another thread (Tabela::carregaEmSegundoPlano).
+struct CargaLinhas;
+// Waits until the load has stopped (rows all handed over, failed or
+// cancelled); with `cancela` it is asked to stop first, and a reader that
+// still waits for rows gets an error instead of a short table.
+void EsperaCarga(CargaLinhas& carga, bool cancela = false);
+
+// What a loader hands a table, a row at a time: one call a value, in column
+// order, then fechaLinha(). Values are typed as described at TipoCampo.
+class EntregaLinhas {
+public:
+    void nulo();
+    void inteiro(qint64 x);  // also a Decimal's scaled value
+    void real(double x);
+    void data(qint64 diaJuliano);
+    void hora(int msDoDia);
+    void dataHora(qint64 diaJuliano, int msDoDia);
+    void logico(bool x);
+    // Bytes that are their own code points (0-255).
+    void latin1(const char* texto, qsizetype tamanho);
+    void texto(const QString& texto);
+    void fechaLinha();
+    // The table no longer wants the rows: stop fetching.
+    bool cancelada() const;
+
+private:
+    friend class Tabela;
+    EntregaLinhas(CargaLinhas& carga, int colunas);
+    void proximoValor();
+    void publica();
+    CargaLinhas& m_carga;
+    int m_colunas;
+    int m_coluna = 0;
+    std::vector<char> m_rascunho;
+    std::vector<const char*> m_lote;
+};
 
 // A column looked up once per query and reused on every row: the loop then
 // reads its fields without a name look-up.
@@ -100,6 +153,9 @@ private:
 class Tabela {
 public:
     explicit Tabela(QString nome = {});
+    ~Tabela();  // stops a load still running
+    Tabela(Tabela&&) = default;
+    Tabela& operator=(Tabela&&) = delete;
 
     const QString& nome() const { return m_nome; }
 
@@ -128,6 +184,18 @@ public:
     void defineCompacta(bool compacta);
     bool compacta() const { return m_compacta; }
 
+    // Opens the table on the columns already defined and fills it from
+    // another thread: `produz` runs there and hands over the rows. The
+    // cursor waits for a row only when it reaches one that has not come yet;
+    // whatever needs every row (counts, filters, indexes, changes) waits for
+    // the end. A failure of the load is raised where the reader waits for
+    // rows. Closing or clearing the table stops the load.
+    std::shared_ptr<CargaLinhas> carregaEmSegundoPlano(std::function<void(EntregaLinhas&)> produz);
+    bool carregando() const { return m_carga != nullptr; }
+    // Visible rows that have come so far, without waiting (contaRegistros()
+    // once the load has ended).
+    int linhasRecebidas() const;
+
     // Rows. Values in field order, typed as described at TipoCampo
     // (QString for a Decimal or Data column is converted; ErroConversao
     // when it cannot be).
@@ -148,7 +216,7 @@ public:
     void ultimo();
     bool fim() const;      // past the last visible row (Eof); true when empty
     bool inicio() const;   // Bof
-    bool vazia() const { return contaRegistros() == 0; }
+    bool vazia() const;  // no visible row (waits only for the first one)
     int posicao() const;   // 0-based among visible rows; -1 when empty
     bool vaiPara(int posicao);
     int linhaAtual() const;  // absolute row under the cursor; -1 when none
@@ -209,6 +277,14 @@ private:
     QVariantList converteLinha(const QVariantList& valores) const;
 
     void desempacota() const;
+    // Rows of a load in progress: takes those handed over (waiting for some
+    // when `espera`); at the end takes the store over and raises the load's
+    // failure.
+    void recebeLinhas(bool espera) const;
+    void concluiCarga() const { while (m_carga) recebeLinhas(true); }
+    void esperaPosicao(size_t posicao) const;
+    void cancelaCarga();
+    mutable std::shared_ptr<CargaLinhas> m_carga;
 
     QString m_nome;
     QList<DefCampo> m_campos;
@@ -217,11 +293,8 @@ private:
     // Packed rows: each row is the width of its offsets (2 or 4 bytes), its
     // values' offsets (one a column, from the row's start) and the values.
     // Rows go into blocks that never move, so the store grows without copying.
-    void guardaLinhaPacote() const;
     mutable bool m_compacta = false;
-    mutable std::vector<std::unique_ptr<char[]>> m_blocos;
-    mutable size_t m_usadoBloco = 0;      // bytes used in the last block
-    mutable size_t m_livreBloco = 0;      // bytes left in it
+    mutable ArmazemLinhas m_armazem;
     mutable std::vector<char> m_rascunho;  // the row being packed
     mutable std::vector<const char*> m_inicioLinha;
     mutable std::vector<int> m_visiveis;   // absolute rows in display order
