@@ -43,6 +43,8 @@ protected:
         return tabela[coluna];
     }
 
+    Conexao& con() { return banco.conexao(); }
+
     BancoTeste banco;
     Tabela tabela{"T"};
 };
@@ -315,6 +317,86 @@ TEST_F(FirebirdTeste, ErroTrazAMensagemDoServidor) {
     }
     // The connection stays usable after errors.
     EXPECT_EQ(banco.executa(QStringLiteral("insert into TIPOS (ID) values (1)")), 1);
+}
+
+// Fetched beside the reader, a query gives the same typed values, in the
+// same order, as one fetched whole, in each connection character set.
+TEST_F(FirebirdTeste, ConsultaContinuaLeOsMesmosValores) {
+    banco.executa(QStringLiteral(
+        "insert into TIPOS values (1, 'ab', 'texto', 'legado', -7, 9007199254740993, 1234.50, 12.3456, -3.5,"
+        " 0.1, 1.1, '2014-02-28', '13:45:07.250', '2014-12-31 23:59:58', true, 'memo longo', x'00FF418090')"));
+    banco.executa(QStringLiteral("insert into TIPOS (ID) values (2)"));
+    // "€" and "–" are Windows-1252 bytes 0x80 and 0x96; "Ç" and "é" are in Latin-1's own range
+    banco.executa(QStringLiteral(
+        "execute block as declare i integer = 3; begin while (i < 3000) do begin "
+        "insert into TIPOS (ID, FIXO, TEXTO, LEGADO, VALOR, DIA, MEMO) values (:i, iif(mod(:i, 2) = 0, 'é', 'x'), "
+        "iif(mod(:i, 3) = 0, 'AÇÃO € ' || :i, 'linha ' || :i), 'São – ' || :i, :i / 100.00, "
+        "dateadd(:i day to date '2025-01-01'), iif(mod(:i, 500) = 0, 'memo ' || :i, null)); i = i + 1; end end"));
+    for (const char* charset : {"WIN1252", "UTF8", "NONE"}) {
+        SCOPED_TRACE(charset);
+        ConfigConexao cfg = banco.config();
+        cfg.charset = QString::fromLatin1(charset);
+        Conexao con;
+        con.conecta(cfg);
+        const QString sql = QStringLiteral("select * from TIPOS where ID > ? order by ID");
+        Tabela inteira, continua;
+        con.consulta(sql, inteira, {0});
+        con.consultaContinua(sql, continua, {0});
+        ASSERT_EQ(continua.campos().size(), inteira.campos().size());
+        for (int c = 0; c < inteira.campos().size(); ++c) {
+            EXPECT_EQ(continua.campos()[c].nome, inteira.campos()[c].nome);
+            EXPECT_EQ(continua.campos()[c].tipo, inteira.campos()[c].tipo);
+        }
+        int linha = 0;
+        for (; !continua.fim(); continua.proximo(), ++linha)
+            for (int c = 0; c < inteira.campos().size(); ++c) {
+                const QVariant a = continua.campo(c).armazenado(), b = inteira.valor(linha, c);
+                ASSERT_EQ(a.typeId(), b.typeId()) << linha << ' ' << c;
+                ASSERT_EQ(a, b) << linha << ' ' << c;
+            }
+        EXPECT_EQ(linha, 2999);
+        EXPECT_EQ(continua.contaRegistros(), 2999);
+    }
+}
+
+TEST_F(FirebirdTeste, ConsultaContinuaEOutroComandoNaMesmaConexao) {
+    banco.executa(QStringLiteral("execute block as declare i integer = 0; begin while (i < 20000) do begin "
+                                 "insert into TIPOS (ID, TEXTO) values (:i, 'linha ' || :i); i = i + 1; end end"));
+    Conexao& con = banco.conexao();
+    Tabela t, contagem;
+    con.consultaContinua(QStringLiteral("select ID, TEXTO from TIPOS order by ID"), t);
+    // anything else on the connection waits for the fetch to end
+    EXPECT_EQ(con.executa(QStringLiteral("update TIPOS set TEXTO = 'mudou' where ID = 0")), 1);
+    con.consulta(QStringLiteral("select count(*) from TIPOS"), contagem);
+    EXPECT_EQ(contagem.valor(0, 0).toLongLong(), 20000);
+    int lidas = 0;
+    for (; !t.fim(); t.proximo(), ++lidas) ASSERT_EQ(t[QStringLiteral("ID")].inteiro(), lidas);
+    EXPECT_EQ(lidas, 20000);
+    t.primeiro();
+    EXPECT_EQ(t[QStringLiteral("TEXTO")].texto(), QStringLiteral("linha 0"));  // read before the update
+
+    // a second query into the same table drops the first one's rows
+    con.consultaContinua(QStringLiteral("select ID from TIPOS where ID < ?"), t, {3});
+    EXPECT_EQ(t.contaRegistros(), 3);
+}
+
+TEST_F(FirebirdTeste, ConsultaContinuaComErro) {
+    // a statement the server refuses fails at once
+    EXPECT_THROW(con().consultaContinua(QStringLiteral("select COLUNA_X from TIPOS"), tabela), ErroBanco);
+    // a row that fails while fetched fails where the reader reaches it
+    banco.executa(QStringLiteral("execute block as declare i integer = 0; begin while (i < 2000) do begin "
+                                 "insert into TIPOS (ID) values (:i); i = i + 1; end end"));
+    con().consultaContinua(QStringLiteral("select ID, 100 / (ID - 1500) as R from TIPOS order by ID"), tabela);
+    int lidas = 0;
+    try {
+        for (; !tabela.fim(); tabela.proximo()) ++lidas;
+        ADD_FAILURE() << "sem erro";
+    } catch (const ErroBanco& e) {
+        EXPECT_TRUE(e.texto().contains(QStringLiteral("divide by zero"))) << e.texto().toStdString();
+    }
+    EXPECT_EQ(lidas, 1500);
+    // the connection stays usable
+    EXPECT_EQ(banco.executa(QStringLiteral("insert into TIPOS (ID) values (-1)")), 1);
 }
 
 TEST(Firebird, BibliotecaAusente) {

@@ -2,6 +2,11 @@
 // table afterwards.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "foundation/Tabela.h"
 
 namespace {
@@ -125,3 +130,169 @@ TEST(TabelaCompacta, OnlyAnEmptyTableStartsPacking) {
 }
 
 }  // namespace
+
+namespace {
+
+// A loader the test lets go a row at a time.
+struct Portao {
+    std::mutex trava;
+    std::condition_variable mudou;
+    int liberadas = 0;
+    bool parou = false;
+    void libera(int n) {
+        {
+            std::lock_guard<std::mutex> t(trava);
+            liberadas += n;
+        }
+        mudou.notify_all();
+    }
+    // Waits for the test to let row i go; false when the table stopped the load.
+    bool espera(int i, EntregaLinhas& e) {
+        std::unique_lock<std::mutex> t(trava);
+        while (liberadas <= i) {
+            if (e.cancelada()) return false;
+            mudou.wait_for(t, std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+};
+
+std::function<void(EntregaLinhas&)> carregaLinhas(Portao& portao, int total, int falhaEm = -1) {
+    return [&portao, total, falhaEm](EntregaLinhas& e) {
+        for (int i = 0; i < total; ++i) {
+            if (!portao.espera(i, e)) break;
+            if (i == falhaEm) throw ErroBanco(QStringLiteral("falhou na linha %1").arg(i));
+            e.inteiro(i);
+            e.latin1("NOME", 4);
+            e.texto(QStringLiteral("€ %1").arg(i));
+            e.data(QDate(2025, 1, 1).toJulianDay() + i % 31);
+            e.nulo();
+            e.fechaLinha();
+        }
+        std::lock_guard<std::mutex> t(portao.trava);
+        portao.parou = true;
+    };
+}
+
+const QList<DefCampo> kCamposCarga = {{QStringLiteral("ID"), TipoCampo::Inteiro},
+                                      {QStringLiteral("NOME"), TipoCampo::Texto, 10},
+                                      {QStringLiteral("OBS"), TipoCampo::Texto, 10},
+                                      {QStringLiteral("DIA"), TipoCampo::Data},
+                                      {QStringLiteral("VALOR"), TipoCampo::Decimal, 0, 2}};
+
+}  // namespace
+
+// The reader starts on the first rows while the rest are still coming, and
+// anything that needs every row waits for them.
+TEST(TabelaCarga, ReaderStartsBeforeTheLoadEnds) {
+    Portao portao;
+    Tabela t(QStringLiteral("T"));
+    t.defineCampos(kCamposCarga);
+    t.carregaEmSegundoPlano(carregaLinhas(portao, 1000));
+    portao.libera(300);  // past one batch
+    t.primeiro();
+    ASSERT_FALSE(t.fim());
+    EXPECT_FALSE(t.vazia());
+    EXPECT_TRUE(t.carregando());
+    // one batch has come; the loader still holds the rows after it
+    for (int i = 0; i < 256; ++i) {
+        if (i) t.proximo();
+        ASSERT_EQ(t[QStringLiteral("ID")].inteiro(), i);
+    }
+    EXPECT_TRUE(t.carregando());
+    EXPECT_EQ(t.linhasRecebidas(), 256);
+    portao.libera(700);
+    int lidas = 256;
+    for (t.proximo(); !t.fim(); t.proximo(), ++lidas) {
+        ASSERT_EQ(t[QStringLiteral("ID")].inteiro(), lidas);
+        ASSERT_EQ(t[QStringLiteral("OBS")].texto(), QStringLiteral("€ %1").arg(lidas));
+    }
+    EXPECT_EQ(lidas, 1000);
+    EXPECT_EQ(t.contaRegistros(), 1000);
+    EXPECT_FALSE(t.carregando());
+    EXPECT_EQ(t.valor(999, 3), QVariant(QDate(2025, 1, 1).addDays(999 % 31)));
+    EXPECT_FALSE(t.valor(5, 4).isValid());
+    EXPECT_EQ(t.valor(5, 1), QVariant(QStringLiteral("NOME")));
+}
+
+TEST(TabelaCarga, WholeTableOperationsWaitForEveryRow) {
+    struct Caso {
+        const char* nome;
+        int (*aplica)(Tabela&);  // the rows it sees
+    };
+    const Caso casos[] = {
+        {"conta", [](Tabela& t) { return t.contaRegistros(); }},
+        {"filtro", [](Tabela& t) { t.defineFiltro(QStringLiteral("ID >= 0")); t.ativaFiltro(true); return t.contaRegistros(); }},
+        {"ordem", [](Tabela& t) { t.defineCamposIndice(QStringLiteral("ID")); return t.contaRegistros(); }},
+        {"indice", [](Tabela& t) { return int(t.criaIndice({QStringLiteral("NOME")}).linhas(QStringLiteral("NOME")).size()); }},
+        {"ultimo", [](Tabela& t) { t.ultimo(); return int(t[QStringLiteral("ID")].inteiro()) + 1; }},
+        {"acrescenta", [](Tabela& t) { t.acrescenta({qint64(-1)}); return t.totalLinhas() - 1; }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Portao portao;
+        Tabela t(QStringLiteral("T"));
+        t.defineCampos(kCamposCarga);
+        t.carregaEmSegundoPlano(carregaLinhas(portao, 700));
+        portao.libera(300);
+        t.primeiro();
+        std::thread resto([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            portao.libera(400);
+        });
+        EXPECT_EQ(c.aplica(t), 700);
+        resto.join();
+    }
+}
+
+TEST(TabelaCarga, FailureIsRaisedWhereTheReaderWaits) {
+    Portao portao;
+    portao.libera(1000);
+    Tabela t(QStringLiteral("T"));
+    t.defineCampos(kCamposCarga);
+    t.carregaEmSegundoPlano(carregaLinhas(portao, 1000, 600));
+    int lidas = 0;
+    try {
+        for (t.primeiro(); !t.fim(); t.proximo()) ++lidas;
+        FAIL() << "no error";
+    } catch (const ErroBanco& e) {
+        EXPECT_EQ(e.texto(), QStringLiteral("falhou na linha 600"));
+    }
+    EXPECT_EQ(lidas, 600);
+    EXPECT_FALSE(t.carregando());
+}
+
+TEST(TabelaCarga, ClosingStopsTheLoadAndAnOutsideStopIsAnError) {
+    {
+        Portao portao;
+        Tabela t(QStringLiteral("T"));
+        t.defineCampos(kCamposCarga);
+        t.carregaEmSegundoPlano(carregaLinhas(portao, 100000));
+        portao.libera(500);
+        t.primeiro();
+        t.fecha();  // the loader sees it and stops; nothing is left running
+        EXPECT_FALSE(t.carregando());
+        EXPECT_TRUE(t.fim());
+        EXPECT_TRUE(portao.parou);
+    }
+    {
+        Portao portao;
+        Tabela t(QStringLiteral("T"));
+        t.defineCampos(kCamposCarga);
+        auto carga = t.carregaEmSegundoPlano(carregaLinhas(portao, 100000));
+        portao.libera(300);
+        t.primeiro();
+        EsperaCarga(*carga, true);  // as a connection closing under it does
+        EXPECT_THROW(t.contaRegistros(), ErroBanco);
+    }
+    {
+        // a table dropped mid-load takes its loader down with it
+        Portao portao;
+        auto t = std::make_unique<Tabela>(QStringLiteral("T"));
+        t->defineCampos(kCamposCarga);
+        t->carregaEmSegundoPlano(carregaLinhas(portao, 100000));
+        portao.libera(300);
+        t.reset();
+        EXPECT_TRUE(portao.parou);
+    }
+}
