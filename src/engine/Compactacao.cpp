@@ -2,8 +2,13 @@
 
 #include <zip.h>
 #include <zlib.h>
+#ifdef GERADOR_ISAL
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
+#endif
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -98,17 +103,105 @@ namespace {
 
 // two of the writer's pieces: it waits rather than pile up the file
 constexpr qsizetype kMaximoNaFila = qsizetype(1) << 19;
+constexpr qsizetype kSaida = 1 << 18;
+
+void guarda(ArquivoComprimido& a, const QByteArray& saida, qsizetype n) {
+    if (n <= 0) return;
+    a.pedacos.append(saida.left(n));
+    a.comprimido += n;
+}
+
+#ifdef GERADOR_ISAL
+// ISA-L level 2: the smallest archive of the three on bench_geracao (4.45 MB;
+// level 1 4.53, level 3 4.47) for the CPU of level 1 (level 3 takes 2.5 times
+// as much). zlib at 6 gives 4.14 MB for ten times the CPU.
+constexpr uint32_t kNivelIsal = 2;
+constexpr uint32_t kBufferNivel = kNivelIsal == 1 ? ISAL_DEF_LVL1_DEFAULT
+                                  : kNivelIsal == 2 ? ISAL_DEF_LVL2_DEFAULT
+                                                    : ISAL_DEF_LVL3_DEFAULT;
+
+// A raw deflate stream fed a piece at a time.
+class Deflate {
+public:
+    Deflate() : m_nivel(qsizetype(kBufferNivel), Qt::Uninitialized) {
+        isal_deflate_init(&m_z);
+        m_z.gzip_flag = IGZIP_DEFLATE;
+        m_z.level = kNivelIsal;
+        m_z.level_buf = reinterpret_cast<uint8_t*>(m_nivel.data());
+        m_z.level_buf_size = kBufferNivel;
+        m_z.flush = NO_FLUSH;
+    }
+    // Appends what comes out of the piece; false when the stream failed.
+    bool comprime(const QByteArray& pedaco, bool fim, ArquivoComprimido& a, QByteArray& saida) {
+        // isal_deflate only reads its input
+        m_z.next_in = reinterpret_cast<uint8_t*>(const_cast<char*>(pedaco.constData()));
+        m_z.avail_in = uint32_t(pedaco.size());
+        m_z.end_of_stream = fim ? 1 : 0;
+        do {
+            m_z.next_out = reinterpret_cast<uint8_t*>(saida.data());
+            m_z.avail_out = uint32_t(saida.size());
+            if (isal_deflate(&m_z) != COMP_OK) return false;
+            guarda(a, saida, saida.size() - qsizetype(m_z.avail_out));
+        } while (m_z.avail_out == 0);
+        return m_z.avail_in == 0 && (!fim || m_z.internal_state.state == ZSTATE_END);
+    }
+    // the same CRC as zlib's, five times faster here
+    static quint32 crc(quint32 anterior, const QByteArray& pedaco) {
+        return crc32_gzip_refl(anterior, reinterpret_cast<const unsigned char*>(pedaco.constData()), uint64_t(pedaco.size()));
+    }
+
+private:
+    isal_zstream m_z{};
+    QByteArray m_nivel;
+};
+#else
+class Deflate {
+public:
+    Deflate() { m_iniciado = deflateInit2(&m_z, kNivelZip, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+    ~Deflate() {
+        if (m_iniciado) deflateEnd(&m_z);
+    }
+    Deflate(const Deflate&) = delete;
+    Deflate& operator=(const Deflate&) = delete;
+    bool comprime(const QByteArray& pedaco, bool fim, ArquivoComprimido& a, QByteArray& saida) {
+        if (!m_iniciado) return false;
+        // deflate only reads its input
+        m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(pedaco.constData()));
+        m_z.avail_in = uInt(pedaco.size());
+        int r = Z_OK;
+        do {
+            m_z.next_out = reinterpret_cast<Bytef*>(saida.data());
+            m_z.avail_out = uInt(saida.size());
+            r = deflate(&m_z, fim ? Z_FINISH : Z_NO_FLUSH);
+            guarda(a, saida, saida.size() - qsizetype(m_z.avail_out));
+        } while (m_z.avail_out == 0 && (r == Z_OK || r == Z_BUF_ERROR));
+        // Z_BUF_ERROR: no progress possible until more input
+        return fim ? r == Z_STREAM_END : (r == Z_OK || r == Z_BUF_ERROR);
+    }
+    static quint32 crc(quint32 anterior, const QByteArray& pedaco) {
+        return quint32(crc32(anterior, reinterpret_cast<const Bytef*>(pedaco.constData()), uInt(pedaco.size())));
+    }
+
+private:
+    z_stream m_z{};
+    bool m_iniciado = false;
+};
+#endif
 
 ArquivoComprimido deflateDaFila(FilaCompressao& fila, const QString& caminho) {
     ArquivoComprimido a;
     a.caminho = caminho;
-    z_stream z{};
-    const bool iniciado = deflateInit2(&z, kNivelZip, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-    constexpr qsizetype kSaida = 1 << 18;
+    // large: kept off the thread's stack
+    const auto compressor = std::make_unique<Deflate>();
     QByteArray saida(kSaida, Qt::Uninitialized);
-    uLong crc = crc32(0, nullptr, 0);
+    quint32 crc = 0;
     qint64 total = 0;
-    int r = iniciado ? Z_OK : Z_STREAM_ERROR;
+    // the digest and line count the history would otherwise read back from the archive
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    qint64 quebras = 0;
+    char ultimo = '\n';
+    bool ok = true;
+    bool terminou = false;
     for (;;) {
         QByteArray pedaco;
         bool fim = false;
@@ -124,31 +217,27 @@ ArquivoComprimido deflateDaFila(FilaCompressao& fila, const QString& caminho) {
             fim = fila.fim && fila.pedacos.empty();
         }
         fila.mudou.notify_all();
-        if (r == Z_OK) {
+        if (ok) {
             total += pedaco.size();
-            crc = crc32(crc, reinterpret_cast<const Bytef*>(pedaco.constData()), uInt(pedaco.size()));
-            // deflate only reads its input
-            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(pedaco.constData()));
-            z.avail_in = uInt(pedaco.size());
-            do {
-                z.next_out = reinterpret_cast<Bytef*>(saida.data());
-                z.avail_out = uInt(kSaida);
-                r = deflate(&z, fim ? Z_FINISH : Z_NO_FLUSH);
-                const qsizetype n = kSaida - qsizetype(z.avail_out);
-                if (n > 0) {
-                    a.pedacos.append(saida.left(n));
-                    a.comprimido += n;
-                }
-            } while (z.avail_out == 0 && (r == Z_OK || r == Z_BUF_ERROR));
-            if (r == Z_BUF_ERROR) r = Z_OK;  // no progress possible until more input
+            crc = Deflate::crc(crc, pedaco);
+            if (!pedaco.isEmpty()) {
+                hash.addData(pedaco);
+                quebras += pedaco.count('\n');
+                ultimo = pedaco.back();
+            }
+            ok = compressor->comprime(pedaco, fim, a, saida);
         }
-        if (fim) break;
+        if (fim) {
+            terminou = true;
+            break;
+        }
     }
-    if (iniciado) deflateEnd(&z);
-    a.pronto = r == Z_STREAM_END;
+    a.pronto = ok && terminou;
     a.tamanho = total;
-    a.crc = quint32(crc);
+    a.crc = crc;
     if (a.pronto) {
+        a.linhas = int(quebras) + (ultimo == '\n' ? 0 : 1);
+        a.sha256 = QString::fromLatin1(hash.result().toHex());
         std::lock_guard<std::mutex> trava(fila.trava);
         a.modificado = fila.modificado;
     } else {
@@ -197,7 +286,9 @@ std::future<ArquivoComprimido> CompressaoContinua::conclui() {
     return std::move(m_resultado);
 }
 
-bool CompactaZip(const QString& destino, const QStringList& arquivos, QString* erro, QList<ArquivoComprimido>* comprimidos) {
+bool CompactaZip(const QString& destino, const QStringList& arquivos, QString* erro, QList<ArquivoComprimido>* comprimidos,
+                 std::optional<QList<ArquivoGuardado>>* conteudo) {
+    if (conteudo) conteudo->reset();
     // A name of this process's own: two runs into one folder never share it.
     const QString temporario = QFileInfo(destino).dir().filePath(QLatin1Char('.') + QFileInfo(destino).fileName() +
                                                                 QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid()));
@@ -216,6 +307,7 @@ bool CompactaZip(const QString& destino, const QStringList& arquivos, QString* e
         zip_error_fini(&e);
         return falha(motivo);
     }
+    QList<const ArquivoComprimido*> entradas;  // null: compressed here
     for (const QString& arquivo : arquivos) {
         // compressed beforehand, unless the file changed since
         ArquivoComprimido* pronto = nullptr;
@@ -237,6 +329,9 @@ bool CompactaZip(const QString& destino, const QStringList& arquivos, QString* e
             return falha(motivo);
         }
         if (!pronto) zip_set_file_compression(zip, zip_uint64_t(indice), ZIP_CM_DEFLATE, kNivelZip);
+        // by the entry's index: a name given twice replaces its entry in place
+        if (entradas.size() <= indice) entradas.resize(indice + 1);
+        entradas[indice] = pronto;
     }
     if (zip_close(zip) != 0) {
         const QString motivo = motivoZip(zip_get_error(zip));
@@ -246,5 +341,10 @@ bool CompactaZip(const QString& destino, const QStringList& arquivos, QString* e
     // The old archive is replaced only by a complete one that reached the disk.
     QString motivo;
     if (!SincronizaArquivo(temporario, &motivo) || !SubstituiArquivo(temporario, destino, &motivo)) return falha(motivo);
+    if (conteudo && std::all_of(entradas.cbegin(), entradas.cend(), [](const ArquivoComprimido* c) { return c; })) {
+        QList<ArquivoGuardado> lista;
+        for (const ArquivoComprimido* c : std::as_const(entradas)) lista.append({QFileInfo(c->caminho).fileName(), c->linhas, c->sha256});
+        *conteudo = lista;
+    }
     return true;
 }

@@ -6,6 +6,9 @@
 
 #include <future>
 #include <memory>
+#include <optional>
+
+#include "engine/ArquivoGuardado.h"
 
 // A file deflated ahead of packing, while it was written, so that packing
 // costs little after the last file.
@@ -16,6 +19,9 @@ struct ArquivoComprimido {
     quint32 crc = 0;
     qint64 tamanho = -1;        // bytes of the file as it was written
     qint64 modificado = 0;      // its time of change, seconds since the epoch
+    // as the history counts and hashes the file read back from the archive
+    int linhas = 0;             // line breaks, plus one for a last line without one
+    QString sha256;             // hex
     bool pronto = false;
     qsizetype pedacoLido = 0;   // where the archive's writer is reading
     qsizetype lido = 0;
@@ -51,5 +57,9 @@ private:
 // and no temporary file is left).
 // A file found among `comprimidos` as it was compressed goes in as it is;
 // the others are compressed here.
+// `conteudo`, when given, gets every file of the archive in its order with
+// its lines and digest when all of them went in as compressed beforehand;
+// it is left empty when any was compressed here.
 bool CompactaZip(const QString& destino, const QStringList& arquivos, QString* erro = nullptr,
-                 QList<ArquivoComprimido>* comprimidos = nullptr);
+                 QList<ArquivoComprimido>* comprimidos = nullptr,
+                 std::optional<QList<ArquivoGuardado>>* conteudo = nullptr);

@@ -421,6 +421,7 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
     if (m_emExecucao) return ResultadoExecucao::Ocupado;
     m_foco = FocoRecusa::Nenhum;
     m_arquivoZip.clear();
+    m_conteudoZip.reset();
     m_historico = {};
     m_arquivosGerados.clear();
     m_compressoes.clear();
@@ -619,7 +620,7 @@ bool Gerador::CompactaArquivos(const QString& nome) {
     for (std::future<ArquivoComprimido>& f : m_compressoes) comprimidos.append(f.get());
     m_compressoes.clear();
     QString motivo;
-    if (CompactaZip(destino, m_arquivosGerados, &motivo, &comprimidos)) {
+    if (CompactaZip(destino, m_arquivosGerados, &motivo, &comprimidos, &m_conteudoZip)) {
         m_arquivoZip = destino;
         return true;
     }

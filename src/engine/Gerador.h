@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <future>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/Compactacao.h"
@@ -107,6 +108,9 @@ public:
     // The copy of that archive kept in the history, and how it differs
     // from the last one sent.
     const ResultadoHistorico& Historico() const { return m_historico; }
+    // Every file of that archive with its lines and digest, known while
+    // it was written; empty when any file had to be compressed from disk.
+    const std::optional<QList<ArquivoGuardado>>& ConteudoZip() const { return m_conteudoZip; }
     // CSV files the last run wrote, in the order they were finished.
     const QStringList& ArquivosGerados() const { return m_arquivosGerados; }
     // Generators of a type, in the court's order.
@@ -136,6 +140,7 @@ private:
     bool m_emExecucao = false;
     FocoRecusa m_foco = FocoRecusa::Nenhum;
     QString m_arquivoZip;
+    std::optional<QList<ArquivoGuardado>> m_conteudoZip;
     ResultadoHistorico m_historico;
     QList<FuncaoGerador> m_ordem[3];
     QString m_rotuloArquivo;  // "Arquivo Atual"

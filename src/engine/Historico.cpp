@@ -129,6 +129,34 @@ void aplicaLimite(const Manifesto& nova, int limite) {
     }
 }
 
+// Each CSV file of the archive with its lines and digest, read back from it.
+void leArquivos(const QString& arquivoZip, Manifesto& m) {
+    // a piece at a time: a large file is never held whole
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    qint64 quebras = 0;
+    char ultimo = '\n';
+    auto fecha = [&] {
+        if (m.arquivos.isEmpty()) return;
+        m.arquivos.last().linhas = int(quebras) + (ultimo == '\n' ? 0 : 1);
+        m.arquivos.last().sha256 = QString::fromLatin1(hash.result().toHex());
+    };
+    PercorreCsvDoZip(
+        arquivoZip,
+        [&](const QString& nome) {
+            fecha();
+            m.arquivos.append({nome, 0, QString()});
+            hash.reset();
+            quebras = 0;
+            ultimo = '\n';
+        },
+        [&](QByteArrayView pedaco) {
+            hash.addData(pedaco);
+            quebras += std::count(pedaco.begin(), pedaco.end(), '\n');
+            ultimo = pedaco.back();
+        });
+    fecha();
+}
+
 }  // namespace
 
 int Manifesto::linhas() const {
@@ -168,36 +196,19 @@ QList<Manifesto> ListaHistorico(std::optional<TipoGeracao> tipo, const QString& 
     return r;
 }
 
-Manifesto GuardaCopia(const QString& arquivoZip, Manifesto m, int limiteNaoEnviadas) {
+Manifesto GuardaCopia(const QString& arquivoZip, Manifesto m, int limiteNaoEnviadas, const QList<ArquivoGuardado>* arquivos) {
     const QString pasta = PastaHistorico() + PastaTipoHistorico(m.tipo) + QLatin1Char('/') + m.periodo() + QLatin1Char('/');
     if (!QDir().mkpath(pasta))
         throw ErroArquivo(QStringLiteral("Não foi possível criar a pasta ") + QDir::toNativeSeparators(pasta));
 
     m.arquivos.clear();
-    // a piece at a time: a large file is never held whole
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    qint64 quebras = 0;
-    char ultimo = '\n';
-    auto fecha = [&] {
-        if (m.arquivos.isEmpty()) return;
-        m.arquivos.last().linhas = int(quebras) + (ultimo == '\n' ? 0 : 1);
-        m.arquivos.last().sha256 = QString::fromLatin1(hash.result().toHex());
-    };
-    PercorreCsvDoZip(
-        arquivoZip,
-        [&](const QString& nome) {
-            fecha();
-            m.arquivos.append({nome, 0, QString()});
-            hash.reset();
-            quebras = 0;
-            ultimo = '\n';
-        },
-        [&](QByteArrayView pedaco) {
-            hash.addData(pedaco);
-            quebras += std::count(pedaco.begin(), pedaco.end(), '\n');
-            ultimo = pedaco.back();
-        });
-    fecha();
+    if (arquivos) {
+        // the CSV files only, as they are read back
+        for (const ArquivoGuardado& a : *arquivos)
+            if (a.nome.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) m.arquivos.append(a);
+    } else {
+        leArquivos(arquivoZip, m);
+    }
 
     // two runs in the same second get their own names
     const QString base = QFileInfo(m.remessa).completeBaseName();
@@ -267,7 +278,8 @@ ResultadoHistorico GuardaRemessa(Gerador& g, TipoGeracao tipo) {
     m.erros = c.ErrosRemessa;
     m.advertencias = std::max(0, g.Log.total() - c.ErrosRemessa);
     try {
-        r.manifesto = GuardaCopia(g.ArquivoZip(), m, LimiteCopiasHistorico());
+        const std::optional<QList<ArquivoGuardado>>& conteudo = g.ConteudoZip();
+        r.manifesto = GuardaCopia(g.ArquivoZip(), m, LimiteCopiasHistorico(), conteudo ? &*conteudo : nullptr);
         r.guardada = true;
     } catch (const std::exception& e) {
         const Erro* erro = dynamic_cast<const Erro*>(&e);

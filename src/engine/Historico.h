@@ -5,17 +5,11 @@
 #include <QString>
 #include <optional>
 
+#include "engine/ArquivoGuardado.h"
 #include "engine/Comparacao.h"
 
 enum class TipoGeracao;
 class Gerador;
-
-// A file of a kept archive.
-struct ArquivoGuardado {
-    QString nome;    // EMP.CSV
-    int linhas = 0;
-    QString sha256;  // hex
-};
 
 // What is kept beside each copy of an archive in the history
 // (HISTORICO/<type folder>/<month or year>/ in the year's data folder).
@@ -66,7 +60,10 @@ QList<Manifesto> ListaHistorico(std::optional<TipoGeracao> tipo = std::nullopt, 
 // are filled here), then removes the oldest unsent copies of the same
 // municipality and entity over the limit. Throws ErroArquivo on failure,
 // leaving nothing half written.
-Manifesto GuardaCopia(const QString& arquivoZip, Manifesto dados, int limiteNaoEnviadas);
+// `arquivos`, when given, describes every file of the archive in its order
+// (as CompactaZip hands it over): the archive is then not read back.
+Manifesto GuardaCopia(const QString& arquivoZip, Manifesto dados, int limiteNaoEnviadas,
+                      const QList<ArquivoGuardado>* arquivos = nullptr);
 
 // Rewrites the manifest with the date it was sent. Throws ErroArquivo.
 void MarcaEnviada(Manifesto& m, const QDate& data);

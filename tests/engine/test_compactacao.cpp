@@ -5,11 +5,24 @@
 
 #include <zip.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "engine/Compactacao.h"
+
+// Readable texts in failure messages.
+void PrintTo(const QString& texto, std::ostream* saida) { *saida << '"' << texto.toStdString() << '"'; }
+
+bool operator==(const ArquivoGuardado& a, const ArquivoGuardado& b) {
+    return a.nome == b.nome && a.linhas == b.linhas && a.sha256 == b.sha256;
+}
+
+void PrintTo(const ArquivoGuardado& a, std::ostream* saida) {
+    *saida << a.nome.toStdString() << ' ' << a.linhas << ' ' << a.sha256.toStdString();
+}
 
 namespace {
 
@@ -90,6 +103,86 @@ TEST(Compactacao, FilesCompressedAsWrittenComeOutByteForByte) {
     const QString zip2 = pasta.filePath(QStringLiteral("AM2.ZIP"));
     ASSERT_TRUE(CompactaZip(zip2, {a, b, c, d}, &erro)) << erro.toStdString();
     EXPECT_EQ(conteudo(zip2), esperado);
+}
+
+QString sha256(const QByteArray& dados) {
+    return QString::fromLatin1(QCryptographicHash::hash(dados, QCryptographicHash::Sha256).toHex());
+}
+
+// What the history's manifest says of each file of an archive, from its bytes.
+QList<ArquivoGuardado> descreve(const QList<QPair<QString, QByteArray>>& arquivos) {
+    QList<ArquivoGuardado> r;
+    for (const auto& [nome, dados] : arquivos) {
+        int n = int(dados.count('\n'));
+        if (!dados.isEmpty() && !dados.endsWith('\n')) ++n;
+        r.append({nome, n, sha256(dados)});
+    }
+    return r;
+}
+
+TEST(Compactacao, DigestAndLinesComeFromTheBytesHandedOver) {
+    struct Caso {
+        const char* nome;
+        QByteArray dados;
+        int linhas;
+    };
+    const QByteArray grande = linhas(200000, "A\xC7\xC3O");
+    const std::vector<Caso> casos = {
+        {"vazio", QByteArray(), 0},
+        {"linhas completas", "1;\r\n2;\r\n", 2},
+        {"sem quebra no fim", "1;\r\n2;", 2},
+        {"termina em CR", "1;\r\n2;\r", 2},
+        {"uma linha sem quebra", "x", 1},
+        {"só quebras", "\n\n\n", 3},
+        // larger than what may wait for the deflate, its last line left open
+        {"maior que a fila", grande + "fim", 200001},
+    };
+    QTemporaryDir pasta;
+    for (const Caso& c : casos) {
+        const QString caminho = pasta.filePath(QStringLiteral("A.CSV"));
+        const ArquivoComprimido a = comprimeAoGravar(caminho, c.dados);
+        ASSERT_TRUE(a.pronto) << c.nome;
+        EXPECT_EQ(a.tamanho, c.dados.size()) << c.nome;
+        EXPECT_EQ(a.linhas, c.linhas) << c.nome;
+        EXPECT_EQ(a.sha256, sha256(c.dados)) << c.nome;
+
+        QList<ArquivoComprimido> comprimidos{a};
+        const QString zip = pasta.filePath(QStringLiteral("A.ZIP"));
+        QString erro;
+        std::optional<QList<ArquivoGuardado>> resumo;
+        ASSERT_TRUE(CompactaZip(zip, {caminho}, &erro, &comprimidos, &resumo)) << erro.toStdString();
+        const QList<QPair<QString, QByteArray>> lido = conteudo(zip);
+        EXPECT_EQ(lido, (QList<QPair<QString, QByteArray>>{{QStringLiteral("A.CSV"), c.dados}})) << c.nome;
+        ASSERT_TRUE(resumo.has_value()) << c.nome;
+        EXPECT_EQ(*resumo, descreve(lido)) << c.nome;
+    }
+}
+
+TEST(Compactacao, ContentsAreHandedOverOnlyWhenEveryFileWentInAsCompressed) {
+    QTemporaryDir pasta;
+    const QString a = pasta.filePath(QStringLiteral("EMP.CSV")), b = pasta.filePath(QStringLiteral("LQD.CSV")),
+                  c = pasta.filePath(QStringLiteral("VAZIO.CSV"));
+    QList<ArquivoComprimido> comprimidos{comprimeAoGravar(a, linhas(5, "a")), comprimeAoGravar(b, "1;\r\n2;"),
+                                         comprimeAoGravar(c, QByteArray())};
+    const QString zip = pasta.filePath(QStringLiteral("AM.ZIP"));
+    QString erro;
+    std::optional<QList<ArquivoGuardado>> resumo;
+
+    // in the archive's order; a name given twice keeps its first place
+    ASSERT_TRUE(CompactaZip(zip, {b, a, c, b}, &erro, &comprimidos, &resumo)) << erro.toStdString();
+    ASSERT_TRUE(resumo.has_value());
+    EXPECT_EQ(*resumo, descreve(conteudo(zip)));
+    ASSERT_EQ(resumo->size(), 3);
+    EXPECT_EQ(resumo->at(0).nome, QStringLiteral("LQD.CSV"));
+
+    // one of them changed after it was compressed: it goes in from disk and nothing is handed over
+    grava(b, "outro\r\n");
+    ASSERT_TRUE(CompactaZip(zip, {a, b, c}, &erro, &comprimidos, &resumo)) << erro.toStdString();
+    EXPECT_FALSE(resumo.has_value());
+    // and without anything compressed ahead
+    resumo = QList<ArquivoGuardado>{};
+    ASSERT_TRUE(CompactaZip(zip, {a, c}, &erro, nullptr, &resumo)) << erro.toStdString();
+    EXPECT_FALSE(resumo.has_value());
 }
 
 }  // namespace

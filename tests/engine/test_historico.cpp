@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -115,6 +116,8 @@ TEST(Historico, TwoRunsWithOneAmountChangedKeepTwoArchivesAndOneChangedLine) {
     const ResultadoExecucao r1 = m.g.Executa(p);
     ASSERT_EQ(r1, ResultadoExecucao::Sucesso) << m.mensagens.textos().join('|').toStdString();
     ASSERT_TRUE(m.g.Historico().guardada) << m.g.Historico().falha.toStdString();
+    // the run's file went in as it was deflated while written: its manifest is not read back
+    EXPECT_TRUE(m.g.ConteudoZip().has_value());
     EXPECT_EQ(m.g.Historico().diferencas, QStringLiteral("Nenhuma remessa deste exercício marcada como enviada."));
     Manifesto primeira = m.g.Historico().manifesto;
 
@@ -245,6 +248,55 @@ TEST(Historico, TheCapRemovesTheOldestUnsentAndNeverASentOne) {
     const Manifesto b = GuardaCopia(zip, dadosMensal(3, t0.addSecs(60)), 5);
     EXPECT_EQ(a.id, QStringLiteral("20250401-100100"));
     EXPECT_EQ(b.id, QStringLiteral("20250401-100100-2"));
+}
+
+QJsonObject leManifesto(const Manifesto& m) {
+    QFile f(m.caminhoManifesto);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+TEST(Historico, TheManifestIsTheSameWhetherTheContentsAreHandedOverOrReadBack) {
+    InstalacaoTeste inst(2025);
+    QTemporaryDir dir;
+    // the last line left open, an empty file and one that is not a CSV
+    QByteArray emp;
+    for (int i = 0; i < 60000; ++i) emp += "10;" + QByteArray::number(i) + ";S\xC3O JO\xC3O;\r\n";
+    emp += "99;";
+    const QList<QPair<QString, QByteArray>> arquivos = {
+        {QStringLiteral("EMP.CSV"), emp}, {QStringLiteral("VAZIO.CSV"), QByteArray()}, {QStringLiteral("LEIAME.TXT"), "x\n"}};
+    QStringList caminhos;
+    QList<ArquivoComprimido> comprimidos;
+    for (const auto& [nome, dados] : arquivos) {
+        caminhos << dir.filePath(nome);
+        CompressaoContinua c(caminhos.last());
+        for (qsizetype i = 0; i < dados.size(); i += 100000) c.acrescenta(dados.mid(i, 100000));
+        QFile f(caminhos.last());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(dados), dados.size());
+        f.close();
+        comprimidos << c.conclui().get();
+    }
+    const QString zip = dir.filePath(QStringLiteral("AM_01338_02_03_2025.ZIP"));
+    QString erro;
+    std::optional<QList<ArquivoGuardado>> conteudo;
+    ASSERT_TRUE(CompactaZip(zip, caminhos, &erro, &comprimidos, &conteudo)) << erro.toStdString();
+    ASSERT_TRUE(conteudo.has_value());
+
+    const QDateTime quando(QDate(2025, 4, 1), QTime(10, 0, 0));
+    const Manifesto lido = GuardaCopia(zip, dadosMensal(1, quando), 20);
+    const Manifesto entregue = GuardaCopia(zip, dadosMensal(1, quando), 20, &*conteudo);
+    QJsonObject a = leManifesto(lido), b = leManifesto(entregue);
+    ASSERT_FALSE(a.isEmpty());
+    a.remove(QStringLiteral("id"));
+    b.remove(QStringLiteral("id"));
+    EXPECT_EQ(b, a);
+    const QJsonArray esperado = {
+        QJsonObject{{"nome", "EMP.CSV"}, {"linhas", 60001}, {"sha256", QString::fromLatin1(QCryptographicHash::hash(emp, QCryptographicHash::Sha256).toHex())}},
+        QJsonObject{{"nome", "VAZIO.CSV"}, {"linhas", 0}, {"sha256", QString::fromLatin1(QCryptographicHash::hash(QByteArray(), QCryptographicHash::Sha256).toHex())}}};
+    EXPECT_EQ(a.value("arquivos").toArray(), esperado);
+    // the archive is kept as it is either way
+    EXPECT_EQ(LeArquivo(entregue.caminhoZip), LeArquivo(zip));
 }
 
 QString executa(const QStringList& args, int* status) {
