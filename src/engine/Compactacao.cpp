@@ -9,6 +9,12 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#ifdef GERADOR_OPENSSL_SHA
+// the plain digest: it loads none of the library's providers and
+// configuration (about 2 MB at first use)
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
+#endif
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -188,6 +194,31 @@ private:
 };
 #endif
 
+// SHA-256 of a file given a piece at a time.
+class Resumo {
+public:
+#ifdef GERADOR_OPENSSL_SHA
+    Resumo() { SHA256_Init(&m_ctx); }
+    void acrescenta(const QByteArray& pedaco) { SHA256_Update(&m_ctx, pedaco.constData(), size_t(pedaco.size())); }
+    QString hex() {
+        unsigned char d[SHA256_DIGEST_LENGTH];
+        SHA256_Final(d, &m_ctx);
+        return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(d), int(sizeof d)).toHex());
+    }
+
+private:
+    SHA256_CTX m_ctx;
+#else
+    void acrescenta(const QByteArray& pedaco) { m_hash.addData(pedaco); }
+    QString hex() { return QString::fromLatin1(m_hash.result().toHex()); }
+
+private:
+    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+#endif
+    Resumo(const Resumo&) = delete;
+    Resumo& operator=(const Resumo&) = delete;
+};
+
 ArquivoComprimido deflateDaFila(FilaCompressao& fila, const QString& caminho) {
     ArquivoComprimido a;
     a.caminho = caminho;
@@ -197,7 +228,7 @@ ArquivoComprimido deflateDaFila(FilaCompressao& fila, const QString& caminho) {
     quint32 crc = 0;
     qint64 total = 0;
     // the digest and line count the history would otherwise read back from the archive
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Resumo hash;
     qint64 quebras = 0;
     char ultimo = '\n';
     bool ok = true;
@@ -221,7 +252,7 @@ ArquivoComprimido deflateDaFila(FilaCompressao& fila, const QString& caminho) {
             total += pedaco.size();
             crc = Deflate::crc(crc, pedaco);
             if (!pedaco.isEmpty()) {
-                hash.addData(pedaco);
+                hash.acrescenta(pedaco);
                 quebras += pedaco.count('\n');
                 ultimo = pedaco.back();
             }
@@ -237,7 +268,7 @@ ArquivoComprimido deflateDaFila(FilaCompressao& fila, const QString& caminho) {
     a.crc = crc;
     if (a.pronto) {
         a.linhas = int(quebras) + (ultimo == '\n' ? 0 : 1);
-        a.sha256 = QString::fromLatin1(hash.result().toHex());
+        a.sha256 = hash.hex();
         std::lock_guard<std::mutex> trava(fila.trava);
         a.modificado = fila.modificado;
     } else {
@@ -341,7 +372,8 @@ bool CompactaZip(const QString& destino, const QStringList& arquivos, QString* e
     // The old archive is replaced only by a complete one that reached the disk.
     QString motivo;
     if (!SincronizaArquivo(temporario, &motivo) || !SubstituiArquivo(temporario, destino, &motivo)) return falha(motivo);
-    if (conteudo && std::all_of(entradas.cbegin(), entradas.cend(), [](const ArquivoComprimido* c) { return c; })) {
+    if (conteudo && std::all_of(entradas.cbegin(), entradas.cend(),
+                                [](const ArquivoComprimido* c) { return c && !c->sha256.isEmpty(); })) {
         QList<ArquivoGuardado> lista;
         for (const ArquivoComprimido* c : std::as_const(entradas)) lista.append({QFileInfo(c->caminho).fileName(), c->linhas, c->sha256});
         *conteudo = lista;

@@ -621,10 +621,8 @@ void Tabela::cancelaCarga() {
 }
 
 int Tabela::linhasRecebidas() const {
-    if (m_carga && !m_sujo) {
-        recebeLinhas(false);
-        if (m_carga) return int(m_visiveis.size());
-    }
+    // asked on every row: the rows the cursor has taken, without a lock
+    if (m_carga && !m_sujo) return int(m_visiveis.size());
     return contaRegistros();
 }
 

@@ -192,8 +192,8 @@ public:
     // rows. Closing or clearing the table stops the load.
     std::shared_ptr<CargaLinhas> carregaEmSegundoPlano(std::function<void(EntregaLinhas&)> produz);
     bool carregando() const { return m_carga != nullptr; }
-    // Visible rows that have come so far, without waiting (contaRegistros()
-    // once the load has ended).
+    // Visible rows the table has taken from the load so far, without waiting
+    // (contaRegistros() once the load has ended).
     int linhasRecebidas() const;
 
     // Rows. Values in field order, typed as described at TipoCampo
