@@ -593,6 +593,8 @@ void Tabela::recebeLinhas(bool espera) const {
         }
     }
     if (!terminou) return;
+    // a failure is raised only once the rows before it have been read
+    if (!novas.empty() && c.erro) return;
     c.fio.join();
     m_armazem = std::move(c.armazem);
     const std::exception_ptr erro = c.erro;
