@@ -734,9 +734,13 @@ struct Conexao::Impl {
                       EntregaLinhas& e) {
         auto texto = [&](const char* p, qsizetype n, const Coluna& c) {
             // Windows-1252 matches Latin-1 outside 0x80-0x9F
-            if (c.cod == Codificacao::Latin1 ||
-                (c.cod == Codificacao::Ansi &&
-                 std::none_of(p, p + n, [](char b) { return (static_cast<unsigned char>(b) & 0xE0) == 0x80; }))) {
+            bool latin1 = c.cod == Codificacao::Latin1;
+            if (c.cod == Codificacao::Ansi) {
+                unsigned char alto = 0;  // a plain loop: it vectorises
+                for (qsizetype i = 0; i < n; ++i) alto |= (static_cast<unsigned char>(p[i]) & 0xE0) == 0x80;
+                latin1 = !alto;
+            }
+            if (latin1) {
                 e.latin1(p, n);
                 return;
             }

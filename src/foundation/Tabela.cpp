@@ -356,11 +356,6 @@ void fechaRascunho(std::vector<char>& r, size_t colunas) {
     }
 }
 
-void poeLatin1(std::vector<char>& b, const char* p, size_t n) {
-    b.push_back(Latin1);
-    poeVarint(b, quint64(n));
-    b.insert(b.end(), p, p + n);
-}
 
 }  // namespace
 
@@ -372,7 +367,7 @@ void Tabela::defineCompacta(bool compacta) {
     if (totalLinhas() == 0) m_compacta = true;
 }
 
-const char* ArmazemLinhas::guarda(const char* linha, size_t tamanho) {
+char* ArmazemLinhas::reserva(size_t tamanho) {
     constexpr size_t kBloco = size_t(1) << 20;
     if (tamanho > livre) {
         const size_t novo = std::max(kBloco, tamanho);
@@ -381,9 +376,14 @@ const char* ArmazemLinhas::guarda(const char* linha, size_t tamanho) {
         usado = 0;
     }
     char* destino = blocos.back().get() + usado;
-    std::memcpy(destino, linha, tamanho);
     usado += tamanho;
     livre -= tamanho;
+    return destino;
+}
+
+const char* ArmazemLinhas::guarda(const char* linha, size_t tamanho) {
+    char* destino = reserva(tamanho);
+    std::memcpy(destino, linha, tamanho);
     return destino;
 }
 
@@ -447,78 +447,133 @@ constexpr size_t kLote = 256;
 
 }  // namespace
 
-EntregaLinhas::EntregaLinhas(CargaLinhas& carga, int colunas) : m_carga(carga), m_colunas(colunas) {
+EntregaLinhas::EntregaLinhas(CargaLinhas& carga, int colunas)
+    : m_carga(carga), m_colunas(colunas), m_deslocamentos(size_t(colunas)) {
     m_lote.reserve(kLote);
-    iniciaRascunho(m_rascunho, size_t(m_colunas));
 }
 
-void EntregaLinhas::proximoValor() {
+char* EntregaLinhas::proximoValor(size_t bytes) {
     if (m_coluna >= m_colunas) throw ErroConversao(QStringLiteral("Valores demais para %1 campos.").arg(m_colunas));
-    marcaColuna(m_rascunho, size_t(m_coluna++));
+    m_deslocamentos[size_t(m_coluna++)] = quint32(m_usado);
+    if (m_usado + bytes > m_capacidade) {
+        const size_t nova = std::max({size_t(256), m_capacidade * 2, m_usado + bytes});
+        std::unique_ptr<char[]> maior(new char[nova]);
+        if (m_usado) std::memcpy(maior.get(), m_valores.get(), m_usado);
+        m_valores = std::move(maior);
+        m_capacidade = nova;
+    }
+    return m_valores.get() + m_usado;
 }
+
+namespace {
+
+// A whole number, its sign folded in, a byte per seven bits; the bytes written.
+size_t escreveVarint(char* p, quint64 x) {
+    size_t n = 0;
+    while (x >= 0x80) {
+        p[n++] = char(x | 0x80);
+        x >>= 7;
+    }
+    p[n++] = char(x);
+    return n;
+}
+
+}  // namespace
 
 void EntregaLinhas::nulo() {
-    proximoValor();
-    m_rascunho.push_back(Nulo);
+    *proximoValor(1) = Nulo;
+    m_usado += 1;
 }
 
 void EntregaLinhas::inteiro(qint64 x) {
-    proximoValor();
-    m_rascunho.push_back(Inteiro);
-    poeVarint(m_rascunho, (quint64(x) << 1) ^ quint64(x >> 63));
+    char* p = proximoValor(1 + 10);
+    p[0] = Inteiro;
+    m_usado += 1 + escreveVarint(p + 1, (quint64(x) << 1) ^ quint64(x >> 63));
 }
 
 void EntregaLinhas::real(double x) {
-    proximoValor();
-    m_rascunho.push_back(Real64);
-    poe(m_rascunho, x);
+    char* p = proximoValor(1 + sizeof x);
+    p[0] = Real64;
+    std::memcpy(p + 1, &x, sizeof x);
+    m_usado += 1 + sizeof x;
 }
 
 void EntregaLinhas::data(qint64 diaJuliano) {
-    proximoValor();
+    char* p = proximoValor(1 + sizeof diaJuliano);
     if (diaJuliano >= std::numeric_limits<qint32>::min() && diaJuliano <= std::numeric_limits<qint32>::max()) {
-        m_rascunho.push_back(Data32);
-        poe(m_rascunho, qint32(diaJuliano));
+        const qint32 d = qint32(diaJuliano);
+        p[0] = Data32;
+        std::memcpy(p + 1, &d, sizeof d);
+        m_usado += 1 + sizeof d;
     } else {
-        m_rascunho.push_back(Data64);
-        poe(m_rascunho, diaJuliano);
+        p[0] = Data64;
+        std::memcpy(p + 1, &diaJuliano, sizeof diaJuliano);
+        m_usado += 1 + sizeof diaJuliano;
     }
 }
 
 void EntregaLinhas::hora(int msDoDia) {
-    proximoValor();
-    m_rascunho.push_back(Hora32);
-    poe(m_rascunho, qint32(msDoDia));
+    const qint32 ms = msDoDia;
+    char* p = proximoValor(1 + sizeof ms);
+    p[0] = Hora32;
+    std::memcpy(p + 1, &ms, sizeof ms);
+    m_usado += 1 + sizeof ms;
 }
 
 void EntregaLinhas::dataHora(qint64 diaJuliano, int msDoDia) {
-    proximoValor();
-    m_rascunho.push_back(DataHora96);
-    poe(m_rascunho, diaJuliano);
-    poe(m_rascunho, qint32(msDoDia));
+    const qint32 ms = msDoDia;
+    char* p = proximoValor(1 + sizeof diaJuliano + sizeof ms);
+    p[0] = DataHora96;
+    std::memcpy(p + 1, &diaJuliano, sizeof diaJuliano);
+    std::memcpy(p + 1 + sizeof diaJuliano, &ms, sizeof ms);
+    m_usado += 1 + sizeof diaJuliano + sizeof ms;
 }
 
 void EntregaLinhas::logico(bool x) {
-    proximoValor();
-    m_rascunho.push_back(Logico8);
-    m_rascunho.push_back(x ? 1 : 0);
+    char* p = proximoValor(2);
+    p[0] = Logico8;
+    p[1] = x ? 1 : 0;
+    m_usado += 2;
 }
 
 void EntregaLinhas::latin1(const char* texto, qsizetype tamanho) {
-    proximoValor();
-    poeLatin1(m_rascunho, texto, size_t(tamanho));
+    const size_t n = size_t(tamanho);
+    char* p = proximoValor(1 + 10 + n);
+    p[0] = Latin1;
+    const size_t cabeca = 1 + escreveVarint(p + 1, quint64(n));
+    if (n) std::memcpy(p + cabeca, texto, n);
+    m_usado += cabeca + n;
 }
 
 void EntregaLinhas::texto(const QString& texto) {
-    proximoValor();
-    empacota(m_rascunho, texto);
+    m_texto.clear();
+    empacota(m_texto, texto);
+    char* p = proximoValor(m_texto.size());
+    std::memcpy(p, m_texto.data(), m_texto.size());
+    m_usado += m_texto.size();
 }
 
 void EntregaLinhas::fechaLinha() {
     while (m_coluna < m_colunas) nulo();
-    fechaRascunho(m_rascunho, size_t(m_colunas));
-    m_lote.push_back(m_carga.armazem.guarda(m_rascunho.data(), m_rascunho.size()));
-    iniciaRascunho(m_rascunho, size_t(m_colunas));
+    const size_t colunas = size_t(m_colunas);
+    // offsets count from the row's start, past its header
+    const bool curtos = 1 + colunas * sizeof(quint16) + m_usado <= 0xFFFF;
+    const size_t largura = curtos ? sizeof(quint16) : sizeof(quint32);
+    const size_t cabecalho = 1 + colunas * largura;
+    char* linha = m_carga.armazem.reserva(cabecalho + m_usado);
+    linha[0] = char(largura);
+    for (size_t c = 0; c < colunas; ++c) {
+        const quint32 d = quint32(cabecalho) + m_deslocamentos[c];
+        if (curtos) {
+            const quint16 d16 = quint16(d);
+            std::memcpy(linha + 1 + c * sizeof d16, &d16, sizeof d16);
+        } else {
+            std::memcpy(linha + 1 + c * sizeof d, &d, sizeof d);
+        }
+    }
+    if (m_usado) std::memcpy(linha + cabecalho, m_valores.get(), m_usado);
+    m_lote.push_back(linha);
+    m_usado = 0;
     m_coluna = 0;
     if (m_lote.size() >= kLote) publica();
 }

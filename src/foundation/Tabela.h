@@ -45,6 +45,8 @@ struct ArmazemLinhas {
     size_t usado = 0;  // bytes used in the last block
     size_t livre = 0;  // bytes left in it
     const char* guarda(const char* linha, size_t tamanho);
+    // Room for a row of that size, to be written in place.
+    char* reserva(size_t tamanho);
     void limpa();
 };
 
@@ -76,12 +78,18 @@ public:
 private:
     friend class Tabela;
     EntregaLinhas(CargaLinhas& carga, int colunas);
-    void proximoValor();
+    // The next value's room: its offset noted, `bytes` at most written.
+    char* proximoValor(size_t bytes);
     void publica();
     CargaLinhas& m_carga;
     int m_colunas;
     int m_coluna = 0;
-    std::vector<char> m_rascunho;
+    // the row's values, then its offsets: written without zero-fill or moves
+    std::unique_ptr<char[]> m_valores;
+    size_t m_capacidade = 0;
+    size_t m_usado = 0;
+    std::vector<quint32> m_deslocamentos;
+    std::vector<char> m_texto;  // a value packed the general way
     std::vector<const char*> m_lote;
 };
 
