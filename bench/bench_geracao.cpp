@@ -166,6 +166,11 @@ int main(int argc, char** argv) {
     out << QStringLiteral("geração completa (IDE + %1 linhas, zip): %2 s (%3 linhas/s), resultado %4\n")
                .arg(geradas).arg(tRun, 0, 'f', 3).arg(qint64(lidas / tRun)).arg(int(r));
     out << QStringLiteral("razão geração / bruto: %1\n").arg(tRun / tBruto, 0, 'f', 2);
+    // each run against the bare fetch just before it: a machine whose speed
+    // drifts between the runs moves both alike
+    QList<double> razoes;
+    for (int i = 0; i < vezes; ++i) razoes << execucoes[i] / brutos[i];
+    out << QStringLiteral("razão por par (mediana das %1): %2\n").arg(vezes).arg(Mediana(razoes), 0, 'f', 2);
     out << QStringLiteral("arquivo compactado: %1 bytes\n").arg(QFileInfo(g.ArquivoZip()).size());
     out << QStringLiteral("pico de memória da primeira geração acima do início: %1 kB (%2 bytes/linha; %3 × os dados)\n")
                .arg(picoRun).arg(picoRun * 1024.0 / qMax(1, lidas), 0, 'f', 1)
