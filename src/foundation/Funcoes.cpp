@@ -578,8 +578,11 @@ bool AcrescentaCampoTipado(QString& linha, QStringView tipo, int largura, const 
     if ((tipo == QLatin1String("DS") || tipo == QLatin1String("DB") || tipo == QLatin1String("DTR")) &&
         def.tipo == TipoCampo::Data) {
         const QDate data = v.toDate();
-        if (!data.isValid() || data.year() < 1 || data.year() > 9999) return false;
-        const quint64 dia = quint64(data.day()), mes = quint64(data.month()), ano = quint64(data.year());
+        if (!data.isValid()) return false;
+        int a = 0, m = 0, d = 0;
+        data.getDate(&a, &m, &d);  // one calendar conversion, not one a part
+        if (a < 1 || a > 9999) return false;
+        const quint64 dia = quint64(d), mes = quint64(m), ano = quint64(a);
         if (tipo == QLatin1String("DTR")) {
             acrescentaZeros(linha, ano, 4);
             linha += u'-';
