@@ -180,16 +180,25 @@ const QList<DefCampo> kCamposCarga = {{QStringLiteral("ID"), TipoCampo::Inteiro}
                                       {QStringLiteral("DIA"), TipoCampo::Data},
                                       {QStringLiteral("VALOR"), TipoCampo::Decimal, 0, 2}};
 
+// A table loading `total` rows, the first `liberadas` already let go.
+std::unique_ptr<Tabela> carregando(Portao& portao, int total, int liberadas, int falhaEm = -1,
+                                   std::shared_ptr<CargaLinhas>* carga = nullptr) {
+    auto t = std::make_unique<Tabela>(QStringLiteral("T"));
+    t->defineCampos(kCamposCarga);
+    auto c = t->carregaEmSegundoPlano(carregaLinhas(portao, total, falhaEm));
+    if (carga) *carga = c;
+    portao.libera(liberadas);
+    return t;
+}
+
 }  // namespace
 
 // The reader starts on the first rows while the rest are still coming, and
 // anything that needs every row waits for them.
 TEST(TabelaCarga, ReaderStartsBeforeTheLoadEnds) {
     Portao portao;
-    Tabela t(QStringLiteral("T"));
-    t.defineCampos(kCamposCarga);
-    t.carregaEmSegundoPlano(carregaLinhas(portao, 1000));
-    portao.libera(300);  // past one batch
+    const auto tabela = carregando(portao, 1000, 300);  // past one batch
+    Tabela& t = *tabela;
     t.primeiro();
     ASSERT_FALSE(t.fim());
     EXPECT_FALSE(t.vazia());
@@ -231,10 +240,8 @@ TEST(TabelaCarga, WholeTableOperationsWaitForEveryRow) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Portao portao;
-        Tabela t(QStringLiteral("T"));
-        t.defineCampos(kCamposCarga);
-        t.carregaEmSegundoPlano(carregaLinhas(portao, 700));
-        portao.libera(300);
+        const auto tabela = carregando(portao, 700, 300);
+        Tabela& t = *tabela;
         t.primeiro();
         std::thread resto([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -247,10 +254,8 @@ TEST(TabelaCarga, WholeTableOperationsWaitForEveryRow) {
 
 TEST(TabelaCarga, FailureIsRaisedWhereTheReaderWaits) {
     Portao portao;
-    portao.libera(1000);
-    Tabela t(QStringLiteral("T"));
-    t.defineCampos(kCamposCarga);
-    t.carregaEmSegundoPlano(carregaLinhas(portao, 1000, 600));
+    const auto tabela = carregando(portao, 1000, 1000, 600);
+    Tabela& t = *tabela;
     int lidas = 0;
     try {
         for (t.primeiro(); !t.fim(); t.proximo()) ++lidas;
@@ -265,33 +270,25 @@ TEST(TabelaCarga, FailureIsRaisedWhereTheReaderWaits) {
 TEST(TabelaCarga, ClosingStopsTheLoadAndAnOutsideStopIsAnError) {
     {
         Portao portao;
-        Tabela t(QStringLiteral("T"));
-        t.defineCampos(kCamposCarga);
-        t.carregaEmSegundoPlano(carregaLinhas(portao, 100000));
-        portao.libera(500);
-        t.primeiro();
-        t.fecha();  // the loader sees it and stops; nothing is left running
-        EXPECT_FALSE(t.carregando());
-        EXPECT_TRUE(t.fim());
+        const auto t = carregando(portao, 100000, 500);
+        t->primeiro();
+        t->fecha();  // the loader sees it and stops; nothing is left running
+        EXPECT_FALSE(t->carregando());
+        EXPECT_TRUE(t->fim());
         EXPECT_TRUE(portao.parou);
     }
     {
         Portao portao;
-        Tabela t(QStringLiteral("T"));
-        t.defineCampos(kCamposCarga);
-        auto carga = t.carregaEmSegundoPlano(carregaLinhas(portao, 100000));
-        portao.libera(300);
-        t.primeiro();
+        std::shared_ptr<CargaLinhas> carga;
+        const auto t = carregando(portao, 100000, 300, -1, &carga);
+        t->primeiro();
         EsperaCarga(*carga, true);  // as a connection closing under it does
-        EXPECT_THROW(t.contaRegistros(), ErroBanco);
+        EXPECT_THROW(t->contaRegistros(), ErroBanco);
     }
     {
         // a table dropped mid-load takes its loader down with it
         Portao portao;
-        auto t = std::make_unique<Tabela>(QStringLiteral("T"));
-        t->defineCampos(kCamposCarga);
-        t->carregaEmSegundoPlano(carregaLinhas(portao, 100000));
-        portao.libera(300);
+        auto t = carregando(portao, 100000, 300);
         t.reset();
         EXPECT_TRUE(portao.parou);
     }
