@@ -209,6 +209,7 @@ public:
 private:
     SHA256_CTX m_ctx;
 #else
+    Resumo() = default;
     void acrescenta(const QByteArray& pedaco) { m_hash.addData(pedaco); }
     QString hex() { return QString::fromLatin1(m_hash.result().toHex()); }
 
