@@ -194,12 +194,14 @@ private:
 };
 #endif
 
+}  // namespace
+
 // SHA-256 of a file given a piece at a time.
 class Resumo {
 public:
 #ifdef GERADOR_OPENSSL_SHA
     Resumo() { SHA256_Init(&m_ctx); }
-    void acrescenta(const QByteArray& pedaco) { SHA256_Update(&m_ctx, pedaco.constData(), size_t(pedaco.size())); }
+    void acrescenta(QByteArrayView pedaco) { SHA256_Update(&m_ctx, pedaco.data(), size_t(pedaco.size())); }
     QString hex() {
         unsigned char d[SHA256_DIGEST_LENGTH];
         SHA256_Final(d, &m_ctx);
@@ -210,7 +212,7 @@ private:
     SHA256_CTX m_ctx;
 #else
     Resumo() = default;
-    void acrescenta(const QByteArray& pedaco) { m_hash.addData(pedaco); }
+    void acrescenta(QByteArrayView pedaco) { m_hash.addData(pedaco); }
     QString hex() { return QString::fromLatin1(m_hash.result().toHex()); }
 
 private:
@@ -219,6 +221,20 @@ private:
     Resumo(const Resumo&) = delete;
     Resumo& operator=(const Resumo&) = delete;
 };
+
+ResumoArquivo::ResumoArquivo() : m_hash(std::make_unique<Resumo>()) {}
+ResumoArquivo::~ResumoArquivo() = default;
+
+void ResumoArquivo::acrescenta(QByteArrayView pedaco) {
+    if (pedaco.isEmpty()) return;
+    m_hash->acrescenta(pedaco);
+    m_quebras += std::count(pedaco.begin(), pedaco.end(), '\n');
+    m_ultimo = pedaco.back();
+}
+
+QString ResumoArquivo::sha256() { return m_hash->hex(); }
+
+namespace {
 
 ArquivoComprimido deflateDaFila(FilaCompressao& fila, const QString& caminho) {
     ArquivoComprimido a;
@@ -229,9 +245,7 @@ ArquivoComprimido deflateDaFila(FilaCompressao& fila, const QString& caminho) {
     quint32 crc = 0;
     qint64 total = 0;
     // the digest and line count the history would otherwise read back from the archive
-    Resumo hash;
-    qint64 quebras = 0;
-    char ultimo = '\n';
+    ResumoArquivo resumo;
     bool ok = true;
     bool terminou = false;
     for (;;) {
@@ -252,11 +266,7 @@ ArquivoComprimido deflateDaFila(FilaCompressao& fila, const QString& caminho) {
         if (ok) {
             total += pedaco.size();
             crc = Deflate::crc(crc, pedaco);
-            if (!pedaco.isEmpty()) {
-                hash.acrescenta(pedaco);
-                quebras += pedaco.count('\n');
-                ultimo = pedaco.back();
-            }
+            resumo.acrescenta(pedaco);
             ok = compressor->comprime(pedaco, fim, a, saida);
         }
         if (fim) {
@@ -268,8 +278,8 @@ ArquivoComprimido deflateDaFila(FilaCompressao& fila, const QString& caminho) {
     a.tamanho = total;
     a.crc = crc;
     if (a.pronto) {
-        a.linhas = int(quebras) + (ultimo == '\n' ? 0 : 1);
-        a.sha256 = hash.hex();
+        a.linhas = resumo.linhas();
+        a.sha256 = resumo.sha256();
         std::lock_guard<std::mutex> trava(fila.trava);
         a.modificado = fila.modificado;
     } else {

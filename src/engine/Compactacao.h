@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,25 @@ struct ArquivoComprimido {
     bool pronto = false;
     qsizetype pedacoLido = 0;   // where the archive's writer is reading
     qsizetype lido = 0;
+};
+
+// The line count and SHA-256 (hex) of a file given a piece at a time, as
+// the history's manifest keeps them: a last line without a line break
+// counts, an empty file has no line.
+class ResumoArquivo {
+public:
+    ResumoArquivo();
+    ~ResumoArquivo();
+    ResumoArquivo(const ResumoArquivo&) = delete;
+    ResumoArquivo& operator=(const ResumoArquivo&) = delete;
+    void acrescenta(QByteArrayView pedaco);
+    int linhas() const { return int(m_quebras) + (m_ultimo == '\n' ? 0 : 1); }
+    QString sha256();  // once, after the last piece
+
+private:
+    std::unique_ptr<class Resumo> m_hash;
+    qint64 m_quebras = 0;
+    char m_ultimo = '\n';
 };
 
 // Deflates a file while it is being written: the writer hands over each

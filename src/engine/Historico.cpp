@@ -1,6 +1,5 @@
 #include "engine/Historico.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +9,7 @@
 #include <QSaveFile>
 #include <algorithm>
 
+#include "engine/Compactacao.h"
 #include "engine/Gerador.h"
 #include "engine/ListasArquivos.h"
 #include "engine/VerificaLayout.h"
@@ -129,31 +129,23 @@ void aplicaLimite(const Manifesto& nova, int limite) {
     }
 }
 
-// Each CSV file of the archive with its lines and digest, read back from it.
+// Each CSV file of the archive with its lines and digest, read back from it
+// a piece at a time: a large file is never held whole.
 void leArquivos(const QString& arquivoZip, Manifesto& m) {
-    // a piece at a time: a large file is never held whole
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    qint64 quebras = 0;
-    char ultimo = '\n';
+    std::unique_ptr<ResumoArquivo> resumo;
     auto fecha = [&] {
-        if (m.arquivos.isEmpty()) return;
-        m.arquivos.last().linhas = int(quebras) + (ultimo == '\n' ? 0 : 1);
-        m.arquivos.last().sha256 = QString::fromLatin1(hash.result().toHex());
+        if (!resumo) return;
+        m.arquivos.last().linhas = resumo->linhas();
+        m.arquivos.last().sha256 = resumo->sha256();
     };
     PercorreCsvDoZip(
         arquivoZip,
         [&](const QString& nome) {
             fecha();
             m.arquivos.append({nome, 0, QString()});
-            hash.reset();
-            quebras = 0;
-            ultimo = '\n';
+            resumo = std::make_unique<ResumoArquivo>();
         },
-        [&](QByteArrayView pedaco) {
-            hash.addData(pedaco);
-            quebras += std::count(pedaco.begin(), pedaco.end(), '\n');
-            ultimo = pedaco.back();
-        });
+        [&](QByteArrayView pedaco) { resumo->acrescenta(pedaco); });
     fecha();
 }
 
