@@ -7,6 +7,8 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+
+#include <QVarLengthArray>
 #include <cstring>
 #include <limits>
 #include <numeric>
@@ -225,13 +227,21 @@ T tira(const char* p) {
     return x;
 }
 
-// Whole numbers and lengths take a byte per seven bits (the sign folded in).
-void poeVarint(std::vector<char>& b, quint64 x) {
+// Whole numbers and lengths take a byte per seven bits (the sign folded in);
+// the bytes written.
+size_t escreveVarint(char* p, quint64 x) {
+    size_t n = 0;
     while (x >= 0x80) {
-        b.push_back(char(x | 0x80));
+        p[n++] = char(x | 0x80);
         x >>= 7;
     }
-    b.push_back(char(x));
+    p[n++] = char(x);
+    return n;
+}
+
+void poeVarint(std::vector<char>& b, quint64 x) {
+    char v[10];
+    b.insert(b.end(), v, v + escreveVarint(v, x));
 }
 
 quint64 tiraVarint(const char*& p) {
@@ -331,31 +341,27 @@ QVariant desempacotaValor(const char* p) {
     return {};
 }
 
-// A row is packed behind room for 4-byte offsets; they shrink to 2 bytes
-// when the row allows it.
-void iniciaRascunho(std::vector<char>& r, size_t colunas) { r.assign(1 + colunas * sizeof(quint32), 0); }
-
-void marcaColuna(std::vector<char>& r, size_t coluna) {
-    const quint32 d = quint32(r.size());
-    std::memcpy(r.data() + 1 + coluna * sizeof d, &d, sizeof d);
-}
-
-void fechaRascunho(std::vector<char>& r, size_t colunas) {
-    const size_t cabecalho = 1 + colunas * sizeof(quint32);
-    const size_t folga = colunas * (sizeof(quint32) - sizeof(quint16));
-    if (r.size() - folga <= 0xFFFF) {
-        // in place, front to back: each entry is read before it is overwritten
-        for (size_t c = 0; c < colunas; ++c) {
-            const quint16 d = quint16(tira<quint32>(r.data() + 1 + c * sizeof(quint32)) - folga);
-            std::memcpy(r.data() + 1 + c * sizeof d, &d, sizeof d);
+// Stores a row: the width of its offsets (2 bytes when the row is short
+// enough, else 4), one offset a column from the row's start, then the values.
+const char* guardaLinha(ArmazemLinhas& armazem, const quint32* deslocamentos, size_t colunas, const char* valores,
+                        size_t tamanho) {
+    const bool curtos = 1 + colunas * sizeof(quint16) + tamanho <= 0xFFFF;
+    const size_t largura = curtos ? sizeof(quint16) : sizeof(quint32);
+    const size_t cabecalho = 1 + colunas * largura;
+    char* linha = armazem.reserva(cabecalho + tamanho);
+    linha[0] = char(largura);
+    for (size_t c = 0; c < colunas; ++c) {
+        const quint32 d = quint32(cabecalho) + deslocamentos[c];
+        if (curtos) {
+            const quint16 d16 = quint16(d);
+            std::memcpy(linha + 1 + c * sizeof d16, &d16, sizeof d16);
+        } else {
+            std::memcpy(linha + 1 + c * sizeof d, &d, sizeof d);
         }
-        r.erase(r.begin() + qptrdiff(cabecalho - folga), r.begin() + qptrdiff(cabecalho));
-        r[0] = char(sizeof(quint16));
-    } else {
-        r[0] = char(sizeof(quint32));
     }
+    if (tamanho) std::memcpy(linha + cabecalho, valores, tamanho);
+    return linha;
 }
-
 
 }  // namespace
 
@@ -465,20 +471,6 @@ char* EntregaLinhas::proximoValor(size_t bytes) {
     return m_valores.get() + m_usado;
 }
 
-namespace {
-
-// A whole number, its sign folded in, a byte per seven bits; the bytes written.
-size_t escreveVarint(char* p, quint64 x) {
-    size_t n = 0;
-    while (x >= 0x80) {
-        p[n++] = char(x | 0x80);
-        x >>= 7;
-    }
-    p[n++] = char(x);
-    return n;
-}
-
-}  // namespace
 
 void EntregaLinhas::nulo() {
     *proximoValor(1) = Nulo;
@@ -555,23 +547,7 @@ void EntregaLinhas::texto(const QString& texto) {
 
 void EntregaLinhas::fechaLinha() {
     while (m_coluna < m_colunas) nulo();
-    const size_t colunas = size_t(m_colunas);
-    // offsets count from the row's start, past its header
-    const bool curtos = 1 + colunas * sizeof(quint16) + m_usado <= 0xFFFF;
-    const size_t largura = curtos ? sizeof(quint16) : sizeof(quint32);
-    const size_t cabecalho = 1 + colunas * largura;
-    char* linha = m_carga.armazem.reserva(cabecalho + m_usado);
-    linha[0] = char(largura);
-    for (size_t c = 0; c < colunas; ++c) {
-        const quint32 d = quint32(cabecalho) + m_deslocamentos[c];
-        if (curtos) {
-            const quint16 d16 = quint16(d);
-            std::memcpy(linha + 1 + c * sizeof d16, &d16, sizeof d16);
-        } else {
-            std::memcpy(linha + 1 + c * sizeof d, &d, sizeof d);
-        }
-    }
-    if (m_usado) std::memcpy(linha + cabecalho, m_valores.get(), m_usado);
+    const char* linha = guardaLinha(m_carga.armazem, m_deslocamentos.data(), size_t(m_colunas), m_valores.get(), m_usado);
     m_lote.push_back(linha);
     m_usado = 0;
     m_coluna = 0;
@@ -695,15 +671,17 @@ void Tabela::acrescenta(const QVariantList& valores) {
     bool empacotada = false;
     if (m_compacta) {
         const size_t colunas = size_t(linha.size());
-        iniciaRascunho(m_rascunho, colunas);
+        m_rascunho.clear();
+        QVarLengthArray<quint32, 32> deslocamentos;
+        deslocamentos.resize(qsizetype(colunas));
         empacotada = true;
         for (size_t c = 0; c < colunas && empacotada; ++c) {
-            marcaColuna(m_rascunho, c);
+            deslocamentos[qsizetype(c)] = quint32(m_rascunho.size());
             empacotada = empacota(m_rascunho, linha[qsizetype(c)]);
         }
         if (empacotada) {
-            fechaRascunho(m_rascunho, colunas);
-            m_inicioLinha.push_back(m_armazem.guarda(m_rascunho.data(), m_rascunho.size()));
+            m_inicioLinha.push_back(
+                guardaLinha(m_armazem, deslocamentos.constData(), colunas, m_rascunho.data(), m_rascunho.size()));
         } else {
             desempacota();
         }

@@ -303,7 +303,7 @@ private:
     // Rows go into blocks that never move, so the store grows without copying.
     mutable bool m_compacta = false;
     mutable ArmazemLinhas m_armazem;
-    mutable std::vector<char> m_rascunho;  // the row being packed
+    mutable std::vector<char> m_rascunho;  // the values of the row being packed
     mutable std::vector<const char*> m_inicioLinha;
     mutable std::vector<int> m_visiveis;   // absolute rows in display order
     mutable int m_cursor = 0;              // index into m_visiveis
