@@ -11,6 +11,7 @@
 
 #include "engine/Demo.h"
 #include "engine/Comparacao.h"
+#include "engine/Consistencia.h"
 #include "engine/Gerador.h"
 #include "engine/Historico.h"
 #include "engine/ListasArquivos.h"
@@ -194,34 +195,80 @@ int comandoInfo() {
     return 0;
 }
 
-// Checks an archive, a folder or a CSV file against the court's layouts:
-// 0 when clean, 3 with problems, 1 when it cannot be read.
-int comandoVerificar(const QString& caminho) {
-    QList<ResultadoVerificacao> resultados;
+// Checks an archive, a folder or a CSV file against the court's layouts
+// and its rules across lines and files (and, with an installation, the
+// months kept in its history): 0 when clean, 3 with problems, 1 when it
+// cannot be read.
+int comandoVerificar(const QString& caminho, bool comHistorico) {
+    QList<QPair<QString, QByteArray>> arquivos;
+    TipoGeracao tipo = TipoGeracao::Mensal;
+    bool tipoConhecido = false;
     try {
-        resultados = VerificaCaminho(caminho);
+        arquivos = LeArquivosDoCaminho(caminho, &tipo, &tipoConhecido);
     } catch (const Erro& e) {
         return falha(e.texto());
     }
-    if (resultados.isEmpty()) return falha(QStringLiteral("Nenhum arquivo CSV em ") + QDir::toNativeSeparators(caminho));
-    int total = 0;
+    if (arquivos.isEmpty()) return falha(QStringLiteral("Nenhum arquivo CSV em ") + QDir::toNativeSeparators(caminho));
+    const QList<ResultadoVerificacao> resultados = VerificaArquivos(arquivos, tipo, tipoConhecido);
+
+    // each file read once more by the rules, from memory; IDE first: it
+    // names the remittance
+    ContextoConsistencia contexto;
+    contexto.tipo = tipo;
+    RemessasDoHistorico historico;
+    if (comHistorico) contexto.anteriores = &historico;
+    VerificadorConsistencia consistencia(contexto, Gerador::Regras(tipo));
+    for (const auto& [nome, dados] : std::as_const(arquivos))
+        if (CodigoDoArquivo(nome) == QLatin1String("IDE")) consistencia.arquivo(nome, dados);
+    for (const auto& [nome, dados] : std::as_const(arquivos))
+        if (CodigoDoArquivo(nome) != QLatin1String("IDE")) consistencia.arquivo(nome, dados);
+    const QList<QuebraConsistencia> quebras = consistencia.conclui();
+
+    int total = 0, erros = 0, advertencias = 0;
+    auto mostra = [](const QuebraConsistencia& q) {
+        saida() << QStringLiteral("  ") << (q.advertencia ? QStringLiteral("ADVERTENCIA") : QStringLiteral("ERRO"))
+                << (q.linha > 0 ? QStringLiteral(" linha %1").arg(q.linha) : QString())
+                << (q.campo.isEmpty() ? QString() : QStringLiteral(", campo ") + q.campo) << QStringLiteral(": ")
+                << q.descricao << Qt::endl;
+    };
+    QStringList mostrados;
     for (const ResultadoVerificacao& r : resultados) {
-        QString estado;
-        if (!r.conhecido) estado = QStringLiteral("leiaute não conhecido, não verificado");
-        else if (r.problemas.isEmpty()) estado = QStringLiteral("OK");
-        else estado = QStringLiteral("%1 problema(s)").arg(r.problemas.size());
-        saida() << QStringLiteral("%1: %2 linha(s), %3").arg(r.arquivo).arg(r.linhas).arg(estado) << Qt::endl;
+        const QString codigo = CodigoDoArquivo(r.arquivo);
+        int doArquivo = 0;
+        for (const QuebraConsistencia& q : quebras)
+            if (q.arquivo == codigo) ++doArquivo;
+        QStringList estado;
+        if (!r.conhecido) estado << QStringLiteral("leiaute não conhecido, não verificado");
+        else if (r.problemas.isEmpty() && doArquivo == 0) estado << QStringLiteral("OK");
+        if (!r.problemas.isEmpty()) estado << QStringLiteral("%1 problema(s) de leiaute").arg(r.problemas.size());
+        if (doArquivo > 0) estado << QStringLiteral("%1 de consistência").arg(doArquivo);
+        saida() << QStringLiteral("%1: %2 linha(s), %3").arg(r.arquivo).arg(r.linhas).arg(estado.join(QStringLiteral(", ")))
+                << Qt::endl;
         for (const ProblemaLayout& p : r.problemas) {
             saida() << QStringLiteral("  linha %1").arg(p.linha)
                     << (p.campo.isEmpty() ? QString() : QStringLiteral(", campo ") + p.campo) << QStringLiteral(": ")
                     << p.descricao << Qt::endl;
         }
+        for (const QuebraConsistencia& q : quebras)
+            if (q.arquivo == codigo) mostra(q);
+        mostrados << codigo;
         total += int(r.problemas.size());
+    }
+    for (const QuebraConsistencia& q : quebras) {
+        if (!mostrados.contains(q.arquivo)) {
+            saida() << q.arquivo << QStringLiteral(":") << Qt::endl;
+            mostra(q);
+        }
+        (q.advertencia ? advertencias : erros)++;
     }
     saida() << (total == 0 ? QStringLiteral("Nenhum problema de leiaute.")
                            : QStringLiteral("%1 problema(s) de leiaute.").arg(total))
             << Qt::endl;
-    return total == 0 ? 0 : 3;
+    saida() << (erros == 0 ? QStringLiteral("Nenhuma quebra das regras de consistência.")
+                           : QStringLiteral("%1 quebra(s) das regras de consistência.").arg(erros));
+    if (advertencias > 0) saida() << QStringLiteral(" %1 conferência(s) não feita(s) (advertência).").arg(advertencias);
+    saida() << Qt::endl;
+    return total == 0 && erros == 0 ? 0 : 3;
 }
 
 bool tipoDoTexto(const QString& texto, TipoGeracao& tipo) {
@@ -353,7 +400,8 @@ int main(int argc, char** argv) {
         "  info         conecta e mostra o banco, o exercício e o cliente\n"
         "  criar-base ARQUIVO.FDB [--demo]   cria uma base de dados contábil\n"
         "  demo PASTA   cria uma instalação de demonstração completa\n"
-        "  verificar ARQUIVO.ZIP|PASTA|ARQUIVO.CSV   confere os arquivos com o leiaute do TCE\n"
+        "  verificar ARQUIVO.ZIP|PASTA|ARQUIVO.CSV   confere os arquivos com o leiaute e as regras de\n"
+        "               consistência do TCE (com --instalacao, também com os meses guardados no histórico)\n"
         "  historico [--tipo T] [--mes MM]   lista as remessas guardadas no histórico\n"
         "  historico --enviada ID [--data DD/MM/AAAA]   marca uma remessa como enviada ao TCE\n"
         "  comparar A.ZIP B.ZIP   compara duas remessas do mesmo tipo, linha a linha"));
@@ -398,7 +446,8 @@ int main(int argc, char** argv) {
     }
     if (comando == QStringLiteral("verificar")) {
         if (args.size() < 2) return falha(QStringLiteral("Informe o arquivo ou a pasta: verificar ARQUIVO.ZIP|PASTA|ARQUIVO.CSV"), 2);
-        return comandoVerificar(args.at(1));
+        // the months before are looked up only in a named installation's history
+        return comandoVerificar(args.at(1), p.isSet(QStringLiteral("instalacao")) || !qEnvironmentVariableIsEmpty("TAVO_DIR"));
     }
     if (comando == QStringLiteral("historico")) return comandoHistorico(p);
     if (comando == QStringLiteral("comparar")) {

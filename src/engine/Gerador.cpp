@@ -9,6 +9,7 @@
 #include "engine/AtualizaBase.h"
 #include "engine/Compactacao.h"
 #include "engine/Municipios.h"
+#include "engine/Consistencia.h"
 #include "engine/VerificaLayout.h"
 #include "foundation/Ansi.h"
 #include "foundation/Caminhos.h"
@@ -593,11 +594,21 @@ void Gerador::VerificaArquivosGerados(TipoGeracao tipo) {
         "FALHA DO PROGRAMA GERADOR: A LINHA NÃO SEGUE O LEIAUTE DO TCE E SERIA RECUSADA. "
         "COMUNIQUE O SUPORTE DO PROGRAMA ANTES DE ENVIAR A REMESSA.");
     const QDir pasta(PastaSaidaNativa());
+    ContextoConsistencia contexto;
+    contexto.tipo = tipo;
+    contexto.municipio = Contexto.CodMunicipio;
+    contexto.orgao = Contexto.CodOrgao;
+    contexto.exercicio = Contexto.Exercicio;
+    if (tipo == TipoGeracao::Mensal) contexto.mes = Contexto.MesReferencia;
+    RemessasDoHistorico historico;
+    contexto.anteriores = &historico;
+    VerificadorConsistencia consistencia(contexto, Regras(tipo));
     for (const ResultadoArquivo& r : std::as_const(LstArqs)) {
         QFile f(pasta.filePath(r.arquivo));
         if (!f.open(QIODevice::ReadOnly)) continue;
         const QString codigo = CodigoDoArquivo(r.arquivo);
-        const ResultadoVerificacao v = VerificaConteudo(LayoutDeclarado(tipo, codigo), r.arquivo, f.readAll());
+        const QByteArray dados = f.readAll();
+        const ResultadoVerificacao v = VerificaConteudo(LayoutDeclarado(tipo, codigo), r.arquivo, dados);
         for (const ProblemaLayout& p : v.problemas) {
             Contexto.CodArquivo = codigo;
             Contexto.LinhaAtual = p.linha;
@@ -605,6 +616,14 @@ void Gerador::VerificaArquivosGerados(TipoGeracao tipo) {
             RegistraErro(p.campo.isEmpty() ? QStringLiteral("LEIAUTE") : p.campo, QStringLiteral("LEIAUTE: ") + p.descricao,
                          resolver);
         }
+        if (VerificaConsistencia) consistencia.arquivo(r.arquivo, dados);
+    }
+    if (!VerificaConsistencia) return;
+    for (const QuebraConsistencia& q : consistencia.conclui()) {
+        Contexto.CodArquivo = q.arquivo;
+        Contexto.LinhaAtual = q.linha;
+        Contexto.ProximaEhAdvertencia = q.advertencia;
+        RegistraErro(q.campo, q.descricao, q.resolver);
     }
 }
 

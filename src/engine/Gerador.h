@@ -39,6 +39,7 @@ enum class ResultadoExecucao { Sucesso, ComAdvertencias, ComErros, Recusada, Fal
 enum class FocoRecusa { Nenhum, Tipo, Municipio, Pasta, DialogoPasta, Mes, Entidade, Lrf, Arquivos };
 
 class Gerador;
+struct RegraDeclarada;
 using FuncaoGerador = void (*)(Gerador&);
 
 // The generation engine: run context, current output file, file list,
@@ -60,6 +61,8 @@ public:
     // Written files read back against the court's layouts at the end of a
     // run; off only for runs of generators that write no court layout.
     bool VerificaLeiaute = true;
+    // ...and against the court's rules across lines, files and months.
+    bool VerificaConsistencia = true;
     CodigosCTB CdsCodCtb;                // bank-account codes of the monthly run
 
     // The separator of the run context and of every formatted field.
@@ -115,6 +118,8 @@ public:
     const QStringList& ArquivosGerados() const { return m_arquivosGerados; }
     // Generators of a type, in the court's order.
     static const QList<FuncaoGerador>& Ordem(TipoGeracao tipo);
+    // What the court checks across lines, files and months of a type.
+    static const std::vector<RegraDeclarada>& Regras(TipoGeracao tipo);
     // Replaces the generators a type runs (tests drive the run driver with
     // generators of their own); an empty list restores the court's order.
     void defineOrdem(TipoGeracao tipo, const QList<FuncaoGerador>& geradores) { m_ordem[int(tipo)] = geradores; }
@@ -131,8 +136,9 @@ private:
     bool preparaPastaSaida(const QString& pasta);
     void atualizaBase();
     bool CompactaArquivos(const QString& nome);
-    // Reads the run's files back against their declared layouts; each
-    // problem becomes a warning of the log.
+    // Reads the run's files back, once each, against their declared
+    // layouts (each problem a warning of the log) and the court's rules
+    // across lines, files and months (each break an entry at its line).
     void VerificaArquivosGerados(TipoGeracao tipo);
 
     ObservadorGeracao m_nenhum;

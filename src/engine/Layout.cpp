@@ -47,8 +47,10 @@ std::vector<LayoutArquivo>& declarados() {
 
 }  // namespace
 
-DeclaraLayout::DeclaraLayout(TipoGeracao tipo, const char* arquivo, std::initializer_list<TipoRegistro> registros, bool juncao) {
-    declarados().push_back({tipo, QString::fromLatin1(arquivo), std::vector<TipoRegistro>(registros), juncao});
+DeclaraLayout::DeclaraLayout(TipoGeracao tipo, const char* arquivo, std::initializer_list<TipoRegistro> registros, bool juncao,
+                             std::initializer_list<SomaFilhos> somas) {
+    declarados().push_back({tipo, QString::fromLatin1(arquivo), std::vector<TipoRegistro>(registros), juncao,
+                            std::vector<SomaFilhos>(somas)});
 }
 
 const LayoutArquivo* LayoutDeclarado(TipoGeracao tipo, const QString& arquivo) {

@@ -51,10 +51,11 @@ enum class FormaLinha { DoArquivo, Formatada, Juncao, JuncaoComSeparadorFinal };
 // One kind of line of a file: the value of its record-type field (empty
 // for a file whose lines are all of one kind) and its fields. A record type
 // may be declared more than once (laid out differently by month): a line
-// passes when it follows any of them. The key that matches a line of one
-// remittance with the same record of another is the record type plus every
-// field that is not an amount, unless the fields that identify the record
-// are named here (labels separated by commas).
+// passes when it follows any of them. `chave` names the fields the court
+// identifies the record by (labels separated by commas): two lines of one
+// record type with the same key are refused, and the key matches a line of
+// one remittance with the same record of another. Without it, the
+// comparison takes every field that is not an amount and no key is checked.
 struct TipoRegistro {
     const char* codigo;
     const Registro* campos;
@@ -66,16 +67,32 @@ struct TipoRegistro {
 // layouts that render them, so a written file can be checked without its
 // generator. A file whose lines are a plain join of values (no formatter)
 // says so: only its field count is checked.
+// A parent's amount that must equal, to the cent, the sum of its
+// children's. The children of a parent line are the child lines whose
+// `ligacao` fields (labels separated by commas, the same labels in both
+// records) hold the parent's values; without `ligacao`, the child lines
+// that follow the parent line before the next parent line.
+struct SomaFilhos {
+    const char* pai;          // record type: "10"
+    const char* valorPai;     // field label: "vlBruto"
+    const char* filho;        // "11"
+    const char* valorFilho;   // "valorFonte"
+    const char* ligacao = nullptr;
+    bool soComFilhos = false;  // a parent without children is not checked
+};
+
 struct LayoutArquivo {
     TipoGeracao tipo;
     QString arquivo;  // file code: "EMP"
     std::vector<TipoRegistro> registros;
     bool juncao = false;
+    std::vector<SomaFilhos> somas;
 };
 
 class DeclaraLayout {
 public:
-    DeclaraLayout(TipoGeracao tipo, const char* arquivo, std::initializer_list<TipoRegistro> registros, bool juncao = false);
+    DeclaraLayout(TipoGeracao tipo, const char* arquivo, std::initializer_list<TipoRegistro> registros, bool juncao = false,
+                  std::initializer_list<SomaFilhos> somas = {});
 };
 
 // Layouts of a file code in a type; nullptr when none was declared.

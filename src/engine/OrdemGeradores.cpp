@@ -1,3 +1,4 @@
+#include "engine/Consistencia.h"
 #include "engine/Gerador.h"
 #include "engine/Identificacao.h"
 #include "monthly/Mensal.h"
@@ -70,4 +71,15 @@ const QList<FuncaoGerador>& Gerador::Ordem(TipoGeracao tipo) {
         case TipoGeracao::Inclusao: return inclusao;
         default: return mensal;
     }
+}
+
+// The consistency rules of a type: those of every type, then its own.
+const std::vector<RegraDeclarada>& Gerador::Regras(TipoGeracao tipo) {
+    static const std::vector<RegraDeclarada> comuns = RegrasDeclaradas();
+    static const std::vector<RegraDeclarada> mensais = [] {
+        std::vector<RegraDeclarada> r = RegrasDeclaradas();
+        r.insert(r.end(), RegrasMensais().begin(), RegrasMensais().end());
+        return r;
+    }();
+    return tipo == TipoGeracao::Mensal ? mensais : comuns;
 }

@@ -265,12 +265,12 @@ ResultadoVerificacao verificaSemTipo(const QString& nome, const QByteArray& dado
 
 }  // namespace
 
-QList<ResultadoVerificacao> VerificaCaminho(const QString& caminho) {
+QList<QPair<QString, QByteArray>> LeArquivosDoCaminho(const QString& caminho, TipoGeracao* tipo, bool* tipoConhecido) {
     const QFileInfo info(caminho);
     if (!info.exists()) throw ErroArquivo(QStringLiteral("Arquivo ou pasta não encontrado: ") + QDir::toNativeSeparators(caminho));
     QList<QPair<QString, QByteArray>> arquivos;
-    TipoGeracao tipo = TipoGeracao::Mensal;
-    bool tipoConhecido = TipoDoNome(info.fileName(), tipo);
+    TipoGeracao t = TipoGeracao::Mensal;
+    bool conhecido = TipoDoNome(info.fileName(), t);
     if (info.isDir()) {
         const QDir dir(caminho);
         for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.csv"), QStringLiteral("*.CSV")}, QDir::Files, QDir::Name)) {
@@ -286,11 +286,38 @@ QList<ResultadoVerificacao> VerificaCaminho(const QString& caminho) {
         if (!arquivo.open(QIODevice::ReadOnly))
             throw ErroArquivo(QStringLiteral("Não foi possível ler ") + QDir::toNativeSeparators(caminho));
         arquivos.append({info.fileName(), arquivo.readAll()});
-        tipoConhecido = TipoDoNome(info.absoluteDir().dirName(), tipo);
+        conhecido = TipoDoNome(info.absoluteDir().dirName(), t);
     }
+    if (!conhecido) {
+        // the type whose declarations know most of the files
+        int melhor = 0;
+        for (TipoGeracao candidato : {TipoGeracao::Mensal, TipoGeracao::Planejamento, TipoGeracao::Inclusao}) {
+            int n = 0;
+            for (const auto& a : std::as_const(arquivos))
+                if (LayoutDeclarado(candidato, CodigoDoArquivo(a.first))) ++n;
+            if (n > melhor) {
+                melhor = n;
+                t = candidato;
+            }
+        }
+    }
+    if (tipo) *tipo = t;
+    if (tipoConhecido) *tipoConhecido = conhecido;
+    return arquivos;
+}
+
+QList<ResultadoVerificacao> VerificaArquivos(const QList<QPair<QString, QByteArray>>& arquivos, TipoGeracao tipo,
+                                             bool tipoConhecido) {
     QList<ResultadoVerificacao> r;
     for (const auto& [nome, dados] : arquivos)
         r.append(tipoConhecido ? VerificaConteudo(LayoutDeclarado(tipo, CodigoDoArquivo(nome)), nome, dados)
                                : verificaSemTipo(nome, dados));
     return r;
+}
+
+QList<ResultadoVerificacao> VerificaCaminho(const QString& caminho) {
+    TipoGeracao tipo;
+    bool conhecido = false;
+    const QList<QPair<QString, QByteArray>> arquivos = LeArquivosDoCaminho(caminho, &tipo, &conhecido);
+    return VerificaArquivos(arquivos, tipo, conhecido);
 }

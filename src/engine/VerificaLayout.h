@@ -44,6 +44,15 @@ QList<QPair<QString, QByteArray>> LeCsvDoZip(const QString& caminho);
 void PercorreCsvDoZip(const QString& caminho, const std::function<void(const QString& nome)>& inicio,
                       const std::function<void(QByteArrayView pedaco)>& pedaco);
 
+// Name and bytes of every CSV file of an archive, a folder or one file,
+// with the type of generation its names tell (`tipoConhecido` false: the
+// type whose layouts know most of its files). Throws Erro when it cannot
+// be read.
+QList<QPair<QString, QByteArray>> LeArquivosDoCaminho(const QString& caminho, TipoGeracao* tipo, bool* tipoConhecido = nullptr);
+// Checks files read by LeArquivosDoCaminho (see VerificaCaminho).
+QList<ResultadoVerificacao> VerificaArquivos(const QList<QPair<QString, QByteArray>>& arquivos, TipoGeracao tipo,
+                                             bool tipoConhecido);
+
 // Checks every CSV file of an archive, a folder or one file. A file whose
 // type cannot be told from its names is checked against each type that
 // declares its code, and the closest one is kept. Throws Erro when the

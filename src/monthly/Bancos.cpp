@@ -40,7 +40,11 @@ const Registro kCaixa12 = {{"tipoRegistro", "TF", 2}, {"codReduzido", "SF", 15},
                            {"vlrReceitaCont", "VL2", 14}};
 
 const DeclaraLayout kLayoutCTB(TipoGeracao::Mensal, "CTB",
-                               {{"10", &kCtb10}, {"20", &kCtb20}, {"21", &kCtb21}, {"22", &kCtb22}});
+                               {{"10", &kCtb10, FormaLinha::DoArquivo, "codCTB"},
+                                {"20", &kCtb20, FormaLinha::DoArquivo, "codCTB,codFonteRecursos"},
+                                {"21", &kCtb21, FormaLinha::DoArquivo, "codReduzidoMov"},
+                                {"22", &kCtb22}},
+                               false, {{"21", "valorEntrSaida", "22", "vlrReceitaCont", "codReduzidoMov", true}});
 const DeclaraLayout kLayoutCAIXA(TipoGeracao::Mensal, "CAIXA",
                                  {{"10", &kCaixa10}, {"11", &kCaixa11}, {"12", &kCaixa12}});
 

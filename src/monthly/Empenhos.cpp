@@ -52,7 +52,11 @@ const RegistroJunto kANL11 = {{"tipoRegistro", "SF", 2}, {"codUnidadeSub", "SF",
                               {"nroAnulacao", "SF", 22}, {"codFonteRecursos", "SF", 3}, {"vlAnulacaoFonte", "SF", 14}};
 
 const DeclaraLayout kLayoutEMP(TipoGeracao::Mensal, "EMP",
-                               {{"10", &kEMP10}, {"11", &kEMP11}, {"12", &kEMP12}, {"20", &kEMP20}});
+                               {{"10", &kEMP10, FormaLinha::DoArquivo, "codUnidadeSub,nroEmpenho"},
+                                {"11", &kEMP11, FormaLinha::DoArquivo, "codUnidadeSub,nroEmpenho,codFonteRecursos"},
+                                {"12", &kEMP12},
+                                {"20", &kEMP20}},
+                               false, {{"10", "vlBruto", "11", "valorFonte", "codUnidadeSub,nroEmpenho"}});
 const DeclaraLayout kLayoutANL(TipoGeracao::Mensal, "ANL", {{"10", &kANL10}, {"11", &kANL11}}, true);
 
 // The month's commitments of the entity. The contract's addenda are not

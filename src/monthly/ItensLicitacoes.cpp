@@ -448,7 +448,9 @@ const DeclaraLayout kLayoutABERLIC(TipoGeracao::Mensal, "ABERLIC",
 const DeclaraLayout kLayoutRESPLIC(TipoGeracao::Mensal, "RESPLIC", {{"20", &kResplic}});
 const DeclaraLayout kLayoutHABLIC(TipoGeracao::Mensal, "HABLIC", {{"10", &kHablic}});
 const DeclaraLayout kLayoutJULGLIC(TipoGeracao::Mensal, "JULGLIC", {{"10", &kJulglic10}, {"30", &kJulglic30}});
-const DeclaraLayout kLayoutHOMOLIC(TipoGeracao::Mensal, "HOMOLIC", {{"10", &kHomolic10}, {"30", &kHomolic30}});
+const DeclaraLayout kLayoutHOMOLIC(TipoGeracao::Mensal, "HOMOLIC",
+                                   {{"10", &kHomolic10},
+                                    {"30", &kHomolic30, FormaLinha::DoArquivo, "exercicioLicitacao,nroProcessoLicitatorio"}});
 const DeclaraLayout kLayoutPARELIC(TipoGeracao::Mensal, "PARELIC", {{"10", &kParelic}});
 
 // One line per opinion and winning item of its process.

@@ -25,7 +25,10 @@ const RegistroJunto kDetalhe12 = {{"tipoRegistro", "SF", 2}, {"codReduzido", "SF
                                   {"exercicioCompetencia", "SF", 4}, {"vlDspExerAnt", "SF", 14}};
 
 const DeclaraLayout kLayoutLQD(TipoGeracao::Mensal, "LQD",
-                               {{"10", &kLQD10}, {"11", &kLQD11}, {"12", &kDetalhe12}}, true);
+                               {{"10", &kLQD10, FormaLinha::DoArquivo, "codReduzido"},
+                                {"11", &kLQD11, FormaLinha::DoArquivo, "codReduzido,codFonteRecursos"},
+                                {"12", &kDetalhe12}},
+                               true, {{"10", "vlLiquidacao", "11", "valorFonte", "codReduzido"}});
 const DeclaraLayout kLayoutALQ(TipoGeracao::Mensal, "ALQ",
                                {{"10", &kALQ10}, {"11", &kALQ11}, {"12", &kDetalhe12}}, true);
 

@@ -1,6 +1,12 @@
 #pragma once
+#include <vector>
 
 class Gerador;
+struct RegraDeclarada;
+
+// What the court checks across the files and months of the remittance,
+// beyond the rules every type runs.
+const std::vector<RegraDeclarada>& RegrasMensais();
 
 // Generators of the monthly follow-up remittance, in the court's order.
 

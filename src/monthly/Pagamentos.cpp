@@ -37,13 +37,16 @@ const RegistroJunto kAOP11 = {{{"tipoRegistro", "SF", 2}, {"codReduzido", "SF", 
                                {"dtLiquidacao", "SF", 8}, {"codFonteRecursos", "SF", 3}, {"vlAnulacaoFonte", "SF", 14},
                                {"codOrgaoEmpOP", "SF", 2}, {"codUnidadeEmpOP", "SF", 5}}};
 
+// An order's documents follow its "10" and pay it whole.
 const DeclaraLayout kLayoutOPS(TipoGeracao::Mensal, "OPS",
-                               {{"10", &kOPS10.campos},
-                                {"11", &kOPS11.campos, FormaLinha::JuncaoComSeparadorFinal},
+                               {{"10", &kOPS10.campos, FormaLinha::DoArquivo, "codUnidadeSub,nroOP"},
+                                {"11", &kOPS11.campos, FormaLinha::JuncaoComSeparadorFinal,
+                                 "codReduzidoOP,nroEmpenho,dtEmpenho,nroLiquidacao,dtLiquidacao,codFonteRecursos"},
                                 {"12", &kOPS12.campos},
                                 {"13", &kOPS13.campos}},
-                               true);
-const DeclaraLayout kLayoutAOP(TipoGeracao::Mensal, "AOP", {{"10", &kAOP10.campos}, {"11", &kAOP11.campos}}, true);
+                               true, {{"10", "vlOP", "12", "vlDocumento"}});
+const DeclaraLayout kLayoutAOP(TipoGeracao::Mensal, "AOP",
+                               {{"10", &kAOP10.campos, FormaLinha::DoArquivo, "codReduzido"}, {"11", &kAOP11.campos}}, true);
 
 QString junta(const Gerador& g, const RegistroJunto& r, const QStringList& valores) {
     if (qsizetype(r.campos.size()) != valores.size())

@@ -21,7 +21,7 @@ const Registro kOrgao11 = {{"tipoRegistro", "SF", 2},       {"tipoResponsavel", 
                            {"ufCrcContador", "SF", 2},      {"cargoOrdenadorDespesa", "SF", 50},
                            {"dtInicio", "SF", 8},           {"dtFinal", "SF", 8},         {"email", "SF", 50}};
 
-const DeclaraLayout kLayoutPESSOA(TipoGeracao::Mensal, "PESSOA", {{"10", &kPessoa}});
+const DeclaraLayout kLayoutPESSOA(TipoGeracao::Mensal, "PESSOA", {{"10", &kPessoa, FormaLinha::DoArquivo, "nroDocumento"}});
 const DeclaraLayout kLayoutORGAO(TipoGeracao::Mensal, "ORGAO", {{"10", &kOrgao10}, {"11", &kOrgao11}}, true);
 const DeclaraLayout kLayoutCONSOR(TipoGeracao::Mensal, "CONSOR", {});
 

@@ -29,7 +29,10 @@ const Registro kFonte = {
     {"tipoRegistro", "ST", 2}, {"codReceita", "ST", 15}, {"codFonteRecursos", "ST", 3}, {"valorFonte", "VL", 14}};
 
 const DeclaraLayout kLayoutPAREC(TipoGeracao::Mensal, "PAREC", {{"10", &kPAREC10}, {"11", &kPAREC11}});
-const DeclaraLayout kLayoutREC(TipoGeracao::Mensal, "REC", {{"10", &kREC10}, {"11", &kFonte}});
+const DeclaraLayout kLayoutREC(TipoGeracao::Mensal, "REC",
+                               {{"10", &kREC10, FormaLinha::DoArquivo, "codReceita,identificadorDeducao"},
+                                {"11", &kFonte, FormaLinha::DoArquivo, "codReceita,codFonteRecursos"}},
+                               false, {{"10", "vlArrecadadoMes", "11", "valorFonte", "codReceita"}});
 const DeclaraLayout kLayoutARC(TipoGeracao::Mensal, "ARC", {{"20", &kARC20}, {"21", &kFonte}});
 
 // Deduction accounts begin with 9; the kind of deduction is the account's

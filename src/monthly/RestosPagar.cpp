@@ -56,12 +56,16 @@ const RegistroJunto kRSP21 = {{"tipoRegistro", "SF", 2},        {"codReduzidoMov
 // January's records are formatted, the movements a plain join; after
 // January the "11" is a join too.
 const DeclaraLayout kLayoutRSP(TipoGeracao::Mensal, "RSP",
-                               {{"10", &kRSP10},
+                               {{"10", &kRSP10, FormaLinha::DoArquivo, "codReduzidoRSP"},
                                 {"11", &kRSP11},
                                 {"11", &kRSP11Mov, FormaLinha::Juncao},
                                 {"12", &kRSP12},
                                 {"20", &kRSP20, FormaLinha::Juncao},
-                                {"21", &kRSP21, FormaLinha::Juncao}});
+                                {"21", &kRSP21, FormaLinha::Juncao}},
+                               false,
+                               {{"10", "vlOriginal", "11", "vlOriginalFonte", "codReduzidoRSP"},
+                                {"10", "vlSaldoAntProce", "11", "vlSaldoAntProceFonte", "codReduzidoRSP"},
+                                {"10", "vlSaldoAntNaoProc", "11", "vlSaldoAntNaoProcFonte", "codReduzidoRSP"}});
 
 const QString kSqlRestos = QStringLiteral(
     "SELECT d.ano_resto as ExercicioEmpenho, d.nempg as NroEmpenho, d.datae as DtEmpenho, d.codlo_ant as CodLo_Ant, "

@@ -123,7 +123,8 @@ const DeclaraLayout kLayoutOBELAC(TipoGeracao::Mensal, "OBELAC", {});
 const DeclaraLayout kLayoutAOB(TipoGeracao::Mensal, "AOB", {});
 const DeclaraLayout kLayoutNTF(TipoGeracao::Mensal, "NTF", {{"10", &kNTF10}, {"12", &kNTF12}}, true);
 const DeclaraLayout kLayoutCVC(TipoGeracao::Mensal, "CVC",
-                               {{"10", &kCVC10}, {"20", &kCVC20}, {"30", &kCVC30}, {"40", &kCVC40}}, true);
+                               {{"10", &kCVC10, FormaLinha::DoArquivo, "placa"}, {"20", &kCVC20}, {"30", &kCVC30}, {"40", &kCVC40}},
+                               true);
 const DeclaraLayout kLayoutDDC(TipoGeracao::Mensal, "DDC", {});
 const DeclaraLayout kLayoutPARPPS(TipoGeracao::Mensal, "PARPPS", {});
 const DeclaraLayout kLayoutDCLRF(TipoGeracao::Mensal, "DCLRF", {});

@@ -1,0 +1,517 @@
+#include "engine/Consistencia.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/Historico.h"
+#include "engine/ListasArquivos.h"
+#include "engine/VerificaLayout.h"
+#include "foundation/Ansi.h"
+#include "foundation/Erros.h"
+
+// ------------------------------------------------------------ lines
+
+QByteArrayView LinhaLida::campo(const char* rotulo) const {
+    if (!registro) return {};
+    const Registro& r = *registro->campos;
+    for (size_t i = 0; i < r.size() && qsizetype(i) < campos.size(); ++i)
+        if (std::strcmp(r[i].rotulo, rotulo) == 0) return campos.at(qsizetype(i));
+    return {};
+}
+
+bool LinhaLida::eh(const char* codigoArquivo, const char* codigoRegistro) const {
+    return arquivo == QLatin1String(codigoArquivo) && tipo == QByteArrayView(codigoRegistro);
+}
+
+bool LeLinha(const LayoutArquivo* layout, QByteArrayView texto, LinhaLida& l) {
+    l.texto = texto;
+    l.campos.clear();
+    l.registro = nullptr;
+    qsizetype inicio = 0;
+    while (true) {
+        const qsizetype p = texto.indexOf(';', inicio);
+        if (p < 0) {
+            l.campos.append(texto.sliced(inicio));
+            break;
+        }
+        l.campos.append(texto.sliced(inicio, p - inicio));
+        inicio = p + 1;
+    }
+    l.tipo = l.campos.first();
+    if (!layout) return false;
+    const TipoRegistro* achado = nullptr;
+    qsizetype campos = 0;
+    for (const TipoRegistro& t : layout->registros) {
+        if (*t.codigo && l.tipo != QByteArrayView(t.codigo)) continue;
+        FormaLinha forma = t.forma;
+        if (forma == FormaLinha::DoArquivo) forma = layout->juncao ? FormaLinha::Juncao : FormaLinha::Formatada;
+        const qsizetype n = l.campos.size() - (forma == FormaLinha::Juncao ? 0 : 1);
+        if (!achado || n == qsizetype(t.campos->size())) {
+            achado = &t;
+            campos = n;
+        }
+        if (n == qsizetype(t.campos->size())) break;
+    }
+    if (!achado) return false;
+    if (!*achado->codigo) l.tipo = {};
+    l.registro = achado;
+    l.campos.resize(std::max<qsizetype>(0, campos));
+    return true;
+}
+
+std::optional<qint64> ValorDoCampo(QByteArrayView t) {
+    t = t.trimmed();
+    bool negativo = false;
+    if (t.startsWith('-')) {
+        negativo = true;
+        t = t.sliced(1);
+    }
+    if (t.isEmpty()) return std::nullopt;
+    qint64 inteiro = 0;
+    qsizetype i = 0;
+    for (; i < t.size() && t[i] != ','; ++i) {
+        if (t[i] < '0' || t[i] > '9' || inteiro > 100000000000000LL) return std::nullopt;
+        inteiro = inteiro * 10 + (t[i] - '0');
+    }
+    qint64 fracao = 0;
+    int casas = 0;
+    if (i < t.size()) {
+        for (++i; i < t.size(); ++i) {
+            if (t[i] < '0' || t[i] > '9' || casas == 4) return std::nullopt;
+            fracao = fracao * 10 + (t[i] - '0');
+            ++casas;
+        }
+    }
+    for (; casas < 4; ++casas) fracao *= 10;
+    const qint64 v = inteiro * 10000 + fracao;
+    return negativo ? -v : v;
+}
+
+QString TextoValor(qint64 valor) {
+    // cents, rounded half away from zero, shown as the clerk reads money
+    const qint64 centavos = (valor >= 0 ? valor + 50 : valor - 50) / 100;
+    static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    QString t = br.toString(double(centavos) / 100.0, 'f', 2);
+    return t;
+}
+
+QString TextoCampo(QByteArrayView bytes) { return DeAnsi(bytes.data(), bytes.size()).trimmed(); }
+
+// ------------------------------------------------------------ the checker
+
+VerificadorConsistencia::VerificadorConsistencia(ContextoConsistencia contexto, const std::vector<RegraDeclarada>& regras)
+    : m_contexto(std::move(contexto)) {
+    for (const RegraDeclarada& r : regras) {
+        m_regras.push_back(r.cria());
+        m_regras.back()->v = this;
+    }
+}
+
+VerificadorConsistencia::~VerificadorConsistencia() = default;
+
+void ParaCadaLinha(QByteArrayView dados, const std::function<void(int, QByteArrayView)>& fazer) {
+    qsizetype inicio = 0;
+    int numero = 0;
+    while (inicio < dados.size()) {
+        qsizetype fim = dados.indexOf('\n', inicio);
+        const qsizetype proximo = fim < 0 ? dados.size() : fim + 1;
+        if (fim < 0) fim = dados.size();
+        QByteArrayView texto = dados.sliced(inicio, fim - inicio);
+        if (texto.endsWith('\r')) texto.chop(1);
+        inicio = proximo;
+        fazer(++numero, texto);
+    }
+}
+
+void VerificadorConsistencia::arquivo(const QString& nome, QByteArrayView dados) {
+    const QString codigo = CodigoDoArquivo(nome);
+    const LayoutArquivo* layout = LayoutDeclarado(m_contexto.tipo, codigo);
+    for (auto& r : m_regras) r->inicioArquivo(codigo);
+    LinhaLida l;
+    l.arquivo = codigo;
+    ParaCadaLinha(dados, [&](int numero, QByteArrayView texto) {
+        if (texto == QByteArrayView("99;")) return;
+        LeLinha(layout, texto, l);
+        l.numero = numero;
+        if (codigo == QLatin1String("IDE") && l.registro && numero == 1) {
+            // the remittance names itself: the cross-month rules need it
+            auto preenche = [&](QString& alvo, const char* rotulo) {
+                if (alvo.isEmpty()) alvo = TextoCampo(l.campo(rotulo));
+            };
+            preenche(m_contexto.municipio, "codMunicipio");
+            preenche(m_contexto.orgao, "codOrgao");
+            preenche(m_contexto.exercicio, "exercicioReferencia");
+            if (m_contexto.tipo == TipoGeracao::Mensal) preenche(m_contexto.mes, "mesReferencia");
+        }
+        for (auto& r : m_regras) r->linha(l);
+    });
+    for (auto& r : m_regras) r->fimArquivo(codigo);
+    m_lidos.append(codigo);
+}
+
+QList<QuebraConsistencia> VerificadorConsistencia::conclui() {
+    for (auto& r : m_regras) r->fim();
+    // by file in reading order, then line; a rule's own order otherwise
+    std::stable_sort(m_quebras.begin(), m_quebras.end(), [this](const QuebraConsistencia& a, const QuebraConsistencia& b) {
+        const qsizetype ia = m_lidos.indexOf(a.arquivo), ib = m_lidos.indexOf(b.arquivo);
+        if (ia != ib) return ia < ib;
+        return a.linha < b.linha;
+    });
+    return m_quebras;
+}
+
+void VerificadorConsistencia::quebra(QuebraConsistencia q) { m_quebras.append(std::move(q)); }
+
+void VerificadorConsistencia::advertencia(const QString& arquivo, const QString& campo, const QString& texto) {
+    for (const QuebraConsistencia& q : std::as_const(m_quebras))
+        if (q.advertencia && q.descricao == texto) return;
+    m_quebras.append({arquivo, 0, campo, texto,
+                      QStringLiteral("GUARDE NO HISTÓRICO A REMESSA DESSE MÊS (GERE O MÊS DE NOVO) PARA QUE A "
+                                     "CONFERÊNCIA ENTRE OS MESES SEJA FEITA."),
+                      true});
+}
+
+const QByteArray* VerificadorConsistencia::anterior(const QString& mes, const QString& codigo, const QString& arquivoQuePede) {
+    if (!m_contexto.anteriores || m_mesesAusentes.contains(mes)) return nullptr;
+    const QString chave = mes + QLatin1Char('/') + codigo;
+    auto it = m_anteriores.find(chave);
+    if (it == m_anteriores.end()) {
+        std::optional<QByteArray> dados;
+        try {
+            dados = m_contexto.anteriores->arquivo(m_contexto.municipio, m_contexto.orgao, m_contexto.exercicio, mes, codigo);
+        } catch (const Erro& e) {
+            advertencia(arquivoQuePede, QStringLiteral("HISTÓRICO"),
+                        QStringLiteral("A REMESSA DO MÊS %1/%2 GUARDADA NO HISTÓRICO NÃO PÔDE SER LIDA (%3): "
+                                       "A CONFERÊNCIA COM ELA NÃO FOI FEITA.")
+                            .arg(mes, m_contexto.exercicio, e.texto()));
+            m_mesesAusentes.append(mes);
+            return nullptr;
+        }
+        if (!dados) {
+            m_mesesAusentes.append(mes);
+            m_quebras.append({arquivoQuePede, 0, QStringLiteral("HISTÓRICO"),
+                              QStringLiteral("A REMESSA DO MÊS %1/%2 NÃO ESTÁ NO HISTÓRICO: OS SALDOS INICIAIS E OS "
+                                             "CADASTROS DE PESSOAS NÃO FORAM CONFERIDOS COM ELA.")
+                                  .arg(mes, m_contexto.exercicio),
+                              QStringLiteral("GERE A REMESSA DO MÊS %1 NESTA INSTALAÇÃO (ELA FICA GUARDADA NO "
+                                             "HISTÓRICO) E GERE ESTE MÊS DE NOVO.")
+                                  .arg(mes),
+                              true});
+            return nullptr;
+        }
+        it = m_anteriores.insert(chave, std::move(dados));
+    }
+    return &*it.value();
+}
+
+// ------------------------------------------------------------ history
+
+namespace {
+
+QString nomeRemessaMensal(const QString& municipio, const QString& orgao, const QString& mes, const QString& exercicio) {
+    return QStringLiteral("AM_%1_%2_%3_%4").arg(municipio, orgao, mes, exercicio);
+}
+
+}  // namespace
+
+std::optional<QByteArray> RemessasDoHistorico::arquivo(const QString& municipio, const QString& orgao,
+                                                       const QString& exercicio, const QString& mes,
+                                                       const QString& codigo) {
+    const QString nome = nomeRemessaMensal(municipio, orgao, mes, exercicio);
+    std::optional<Manifesto> ultima;
+    for (const Manifesto& m : ListaHistorico(TipoGeracao::Mensal, mes)) {
+        QString remessa = m.remessa;
+        if (remessa.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)) remessa.chop(4);
+        if (remessa.compare(nome, Qt::CaseInsensitive) != 0 || m.exercicio != exercicio) continue;
+        if (!ultima || ultima->geradaEm <= m.geradaEm) ultima = m;
+    }
+    if (!ultima) return std::nullopt;
+    QByteArray dados;
+    bool achou = false;
+    PercorreCsvDoZip(
+        ultima->caminhoZip, [&](const QString& n) { achou = CodigoDoArquivo(n) == codigo; },
+        [&](QByteArrayView pedaco) {
+            if (achou) dados.append(pedaco);
+        });
+    return dados;
+}
+
+QList<LinhaAnterior> LinhasDoRegistro(TipoGeracao tipo, const QString& codigoArquivo, const char* codigoRegistro,
+                                      const QByteArray& dados, const QList<const char*>& rotulos) {
+    QList<LinhaAnterior> r;
+    const LayoutArquivo* layout = LayoutDeclarado(tipo, codigoArquivo);
+    LinhaLida l;
+    l.arquivo = codigoArquivo;
+    ParaCadaLinha(dados, [&](int numero, QByteArrayView texto) {
+        if (!LeLinha(layout, texto, l) || l.tipo != QByteArrayView(codigoRegistro)) return;
+        LinhaAnterior a{numero, {}};
+        for (const char* rotulo : rotulos) a.campos.append(l.campo(rotulo).toByteArray());
+        r.append(std::move(a));
+    });
+    return r;
+}
+
+// ------------------------------------------------------------ declared rules
+
+namespace {
+
+// 128 bits of a text: two lines or keys that hash alike are taken as equal.
+struct Impressao {
+    quint64 a, b;
+    bool operator==(const Impressao& o) const { return a == o.a && b == o.b; }
+};
+struct HashImpressao {
+    size_t operator()(const Impressao& i) const { return size_t(i.a); }
+};
+Impressao impressao(QByteArrayView t) {
+    return {quint64(qHash(t, size_t(0x9e3779b97f4a7c15ULL))), quint64(qHash(t, size_t(0xc2b2ae3d27d4eb4fULL)))};
+}
+
+const QString kResolverPrograma = QStringLiteral(
+    "FALHA DO PROGRAMA GERADOR: A MESMA LINHA FOI ESCRITA MAIS DE UMA VEZ E A REMESSA SERIA RECUSADA. "
+    "COMUNIQUE O SUPORTE DO PROGRAMA ANTES DE ENVIAR A REMESSA.");
+const QString kResolverChave = QStringLiteral(
+    "O TCE RECUSA DOIS REGISTROS COM A MESMA IDENTIFICAÇÃO. CONFIRA NO MÓDULO DE ORIGEM OS DADOS DAS DUAS LINHAS "
+    "(UM CADASTRO REPETIDO OU UM NÚMERO USADO DUAS VEZES); SE ESTIVEREM CERTOS, COMUNIQUE O SUPORTE DO PROGRAMA.");
+const QString kResolverSoma = QStringLiteral(
+    "O TCE RECUSA UM VALOR DIFERENTE DA SOMA DE SUAS PARTES. CONFIRA NO MÓDULO DE ORIGEM O VALOR E A SUA "
+    "DISTRIBUIÇÃO (FONTES, DOCUMENTOS, RECEITAS); SE ESTIVEREM CERTOS, COMUNIQUE O SUPORTE DO PROGRAMA.");
+
+// No identical line twice in a file.
+class LinhasRepetidas : public RegraConsistencia {
+public:
+    void inicioArquivo(const QString&) override { m_vistas.clear(); }
+    void linha(const LinhaLida& l) override {
+        const auto [it, nova] = m_vistas.try_emplace(impressao(l.texto), l.numero);
+        if (nova) return;
+        v->quebra({l.arquivo, l.numero, QStringLiteral("LINHA"),
+                   QStringLiteral("LINHA %1 IGUAL À LINHA %2 DO MESMO ARQUIVO").arg(l.numero).arg(it->second),
+                   kResolverPrograma});
+    }
+
+private:
+    std::unordered_map<Impressao, int, HashImpressao> m_vistas;
+};
+
+QStringList rotulos(const char* lista) {
+    QStringList r;
+    for (const QString& s : QString::fromLatin1(lista).split(QLatin1Char(','), Qt::SkipEmptyParts)) r << s.trimmed();
+    return r;
+}
+
+// Positions of named fields in each declaration, found once.
+class Posicoes {
+public:
+    explicit Posicoes(QStringList nomes = {}) : m_nomes(std::move(nomes)) {}
+    const QStringList& nomes() const { return m_nomes; }
+    const QVarLengthArray<int, 8>& em(const TipoRegistro* t) {
+        auto it = m_cache.find(t);
+        if (it != m_cache.end()) return it.value();
+        QVarLengthArray<int, 8> p;
+        for (const QString& n : m_nomes) {
+            int achado = -1;
+            for (size_t i = 0; i < t->campos->size(); ++i)
+                if (n == QLatin1String((*t->campos)[i].rotulo)) achado = int(i);
+            p.append(achado);
+        }
+        return m_cache.insert(t, p).value();
+    }
+    // The values of the fields of a line, joined (unit separator), after
+    // `prefixo`.
+    QByteArray valores(const LinhaLida& l, QByteArrayView prefixo) {
+        QByteArray r = prefixo.toByteArray();
+        for (int i : em(l.registro)) {
+            r += '\x1f';
+            if (i >= 0 && i < l.campos.size()) r += l.campos.at(i).trimmed();
+        }
+        return r;
+    }
+
+private:
+    QStringList m_nomes;
+    QHash<const TipoRegistro*, QVarLengthArray<int, 8>> m_cache;
+};
+
+// No key twice within a record type of a file. An identical line is the
+// other rule's.
+class ChavesRepetidas : public RegraConsistencia {
+public:
+    void inicioArquivo(const QString&) override { m_vistas.clear(); }
+    void linha(const LinhaLida& l) override {
+        if (!l.registro || !l.registro->chave) return;
+        auto it = m_posicoes.find(l.registro);
+        if (it == m_posicoes.end()) it = m_posicoes.emplace(l.registro, Posicoes(rotulos(l.registro->chave))).first;
+        Posicoes& p = it->second;
+        const Impressao chave = impressao(p.valores(l, l.tipo));
+        const Impressao texto = impressao(l.texto);
+        const auto [vista, nova] = m_vistas.try_emplace(chave, Vista{l.numero, texto});
+        if (nova || vista->second.texto == texto) return;
+        QStringList partes;
+        for (const QString& n : p.nomes()) partes << n + QLatin1Char(' ') + TextoCampo(l.campo(n.toLatin1().constData()));
+        v->quebra({l.arquivo, l.numero, p.nomes().join(QLatin1Char(',')),
+                   QStringLiteral("REGISTRO %1 COM %2 APARECE NAS LINHAS %3 E %4 COM DADOS DIFERENTES")
+                       .arg(TextoCampo(l.tipo), partes.join(QStringLiteral(", ")))
+                       .arg(vista->second.linha)
+                       .arg(l.numero),
+                   kResolverChave});
+    }
+
+private:
+    struct Vista {
+        int linha;
+        Impressao texto;
+    };
+    std::unordered_map<Impressao, Vista, HashImpressao> m_vistas;
+    std::unordered_map<const TipoRegistro*, Posicoes> m_posicoes;
+};
+
+// Every parent's amount equals the sum of its children's.
+class SomasDosFilhos : public RegraConsistencia {
+public:
+    void inicioArquivo(const QString& codigo) override {
+        m_somas.clear();
+        const LayoutArquivo* layout = LayoutDeclarado(v->contexto().tipo, codigo);
+        if (!layout) return;
+        for (const SomaFilhos& s : layout->somas) {
+            Estado e;
+            e.soma = &s;
+            e.ligado = s.ligacao != nullptr;
+            if (e.ligado) e.ligacao = Posicoes(rotulos(s.ligacao));
+            e.valorPai = Posicoes({QString::fromLatin1(s.valorPai)});
+            e.valorFilho = Posicoes({QString::fromLatin1(s.valorFilho)});
+            m_somas.push_back(std::move(e));
+        }
+    }
+    void linha(const LinhaLida& l) override {
+        if (!l.registro) return;
+        for (Estado& e : m_somas) {
+            const SomaFilhos& s = *e.soma;
+            if (l.tipo == QByteArrayView(s.pai)) {
+                const std::optional<qint64> valor = ValorDoCampo(campo(l, e.valorPai));
+                if (!e.ligado) {
+                    fecha(e, l.arquivo);
+                    e.aberto = Pai{l.numero, valor.value_or(0), 0, 0, !valor.has_value()};
+                } else {
+                    e.pais.push_back({e.ligacao.valores(l, {}), Pai{l.numero, valor.value_or(0), 0, 0, !valor.has_value()}});
+                }
+            } else if (l.tipo == QByteArrayView(s.filho)) {
+                const std::optional<qint64> valor = ValorDoCampo(campo(l, e.valorFilho));
+                Pai* pai = nullptr;
+                if (!e.ligado) {
+                    if (e.aberto) pai = &*e.aberto;
+                } else {
+                    Soma& f = e.filhos[e.ligacao.valores(l, {})];
+                    f.soma += valor.value_or(0);
+                    ++f.filhos;
+                    if (!valor) f.ilegivel = true;
+                }
+                if (pai) {
+                    pai->soma += valor.value_or(0);
+                    ++pai->filhos;
+                    if (!valor) pai->ilegivel = true;
+                }
+            }
+        }
+    }
+    void fimArquivo(const QString& codigo) override {
+        for (Estado& e : m_somas) {
+            fecha(e, codigo);
+            for (auto& [chave, pai] : e.pais) {
+                auto it = e.filhos.constFind(chave);
+                if (it != e.filhos.cend()) {
+                    pai.soma = it->soma;
+                    pai.filhos = it->filhos;
+                    pai.ilegivel = pai.ilegivel || it->ilegivel;
+                }
+                confere(*e.soma, pai, codigo);
+            }
+            e.pais.clear();
+            e.filhos.clear();
+        }
+        m_somas.clear();
+    }
+
+private:
+    struct Pai {
+        int linha;
+        qint64 valor;
+        qint64 soma;
+        int filhos;
+        bool ilegivel;  // an amount that is no amount: the layout check says so
+    };
+    struct Soma {
+        qint64 soma = 0;
+        int filhos = 0;
+        bool ilegivel = false;
+    };
+    struct Estado {
+        const SomaFilhos* soma = nullptr;
+        bool ligado = false;
+        Posicoes ligacao, valorPai, valorFilho;
+        std::optional<Pai> aberto;
+        std::vector<std::pair<QByteArray, Pai>> pais;
+        QHash<QByteArray, Soma> filhos;
+    };
+
+    static QByteArrayView campo(const LinhaLida& l, Posicoes& p) {
+        const int i = p.em(l.registro).first();
+        return i >= 0 && i < l.campos.size() ? l.campos.at(i) : QByteArrayView();
+    }
+
+    void fecha(Estado& e, const QString& codigo) {
+        if (e.aberto) confere(*e.soma, *e.aberto, codigo);
+        e.aberto.reset();
+    }
+    void confere(const SomaFilhos& s, const Pai& p, const QString& codigo) {
+        if (p.ilegivel || (s.soComFilhos && p.filhos == 0)) return;
+        // amounts are written with two decimals: compare cents
+        if ((p.valor - p.soma) / 100 == 0) return;
+        v->quebra({codigo, p.linha, QString::fromLatin1(s.valorPai),
+                   QStringLiteral("%1 %2 DIFERE DA SOMA DE %3 DOS SEUS %4 REGISTROS %5: %6")
+                       .arg(QString::fromLatin1(s.valorPai), TextoValor(p.valor), QString::fromLatin1(s.valorFilho))
+                       .arg(p.filhos)
+                       .arg(QString::fromLatin1(s.filho), TextoValor(p.soma)),
+                   kResolverSoma});
+    }
+
+    std::vector<Estado> m_somas;
+};
+
+template <class T>
+RegraDeclarada regra(const char* nome) {
+    return {nome, [] { return std::unique_ptr<RegraConsistencia>(new T); }};
+}
+
+}  // namespace
+
+const std::vector<RegraDeclarada>& RegrasDeclaradas() {
+    static const std::vector<RegraDeclarada> regras = {
+        regra<LinhasRepetidas>("linha idêntica repetida no arquivo"),
+        regra<ChavesRepetidas>("chave repetida no tipo de registro"),
+        regra<SomasDosFilhos>("valor do registro igual à soma dos seus filhos"),
+    };
+    return regras;
+}
+
+// ------------------------------------------------------------ a path
+
+QList<QuebraConsistencia> VerificaConsistenciaCaminho(const QString& caminho, const std::vector<RegraDeclarada>& regras,
+                                                      RemessasAnteriores* anteriores) {
+    TipoGeracao tipo = TipoGeracao::Mensal;
+    const QList<QPair<QString, QByteArray>> arquivos = LeArquivosDoCaminho(caminho, &tipo);
+    ContextoConsistencia c;
+    c.tipo = tipo;
+    c.anteriores = anteriores;
+    VerificadorConsistencia v(c, regras);
+    // the remittance names itself in its IDE: read it first
+    for (const auto& [nome, dados] : arquivos)
+        if (CodigoDoArquivo(nome) == QLatin1String("IDE")) v.arquivo(nome, dados);
+    for (const auto& [nome, dados] : arquivos)
+        if (CodigoDoArquivo(nome) != QLatin1String("IDE")) v.arquivo(nome, dados);
+    return v.conclui();
+}
