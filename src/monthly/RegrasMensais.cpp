@@ -300,13 +300,13 @@ public:
     void linha(const LinhaLida& l) override {
         if (!l.eh("PESSOA", "10")) return;
         const QByteArray doc = documento(l.campo("nroDocumento"));
-        if (l.campo("tipoCadastro").trimmed() == QByteArrayView("2")) m_alteradas.append({l.numero, doc});
+        if (l.campo("tipoCadastro").trimmed() == QByteArrayView("2")) m_alteradas.append({l.numero, doc, texto(l.campo("nroDocumento"))});
         else m_novas.insert(doc);
     }
     void fim() override {
         std::optional<QHash<QByteArray, QString>> anteriores;
         bool consultado = false;
-        for (const auto& [linha, doc] : std::as_const(m_alteradas)) {
+        for (const auto& [linha, doc, escrito] : std::as_const(m_alteradas)) {
             if (m_novas.contains(doc)) continue;
             if (!consultado) {
                 consultado = true;
@@ -322,14 +322,19 @@ public:
             v->quebra({QStringLiteral("PESSOA"), linha, QStringLiteral("tipoCadastro"),
                        QStringLiteral("DOCUMENTO %1 ENVIADO COMO ALTERAÇÃO (2) SEM TER SIDO ENVIADO COMO NOVO EM REMESSA "
                                       "ANTERIOR DO ANO")
-                           .arg(texto(doc)),
+                           .arg(escrito),
                        QStringLiteral("INFORMAR EM: MÓDULO CONTAS - CADASTRO AUXILIARES - FORNECEDORES. CONFIRA A DATA DE "
                                       "CADASTRO DO CREDOR; SE ELE FOI CADASTRADO NESTE MÊS, A DATA DEVE SER DESTE MÊS.")});
         }
     }
 
 private:
-    QList<QPair<int, QByteArray>> m_alteradas;
+    struct Alterada {
+        int linha;
+        QByteArray documento;
+        QString escrito;
+    };
+    QList<Alterada> m_alteradas;
     QSet<QByteArray> m_novas;
 };
 
