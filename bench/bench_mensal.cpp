@@ -14,9 +14,11 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "engine/Consistencia.h"
 #include "engine/Demo.h"
 #include "engine/Gerador.h"
 #include "engine/Municipios.h"
+#include "engine/VerificaLayout.h"
 #include "foundation/Caminhos.h"
 #include "foundation/DM.h"
 #include "Comum.h"
@@ -197,6 +199,23 @@ int main(int argc, char** argv) {
     const ResultadoExecucao r = g.Executa(p);
     const double total = fases.agora();
 
+    // the consistency rules alone, over the archive just written, from memory
+    double tConsistencia = 0;
+    int quebras = 0;
+    if (!g.ArquivoZip().isEmpty()) {
+        const QList<QPair<QString, QByteArray>> escritos = LeCsvDoZip(g.ArquivoZip());
+        QElapsedTimer t;
+        t.start();
+        ContextoConsistencia c;
+        c.tipo = TipoGeracao::Mensal;
+        RemessasDoHistorico historico;
+        c.anteriores = &historico;
+        VerificadorConsistencia v(c, Gerador::Regras(TipoGeracao::Mensal));
+        for (const auto& [nome, dados] : escritos) v.arquivo(nome, dados);
+        quebras = int(v.conclui().size());
+        tConsistencia = t.nsecsElapsed() / 1e9;
+    }
+
     double tConsultas = 0;
     int linhas = 0;
     out << QStringLiteral("arquivo          linhas   consultas (s)   geração (s)   pico na 1ª (MB)\n");
@@ -218,6 +237,10 @@ int main(int argc, char** argv) {
                .arg(consultas.size()).arg(bruto, 0, 'f', 3).arg(linhasBrutas).arg(bytes);
     if (falhas) out << QStringLiteral("%1 consultas não puderam ser repetidas\n").arg(falhas);
     out << QStringLiteral("razão execução / bruto: %1\n").arg(total / bruto, 0, 'f', 2);
+    out << QStringLiteral("regras de consistência sobre os arquivos escritos: %1 s (%2 % da execução, %3 quebras)\n")
+               .arg(tConsistencia, 0, 'f', 3)
+               .arg(100.0 * tConsistencia / total, 0, 'f', 1)
+               .arg(quebras);
     out << QStringLiteral("pico de memória da primeira execução acima do início: %1 kB (%2 × os dados lidos)\n")
                .arg(pico).arg(pico * 1024.0 / qMax<qint64>(1, bytes), 0, 'f', 2);
     return r == ResultadoExecucao::Falha ? 1 : 0;
