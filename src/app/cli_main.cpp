@@ -326,6 +326,11 @@ int comandoHistorico(const QCommandLineParser& p) {
         if (achados.isEmpty()) return falha(QStringLiteral("Remessa ") + id + QStringLiteral(" não encontrada no histórico."));
         if (achados.size() > 1)
             return falha(QStringLiteral("Há mais de uma remessa ") + id + QStringLiteral(" no histórico: informe --tipo e --mes."), 2);
+        const Manifesto& achado = achados.first();
+        if (achado.enviada() && !p.isSet(QStringLiteral("substituir")))
+            return falha(QStringLiteral("A remessa %1 já foi marcada como enviada em %2; use --substituir para trocar a data.")
+                             .arg(id, achado.enviadaEm.toString(QStringLiteral("dd/MM/yyyy"))),
+                         2);
         try {
             MarcaEnviada(achados.first(), data);
         } catch (const Erro& e) {
@@ -403,7 +408,7 @@ int main(int argc, char** argv) {
         "  verificar ARQUIVO.ZIP|PASTA|ARQUIVO.CSV   confere os arquivos com o leiaute e as regras de\n"
         "               consistência do TCE (com --instalacao, também com os meses guardados no histórico)\n"
         "  historico [--tipo T] [--mes MM]   lista as remessas guardadas no histórico\n"
-        "  historico --enviada ID [--data DD/MM/AAAA]   marca uma remessa como enviada ao TCE\n"
+        "  historico --enviada ID [--data DD/MM/AAAA] [--substituir]   marca uma remessa como enviada ao TCE\n"
         "  comparar A.ZIP B.ZIP   compara duas remessas do mesmo tipo, linha a linha"));
     p.addHelpOption();
     p.addVersionOption();
@@ -422,6 +427,7 @@ int main(int argc, char** argv) {
         {QStringLiteral("demo"), QStringLiteral("criar-base: inclui os dados de demonstração.")},
         {QStringLiteral("enviada"), QStringLiteral("historico: marca a remessa ID como enviada."), QStringLiteral("ID")},
         {QStringLiteral("data"), QStringLiteral("historico: data do envio (padrão: hoje)."), QStringLiteral("DD/MM/AAAA")},
+        {QStringLiteral("substituir"), QStringLiteral("historico: troca a data de uma remessa já marcada como enviada.")},
     });
     p.process(app);
     if (p.isSet(QStringLiteral("instalacao"))) DefinePastaPrograma(QDir(p.value(QStringLiteral("instalacao"))).absolutePath());

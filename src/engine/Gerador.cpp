@@ -387,6 +387,13 @@ bool Gerador::valida(const ParametrosExecucao& p, TipoGeracao tipo) {
 
 void Gerador::salvaLog() { Log.salva(LogValidacao::Arquivo()); }
 
+// A run that ends without its archive says so in its own log.
+void Gerador::avisoNoLog(const QString& texto) {
+    Log.acrescenta({QStringLiteral("ADVERTENCIA"), QString(), QStringLiteral("GERAÇÃO"), 0, texto,
+                    QStringLiteral("GERE A REMESSA DE NOVO.")},
+                   QDateTime::currentDateTime());
+}
+
 // The remittance's folder must exist and take files before the saved log
 // of the last run is given up.
 bool Gerador::preparaPastaSaida(const QString& pasta) {
@@ -487,9 +494,9 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
         m_rotuloArquivo = QStringLiteral("Iniciando Processo...");
         m_observador->rotulos(m_rotuloArquivo, m_rotuloArquivo);
 
-        // The saved log is replaced in one step, never deleted first.
+        // The saved log stays the last run's, the log of the archive beside
+        // it, until this run has its own whole log (see the packing below).
         Log.recria();
-        salvaLog();
         logRecriado = true;
 
         // After validation: a refused run leaves the database as it was.
@@ -529,6 +536,8 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
 
         // A cancelled run is incomplete: it must not replace the last archive.
         if (Contexto.Interromper) {
+            avisoNoLog(QStringLiteral("GERAÇÃO CANCELADA PELO USUÁRIO: OS ARQUIVOS CONCLUÍDOS FICARAM NA PASTA SEM "
+                                      "COMPACTAR. ESTE LOG NÃO É O DO ARQUIVO COMPACTADO QUE FICOU NA PASTA (O ANTERIOR)."));
             salvaLog();
             mensagens.mostra(QStringLiteral("Atenção"),
                              QStringLiteral("Geração cancelada. Os arquivos concluídos ficaram na pasta ") + PastaSaidaNativa() +
@@ -539,7 +548,20 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
             return ResultadoExecucao::Cancelada;
         }
 
+        // Whatever stops the run from here on, the log on disk says whether
+        // the archive beside it is this run's: first this run's log with a
+        // note that its archive is not written yet, then the archive, then
+        // the log alone.
+        if (Zipar && !m_arquivosGerados.isEmpty())
+            Log.salvaCom(LogValidacao::Arquivo(),
+                         {QStringLiteral("ADVERTENCIA"), QString(), QStringLiteral("GERAÇÃO"), 0,
+                          QStringLiteral("A GERAÇÃO FOI INTERROMPIDA ANTES DE GRAVAR O ARQUIVO COMPACTADO: ESTE LOG NÃO É O "
+                                         "DO ARQUIVO COMPACTADO QUE FICOU NA PASTA."),
+                          QStringLiteral("GERE A REMESSA DE NOVO.")},
+                         QDateTime::currentDateTime());
         if (!CompactaArquivos(Contexto.NomeRemessa + QStringLiteral(".ZIP"))) {
+            avisoNoLog(QStringLiteral("O ARQUIVO COMPACTADO NÃO PÔDE SER GRAVADO: ESTE LOG NÃO É O DO ARQUIVO COMPACTADO QUE "
+                                      "FICOU NA PASTA (O ANTERIOR)."));
             salvaLog();
             m_observador->rotulos(QString(), QString());
             m_emExecucao = false;
@@ -578,6 +600,8 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
         // Before the log was recreated the saved one is the last run's: keep it.
         if (logRecriado) {
             try {
+                avisoNoLog(QStringLiteral("A GERAÇÃO FALHOU (") + (erro ? erro->texto() : QString::fromLocal8Bit(e.what())) +
+                           QStringLiteral("): ESTE LOG NÃO É O DO ARQUIVO COMPACTADO QUE FICOU NA PASTA (O ANTERIOR)."));
                 salvaLog();
             } catch (...) {
                 // the error above is what the user must see

@@ -133,6 +133,7 @@ private:
     void abandonaArquivo();
     void descarregaBuffer();
     void salvaLog();
+    void avisoNoLog(const QString& texto);
     bool preparaPastaSaida(const QString& pasta);
     void atualizaBase();
     bool CompactaArquivos(const QString& nome);

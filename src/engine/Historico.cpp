@@ -6,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "engine/Compactacao.h"
@@ -15,6 +14,7 @@
 #include "engine/VerificaLayout.h"
 #include "foundation/Caminhos.h"
 #include "foundation/Erros.h"
+#include "foundation/GravacaoSegura.h"
 #include "foundation/Ini.h"
 #include "foundation/Plataforma.h"
 
@@ -85,13 +85,25 @@ std::optional<Manifesto> deJson(const QJsonObject& o) {
     return m;
 }
 
-// Written under a temporary name and renamed: a manifest is never half there.
+// Written, flushed and renamed over the old one: a manifest is never half
+// there, and a failed write leaves the old one as it was.
 void gravaManifesto(const Manifesto& m) {
-    QSaveFile f(m.caminhoManifesto);
-    const QByteArray dados = QJsonDocument(paraJson(m)).toJson(QJsonDocument::Indented);
-    if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.commit())
-        throw ErroArquivo(QStringLiteral("Não foi possível gravar ") + QDir::toNativeSeparators(m.caminhoManifesto) +
-                          QStringLiteral(": ") + f.errorString());
+    GravaArquivoSeguro(m.caminhoManifesto, QJsonDocument(paraJson(m)).toJson(QJsonDocument::Indented));
+}
+
+// The copy of an archive, written as every file of the program is.
+void copiaSegura(const QString& origem, const QString& destino) {
+    QFile f(origem);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErroArquivo(QStringLiteral("Não foi possível ler ") + QDir::toNativeSeparators(origem) + QStringLiteral(": ") +
+                          f.errorString());
+    GravadorArquivo g(destino);
+    QByteArray pedaco;
+    while (!(pedaco = f.read(1 << 20)).isEmpty()) g.grava(pedaco);
+    if (f.error() != QFileDevice::NoError)
+        throw ErroArquivo(QStringLiteral("Não foi possível ler ") + QDir::toNativeSeparators(origem) + QStringLiteral(": ") +
+                          f.errorString());
+    g.conclui();
 }
 
 QList<Manifesto> listaPasta(const QString& pasta) {
@@ -202,24 +214,24 @@ Manifesto GuardaCopia(const QString& arquivoZip, Manifesto m, int limiteNaoEnvia
         leArquivos(arquivoZip, m);
     }
 
-    // two runs in the same second get their own names
+    // The name is reserved by creating it, never by looking first: two runs
+    // in the same second (or on two machines sharing the folder) each get
+    // one of their own.
     const QString base = QFileInfo(m.remessa).completeBaseName();
     const QString carimbo = m.geradaEm.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    m.id = carimbo;
-    for (int n = 2; QFileInfo::exists(pasta + base + QLatin1Char('_') + m.id + QStringLiteral(".ZIP")) ||
-                    QFileInfo::exists(pasta + base + QLatin1Char('_') + m.id + QStringLiteral(".json"));
-         ++n)
-        m.id = carimbo + QLatin1Char('-') + QString::number(n);
-    m.caminhoZip = pasta + base + QLatin1Char('_') + m.id + QStringLiteral(".ZIP");
-    m.caminhoManifesto = pasta + base + QLatin1Char('_') + m.id + QStringLiteral(".json");
-
-    const QString temporario = pasta + QLatin1Char('.') + QFileInfo(m.caminhoZip).fileName() + QStringLiteral(".tmp");
-    QFile::remove(temporario);
-    if (!QFile::copy(arquivoZip, temporario) || !QFile::rename(temporario, m.caminhoZip)) {
-        QFile::remove(temporario);
-        throw ErroArquivo(QStringLiteral("Não foi possível copiar o arquivo para ") + QDir::toNativeSeparators(m.caminhoZip));
+    for (int n = 1;; ++n) {
+        m.id = n == 1 ? carimbo : carimbo + QLatin1Char('-') + QString::number(n);
+        m.caminhoZip = pasta + base + QLatin1Char('_') + m.id + QStringLiteral(".ZIP");
+        m.caminhoManifesto = pasta + base + QLatin1Char('_') + m.id + QStringLiteral(".json");
+        if (QFileInfo::exists(m.caminhoManifesto)) continue;
+        QFile reserva(m.caminhoZip);
+        if (reserva.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
+        if (QFileInfo::exists(m.caminhoZip) && n < 1000) continue;
+        throw ErroArquivo(QStringLiteral("Não foi possível criar ") + QDir::toNativeSeparators(m.caminhoZip) +
+                          QStringLiteral(": ") + reserva.errorString());
     }
     try {
+        copiaSegura(arquivoZip, m.caminhoZip);
         gravaManifesto(m);
     } catch (...) {
         QFile::remove(m.caminhoZip);
@@ -230,6 +242,9 @@ Manifesto GuardaCopia(const QString& arquivoZip, Manifesto m, int limiteNaoEnvia
 }
 
 void MarcaEnviada(Manifesto& m, const QDate& data) {
+    if (!data.isValid() || data < m.geradaEm.date())
+        throw Erro(QStringLiteral("A data de envio %1 é anterior à geração da remessa (%2).")
+                       .arg(data.toString(QStringLiteral("dd/MM/yyyy")), DataHoraGeracao(m)));
     Manifesto novo = m;
     novo.enviadaEm = data;
     gravaManifesto(novo);

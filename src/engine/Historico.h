@@ -65,7 +65,8 @@ QList<Manifesto> ListaHistorico(std::optional<TipoGeracao> tipo = std::nullopt, 
 Manifesto GuardaCopia(const QString& arquivoZip, Manifesto dados, int limiteNaoEnviadas,
                       const QList<ArquivoGuardado>* arquivos = nullptr);
 
-// Rewrites the manifest with the date it was sent. Throws ErroArquivo.
+// Rewrites the manifest with the date it was sent (not before the day it
+// was generated). Throws Erro; a failed write leaves the manifest as it was.
 void MarcaEnviada(Manifesto& m, const QDate& data);
 
 // The last one sent of the same type, period, municipality and entity,

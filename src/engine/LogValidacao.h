@@ -20,6 +20,9 @@ public:
     // LOG_ERROS.XML in the year's data folder.
     static QString Arquivo();
     void salva(const QString& caminho) const;
+    // Saves the log with one more entry at its end; the log itself stays
+    // as it is.
+    void salvaCom(const QString& caminho, const EntradaLog& extra, const QDateTime& quando) const;
     void carrega(const QString& caminho);
 
     // Filter text of the two combo boxes of the log tab.

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "foundation/Erros.h"
@@ -17,6 +19,14 @@ QString nativo(const QString& caminho) { return QDir::toNativeSeparators(caminho
 
 [[noreturn]] void lanca(const QString& caminho, int erro) {
     throw ErroArquivo(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(nativo(caminho), MotivoErroSistema(erro)));
+}
+
+// Tests stop the process where a kill would, just before its Nth rename
+// (GERADOR_TESTE_PARA_NA_RENOMEACAO=N), to see what each stop leaves.
+void paradaDeTeste() {
+    static const int alvo = qEnvironmentVariableIntValue("GERADOR_TESTE_PARA_NA_RENOMEACAO");
+    static std::atomic<int> renomeacoes{0};
+    if (alvo > 0 && ++renomeacoes == alvo) std::_Exit(137);
 }
 
 // The folder entry of a rename reaches the disk only with the folder synced.
@@ -61,6 +71,7 @@ bool SincronizaArquivo(const QString& caminho, QString* motivo) {
 }
 
 bool SubstituiArquivo(const QString& origem, const QString& destino, QString* motivo) {
+    paradaDeTeste();
     if (Plataforma::Renomeia(origem, destino) != 0) {
         if (motivo) *motivo = MotivoErroSistema(errno);
         return false;
@@ -105,6 +116,7 @@ void GravadorArquivo::conclui() {
         Plataforma::Remove(m_temporario);
         lanca(m_final, erro);
     }
+    paradaDeTeste();
     if (Plataforma::Renomeia(m_temporario, m_final) != 0) {
         const int erro = errno;
         Plataforma::Remove(m_temporario);

@@ -76,6 +76,8 @@ TEST(HistoricoRemessas, TabListsMarksSentAndComparesTwoRuns) {
         EXPECT_FALSE(linha.value(6).isEmpty());  // who ran it
         EXPECT_EQ(linha.value(7), QStringLiteral("não"));
         const QString geradaPrimeira = linha.first();
+        // a copy is sent on or after the day it was generated
+        const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
 
         // one row must be chosen to mark it
         msgs.registros.clear();
@@ -83,16 +85,16 @@ TEST(HistoricoRemessas, TabListsMarksSentAndComparesTwoRuns) {
         j.BtnMarcaEnviada->click();
         EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Selecione uma remessa para marcar como enviada.")});
         seleciona(j.GridHistorico, {0});
-        j.EdDataEnvio->setDate(QDate(2024, 4, 5));
+        j.EdDataEnvio->setDate(QDate::currentDate());
         j.BtnMarcaEnviada->click();
-        EXPECT_EQ(j.GridHistorico->item(0, 7)->text(), QStringLiteral("05/04/2024"));
+        EXPECT_EQ(j.GridHistorico->item(0, 7)->text(), hoje);
 
         g_linha = QStringLiteral("10;125,00;");
         j.BtnConfirma->click();
-        EXPECT_EQ(j.LabDiferencas->text(), QStringLiteral("2 linhas diferentes da remessa enviada em 05/04/2024: IDE 2"));
+        EXPECT_EQ(j.LabDiferencas->text(), QStringLiteral("2 linhas diferentes da remessa enviada em %1: IDE 2").arg(hoje));
         ASSERT_EQ(j.GridHistorico->rowCount(), 2);
         EXPECT_EQ(j.GridHistorico->item(0, 7)->text(), QStringLiteral("não"));
-        EXPECT_EQ(j.GridHistorico->item(1, 7)->text(), QStringLiteral("05/04/2024"));
+        EXPECT_EQ(j.GridHistorico->item(1, 7)->text(), hoje);
         EXPECT_EQ(j.GridHistorico->item(1, 0)->text(), geradaPrimeira);
 
         msgs.registros.clear();

@@ -283,6 +283,9 @@ TEST(Execucao, ACancelledRunKeepsTheLastArchiveAndItsFinishedFiles) {
                   QStringList{QStringLiteral("Geração cancelada. Os arquivos concluídos ficaram na pasta ") + pasta +
                               QStringLiteral(" sem compactar; o arquivo compactado anterior foi mantido.")});
         EXPECT_EQ(m.g.LstArqs.size(), c.arquivos.size());
+        // the log on disk is this run's and says the archive beside it is not
+        EXPECT_TRUE(LeArquivo(m.instalacao.pastaAno() + QStringLiteral("LOG_ERROS.XML"))
+                        .contains(QStringLiteral("GERAÇÃO CANCELADA PELO USUÁRIO").toUtf8()));
     }
 }
 

@@ -146,16 +146,17 @@ TEST(Historico, TwoRunsWithOneAmountChangedKeepTwoArchivesAndOneChangedLine) {
     EXPECT_EQ(QJsonDocument(o.value("arquivos").toArray()).toJson(QJsonDocument::Compact),
               QStringLiteral("[{\"linhas\":2,\"nome\":\"REC.CSV\",\"sha256\":\"%1\"}]").arg(sha).toUtf8());
 
-    MarcaEnviada(primeira, QDate(2025, 4, 5));
+    MarcaEnviada(primeira, QDate::currentDate());
     g_valor = QStringLiteral("175");
     ASSERT_EQ(m.g.Executa(p), ResultadoExecucao::Sucesso);
     ASSERT_TRUE(m.g.Historico().guardada);
-    EXPECT_EQ(m.g.Historico().diferencas, QStringLiteral("1 linha diferente da remessa enviada em 05/04/2025: REC 1"));
+    EXPECT_EQ(m.g.Historico().diferencas, QStringLiteral("1 linha diferente da remessa enviada em %1: REC 1")
+                                              .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
 
     const QList<Manifesto> lista = ListaHistorico(TipoGeracao::Planejamento, QStringLiteral("2025"));
     ASSERT_EQ(lista.size(), 2);
     EXPECT_EQ(lista[0].id, primeira.id);
-    EXPECT_EQ(lista[0].enviadaEm, QDate(2025, 4, 5));
+    EXPECT_EQ(lista[0].enviadaEm, QDate::currentDate());
     EXPECT_FALSE(lista[1].enviada());
     const Comparacao c = ComparaZips(lista[0].caminhoZip, lista[1].caminhoZip);
     ASSERT_EQ(c.arquivos.size(), 1);
@@ -248,6 +249,13 @@ TEST(Historico, TheCapRemovesTheOldestUnsentAndNeverASentOne) {
     const Manifesto b = GuardaCopia(zip, dadosMensal(3, t0.addSecs(60)), 5);
     EXPECT_EQ(a.id, QStringLiteral("20250401-100100"));
     EXPECT_EQ(b.id, QStringLiteral("20250401-100100-2"));
+    // a name another run has reserved (its archive created, its manifest not
+    // yet written) is not taken
+    QFile reservada(QFileInfo(a.caminhoZip).absolutePath() + QStringLiteral("/AM_01338_02_03_2025_20250401-100200.ZIP"));
+    ASSERT_TRUE(reservada.open(QIODevice::WriteOnly));
+    reservada.close();
+    EXPECT_EQ(GuardaCopia(zip, dadosMensal(3, t0.addSecs(120)), 5).id, QStringLiteral("20250401-100200-2"));
+
 }
 
 QJsonObject leManifesto(const Manifesto& m) {
@@ -333,7 +341,14 @@ TEST(Historico, CommandLineListsMarksSentAndCompares) {
         {{"historico", "--enviada", a.id, "--data", "31/02/2025"}, 2, QStringLiteral("--data deve ser uma data DD/MM/AAAA.\n")},
         {{"historico", "--enviada", "20990101-000000", "--data", "05/04/2025"}, 1,
          QStringLiteral("Remessa 20990101-000000 não encontrada no histórico.\n")},
-        {{"historico", "--enviada", a.id, "--data", "05/04/2025"}, 0,
+        {{"historico", "--enviada", a.id, "--data", "31/03/2025"}, 1,
+         QStringLiteral("A data de envio 31/03/2025 é anterior à geração da remessa (01/04/2025 10:00:00).\n")},
+        {{"historico", "--enviada", a.id, "--data", "04/04/2025"}, 0,
+         QStringLiteral("Remessa ") + a.id + QStringLiteral(" marcada como enviada em 04/04/2025\n")},
+        {{"historico", "--enviada", a.id, "--data", "06/04/2025"}, 2,
+         QStringLiteral("A remessa ") + a.id +
+             QStringLiteral(" já foi marcada como enviada em 04/04/2025; use --substituir para trocar a data.\n")},
+        {{"historico", "--enviada", a.id, "--data", "05/04/2025", "--substituir"}, 0,
          QStringLiteral("Remessa ") + a.id + QStringLiteral(" marcada como enviada em 05/04/2025\n")},
         {{"historico", "--tipo", "mensal", "--mes", "03"}, 0,
          QStringLiteral("ID                TIPO         MÊS/ANO ENT. GERADA EM           ARQ. ERROS  ADV. ENVIADA\n"
@@ -360,12 +375,13 @@ TEST(Historico, GerarSaysHowTheNewArchiveDiffersFromTheOneSent) {
     const QRegularExpressionMatch id = QRegularExpression(QStringLiteral("Histórico: (\\S+) ")).match(primeira);
     ASSERT_TRUE(id.hasMatch()) << primeira.toStdString();
     EXPECT_TRUE(primeira.contains(QStringLiteral("\nNenhuma remessa deste mês marcada como enviada.\n"))) << primeira.toStdString();
-    executa({"--instalacao", inst.pasta(), "historico", "--enviada", id.captured(1), "--data", "05/04/2025"}, &status);
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    executa({"--instalacao", inst.pasta(), "historico", "--enviada", id.captured(1), "--data", hoje}, &status);
     ASSERT_EQ(status, 0);
     const QString segunda = executa(gerar, &status);
     EXPECT_EQ(status, 0);
     // the identification carries only the day of generation: the same day gives the same archive
-    EXPECT_TRUE(segunda.contains(QStringLiteral("\nNenhuma diferença da remessa enviada em 05/04/2025.\n"))) << segunda.toStdString();
+    EXPECT_TRUE(segunda.contains(QStringLiteral("\nNenhuma diferença da remessa enviada em %1.\n").arg(hoje))) << segunda.toStdString();
 }
 
 }  // namespace
