@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "engine/AtualizaBase.h"
 #include "engine/Compactacao.h"
@@ -381,6 +382,17 @@ bool Gerador::valida(const ParametrosExecucao& p, TipoGeracao tipo) {
             return false;
         }
         if (pequeno) Contexto.OpcaoSemestralidade = p.lrf == 0 ? 1 : 2;
+    }
+    // The year goes into the statements: only four digits are taken.
+    dm.AbreCliente();
+    const QString ano = dm.CdsCliente.vazia() ? QString() : dm.CdsCliente[QStringLiteral("MEXER")].texto().trimmed();
+    static const QRegularExpression quatroDigitos(QStringLiteral("^[0-9]{4}$"));
+    if (!quatroDigitos.match(ano).hasMatch()) {
+        recusa(QStringLiteral("O exercício gravado na base de dados (CADCLI.MEXER = \"%1\") não é um ano de quatro dígitos. "
+                              "Corrija o cadastro do cliente no sistema de contabilidade antes de gerar.")
+                   .arg(ano),
+               FocoRecusa::Nenhum, Icone::Erro, QStringLiteral("Erro"));
+        return false;
     }
     return true;
 }
