@@ -5,7 +5,9 @@
 
 #include "MensalTeste.h"
 #include "MotorTeste.h"
+#include "engine/ListasArquivos.h"
 #include "engine/Municipios.h"
+#include "engine/VerificaLayout.h"
 #include "monthly/Mensal.h"
 
 namespace {
@@ -360,6 +362,24 @@ TEST_F(ProcessosTeste, AberlicRegrasDaAbertura) {
                                           c.recebimento);
         EXPECT_EQ(QString::fromLatin1(LinhasCsv(QDir(g.PastaSaidaNativa()).filePath("ABERLIC.CSV")).value(0)), esperada);
     }
+}
+
+// The layout check reads the receipt date as a date of eight digits: the
+// file as written passes, the date as the dataset renders it does not.
+TEST_F(ProcessosTeste, AberlicLeiauteConfereDataDoRecebimento) {
+    AcompMens_ABERLIC(g);
+    const QByteArray escrito = QByteArray::fromStdString(arquivo("ABERLIC.CSV"));
+    const LayoutArquivo* leiaute = LayoutDeclarado(TipoGeracao::Mensal, QStringLiteral("ABERLIC"));
+    ASSERT_NE(leiaute, nullptr);
+    EXPECT_TRUE(VerificaConteudo(leiaute, QStringLiteral("ABERLIC.CSV"), escrito).problemas.isEmpty());
+
+    QByteArray textual = escrito;
+    textual.replace("; ; ; ;01032025;", "; ; ; ;01/03/2025;");
+    ASSERT_NE(textual, escrito);
+    const QList<ProblemaLayout> problemas = VerificaConteudo(leiaute, QStringLiteral("ABERLIC.CSV"), textual).problemas;
+    ASSERT_EQ(problemas.size(), 1);
+    EXPECT_EQ(problemas.first().linha, 1);
+    EXPECT_EQ(problemas.first().campo, QStringLiteral("dtRecebimentoDoc"));
 }
 
 // A short lot code gives an empty lot, a missing one lot 1; a process
