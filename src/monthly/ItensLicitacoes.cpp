@@ -151,7 +151,7 @@ const Registro kAberlic10 = {
     {"nroModalidade", "ST", 10},      {"naturezaProcedimento", "ST", 1},  {"dtAbertura", "DS", 8},
     {"dtEditalConvite", "DS", 8},     {"dtPublicacaoEditalDO", "DS", 8},  {"dtPublicacaoEditalVeiculo1", "DS", 8},
     {"veiculo1Publicacao", "ST", 50}, {"dtPublicacaoEditalVeiculo2", "DS", 8}, {"veiculo2Publicacao", "ST", 50},
-    {"dtRecebimentoDoc", "DS", 8},   {"tipoLicitacao", "ST", 1},         {"naturezaObjeto", "ST", 1},
+    {"dtRecebimentoDoc", "DS", 8},    {"tipoLicitacao", "ST", 1},         {"naturezaObjeto", "ST", 1},
     {"Objeto", "ST", 500},            {"regimeExecucaoObras", "ST", 1},   {"nroConvidado", "ST", 3},
     {"clausulaProrrogacao", "ST", 250}, {"unidadeMedidaPrazoExecucao", "ST", 1}, {"prazoExecucao", "ST", 4},
     {"formaPagamento", "ST", 80},     {"criterioAceitabilidade", "ST", 80}, {"descontoTabela", "ST", 1},
@@ -527,7 +527,8 @@ void AcompMens_ABERLIC(Gerador& g) {
 
     Tabela& q = g.AbreConsulta(sqlAberturas(), p);
     if (q.vazia()) g.GravaRegistro99();
-    // an item's estimated price comes once per quotation row
+    // the quote lines give an item once per quotation; its estimated price
+    // goes once
     LinhasUnicas estimativas(g);
     for (; !q.fim(); g.ProximoRegistro()) {
         const QString numlic = campo(q, "NUMLIC"), ano = campo(q, "EXERCICIOLICITACAO"),

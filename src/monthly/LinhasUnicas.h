@@ -6,7 +6,7 @@
 #include "engine/Gerador.h"
 
 // The court refuses a file that holds the same line twice. Records that
-// the data repeats (one per item, per trip, per cost row) go through here:
+// the data repeats (one per item, per trip, per quotation) go through here:
 // a line already written to the file is skipped, the first keeps its place.
 class LinhasUnicas {
 public:
