@@ -7,6 +7,7 @@
 #include "engine/Gerador.h"
 #include "foundation/Funcoes.h"
 #include "monthly/Licitacoes.h"
+#include "monthly/LinhasUnicas.h"
 #include "monthly/Mensal.h"
 
 using namespace Licitacoes;
@@ -120,12 +121,14 @@ void marcaEnviados(Gerador& g, const QStringList& itens, const QDate& ultimoDia)
 // ---------------------------------------------------------------- REGLIC
 
 // Decrees of the month; the entity only decides whether there are lines.
+// One decree often rules several processes: it is listed once, where its
+// first process puts it.
 const QString kSqlDecretos = QStringLiteral(
     "SELECT TE.CODAUDESP AS CodigoOrgao, CASE WHEN cl.registropreco = 'N' THEN '1' ELSE '2' END AS tipodecreto, "
     "cl.decreto AS nrodecretomunicipal, cl.DTDECRETO AS datadecretomunicipal, "
-    "cl.DTPUBDECRETO AS datapublicacaodecretomunicipal FROM CADLIC cl, tabempresa te "
+    "cl.DTPUBDECRETO AS datapublicacaodecretomunicipal, MIN(cl.NumLic) AS primeiro FROM CADLIC cl, tabempresa te "
     "WHERE te.empresa = ? AND EXTRACT(YEAR FROM cl.dtdecreto) = ? AND EXTRACT(MONTH FROM cl.DTDECRETO) = ? "
-    "AND cl.COMP = '3' ORDER BY 3, 4, cl.NumLic");
+    "AND cl.COMP = '3' GROUP BY 1, 2, 3, 4, 5 ORDER BY 3, 4, 6");
 
 // The line is a plain join: a value must not bring its own separator or
 // line break.
@@ -148,7 +151,7 @@ const Registro kAberlic10 = {
     {"nroModalidade", "ST", 10},      {"naturezaProcedimento", "ST", 1},  {"dtAbertura", "DS", 8},
     {"dtEditalConvite", "DS", 8},     {"dtPublicacaoEditalDO", "DS", 8},  {"dtPublicacaoEditalVeiculo1", "DS", 8},
     {"veiculo1Publicacao", "ST", 50}, {"dtPublicacaoEditalVeiculo2", "DS", 8}, {"veiculo2Publicacao", "ST", 50},
-    {"dtRecebimentoDoc", "ST", 50},   {"tipoLicitacao", "ST", 1},         {"naturezaObjeto", "ST", 1},
+    {"dtRecebimentoDoc", "DS", 8},    {"tipoLicitacao", "ST", 1},         {"naturezaObjeto", "ST", 1},
     {"Objeto", "ST", 500},            {"regimeExecucaoObras", "ST", 1},   {"nroConvidado", "ST", 3},
     {"clausulaProrrogacao", "ST", 250}, {"unidadeMedidaPrazoExecucao", "ST", 1}, {"prazoExecucao", "ST", 4},
     {"formaPagamento", "ST", 80},     {"criterioAceitabilidade", "ST", 80}, {"descontoTabela", "ST", 1},
@@ -325,8 +328,9 @@ const Registro kHablic = {
     {"dtHabilitacao", "DS", 8},          {"AtaPresencaLicitantes", "ST", 1},
     {"renunciaRecurso", "ST", 1}};
 
+// A bidder registered twice for a process is still one bidder.
 QString sqlLicitantes() {
-    return QStringLiteral("SELECT CadLic.NumLic AS numlic, DesFor.CodiF AS codif, ") + kExercicio +
+    return QStringLiteral("SELECT DISTINCT CadLic.NumLic AS numlic, DesFor.CodiF AS codif, ") + kExercicio +
            QStringLiteral(" AS exercicioLicitacao, ") + kNroProcesso + QStringLiteral(" AS nroProcessoLicitatorio, ") +
            kTipoDocumento + QStringLiteral(" AS tipoDocumento, ") + kNroDocumento +
            QStringLiteral(
@@ -453,19 +457,19 @@ const DeclaraLayout kLayoutHOMOLIC(TipoGeracao::Mensal, "HOMOLIC",
                                     {"30", &kHomolic30, FormaLinha::DoArquivo, "exercicioLicitacao,nroProcessoLicitatorio"}});
 const DeclaraLayout kLayoutPARELIC(TipoGeracao::Mensal, "PARELIC", {{"10", &kParelic}});
 
-// One line per opinion and winning item of its process.
+// One line per opinion of the processes that have a winning proposal.
 QString sqlPareceres() {
     return QStringLiteral("SELECT ") + kExercicio + QStringLiteral(" AS exercicioLicitacao, ") + kNroProcesso +
            QStringLiteral(
                " AS nroProcessoLicitatorio, ParecerLic.ParecerDt AS dataParecer, ParecerLic.ParecerRespDoc AS nroCPF, "
                "CASE ParecerLic.Parecer WHEN 'T' THEN '1' WHEN 'E' THEN '2' WHEN 'J' THEN '3' ELSE '4' END AS TipoParecer, "
-               "ParecerLic.ParecerResp AS nomeRespParecer FROM CadPro_Final "
-               "INNER JOIN CadLicitacao ON CadLicitacao.NumLic = CadPro_Final.NumLic "
+               "ParecerLic.ParecerResp AS nomeRespParecer FROM CadLicitacao "
                "INNER JOIN CadLic ON CadLic.NumLic = CadLicitacao.NumLic "
                "INNER JOIN ParecerLic ON ParecerLic.NumLic = CadLic.NumLic WHERE CadLic.Empresa = ? AND ") +
-           kVencedora + QStringLiteral(" AND ") + kHomologadoNoMes +
-           QStringLiteral(" AND ParecerLic.ParecerRespTpDoc = 'C' "
-                          "ORDER BY CadLic.NumLic, ParecerLic.Seq, CadPro_Final.CodIf, CadPro_Final.ItemP");
+           kHomologadoNoMes +
+           QStringLiteral(" AND ParecerLic.ParecerRespTpDoc = 'C' AND EXISTS (SELECT 1 FROM CadPro_Final "
+                          "WHERE CadPro_Final.NumLic = CadLic.NumLic AND ") +
+           kVencedora + QStringLiteral(") ORDER BY CadLic.NumLic, ParecerLic.Seq");
 }
 
 }  // namespace
@@ -525,6 +529,9 @@ void AcompMens_ABERLIC(Gerador& g) {
 
     Tabela& q = g.AbreConsulta(sqlAberturas(), p);
     if (q.vazia()) g.GravaRegistro99();
+    // the quote lines give an item once per quotation; its estimated price
+    // goes once
+    LinhasUnicas estimativas(g);
     for (; !q.fim(); g.ProximoRegistro()) {
         const QString numlic = campo(q, "NUMLIC"), ano = campo(q, "EXERCICIOLICITACAO"),
                       nro = campo(q, "NROPROCESSOLICITATORIO");
@@ -537,11 +544,15 @@ void AcompMens_ABERLIC(Gerador& g) {
                          campo(q, "UNIDADEMEDIDAPRAZOEXECUCAO"), campo(q, "PRAZOEXECUCAO"), campo(q, "FORMAPAGAMENTO"),
                          QString(), QStringLiteral("2"), QString(), QString(), QString(), QString(), QString()});
 
-        // every lot lists all the items of the process
+        // the item lines name no lot: the items of the process go once,
+        // after its first lot
+        bool comItens = false;
         for (int l : lotesDe.linhas(numlic)) {
             const QString lote = campo(lotes, l, "NROLOTE");
             g.GravaRegistro(kAberlic11, {QStringLiteral("11"), org, QString(), campo(lotes, l, "EXERCICIOLICITACAO"),
                                          campo(lotes, l, "NROPROCESSOLICITATORIO"), lote, QStringLiteral("LOTE NRO: ") + lote});
+            if (comItens) continue;
+            comItens = true;
             for (int i : itensDe.linhas(numlic))
                 g.GravaRegistro(kAberlic12, {QStringLiteral("12"), org, QString(), campo(itens, i, "EXERCICIOLICITACAO"),
                                              campo(itens, i, "NROPROCESSOLICITATORIO"), SoDigitos(campo(itens, i, "CODITEM")),
@@ -555,11 +566,11 @@ void AcompMens_ABERLIC(Gerador& g) {
                              campo(cotacoes, c, "NROLOTE"), SoDigitos(campo(cotacoes, c, "CODITEM")),
                              campo(cotacoes, c, "DTCOTACAO"), campo(cotacoes, c, "VLITEM"), campo(cotacoes, c, "QUANTIDADE")});
         for (int c : doProcesso)
-            g.GravaRegistro(kAberlic15,
-                            {QStringLiteral("15"), org, unidadeDoCodLo(campo(cotacoes, c, "CODLO")),
-                             campo(cotacoes, c, "EXERCICIOLICITACAO"), campo(cotacoes, c, "NROPROCESSOLICITATORIO"),
-                             campo(cotacoes, c, "NROLOTE"), SoDigitos(campo(cotacoes, c, "CODITEM")),
-                             campo(cotacoes, c, "VLITEM")});
+            estimativas.grava(kAberlic15,
+                              {QStringLiteral("15"), org, unidadeDoCodLo(campo(cotacoes, c, "CODLO")),
+                               campo(cotacoes, c, "EXERCICIOLICITACAO"), campo(cotacoes, c, "NROPROCESSOLICITATORIO"),
+                               campo(cotacoes, c, "NROLOTE"), SoDigitos(campo(cotacoes, c, "CODITEM")),
+                               campo(cotacoes, c, "VLITEM")});
         for (int d : dotacoesDe.linhas(numlic)) {
             const QString unidade = unidadeDoCodLo(campo(dotacoes, d, "CODLO"));
             g.GravaRegistro(kAberlic16,
@@ -652,6 +663,8 @@ void AcompMens_HOMOLIC(Gerador& g) {
 
     Tabela& q = g.AbreConsulta(sqlHomologacoes(n), p);
     if (q.vazia()) g.GravaRegistro99();
+    // the homologation is the process's: it follows the first of its items
+    LinhasUnicas homologacoes(g);
     for (; !q.fim(); g.ProximoRegistro()) {
         g.GravaRegistro(kHomolic10, {QStringLiteral("10"), g.CodOrgao(), unidade, campo(q, "EXERCICIOLICITACAO"),
                                      campo(q, "NROPROCESSOLICITATORIO"), campo(q, "TIPODOCUMENTO"),
@@ -660,9 +673,9 @@ void AcompMens_HOMOLIC(Gerador& g) {
         // an item without number has no homologation of its own
         if (q[QStringLiteral("NROITEM")].nulo()) continue;
         for (int d : datasDe.linhas({campo(q, "NUMLIC"), campo(q, "NROITEM")}))
-            g.GravaRegistro(kHomolic30, {QStringLiteral("30"), g.CodOrgao(), unidade,
-                                         campo(datas, d, "EXERCICIOLICITACAO"), campo(datas, d, "NROPROCESSOLICITATORIO"),
-                                         campo(datas, d, "DTHOMOLOGACAO"), QString()});
+            homologacoes.grava(kHomolic30, {QStringLiteral("30"), g.CodOrgao(), unidade,
+                                            campo(datas, d, "EXERCICIOLICITACAO"), campo(datas, d, "NROPROCESSOLICITATORIO"),
+                                            campo(datas, d, "DTHOMOLOGACAO"), QString()});
     }
     g.FinalizaArquivo();
 }

@@ -6,6 +6,7 @@
 #include "engine/Gerador.h"
 #include "foundation/Funcoes.h"
 #include "monthly/Encerramento.h"
+#include "monthly/LinhasUnicas.h"
 #include "monthly/Mensal.h"
 
 namespace {
@@ -50,6 +51,8 @@ const QString kSqlCentrosCusto = QStringLiteral(
     "order by c.placa, case when c.empresa = ? then 0 else 1 end, c.codccusto ");
 
 // Requisitions of the month charged to the entity's cost centres, per plate.
+// A plate registered twice in the fleet takes its first record, so its
+// requisitions are not summed once per record.
 const QString kSqlGastos = QStringLiteral(
     "select   v.placa, dd.orgao||'0'||dd.unidade as codUnidadeEmpenho,   requi.nempg_requi as nroEmpenho,   "
     "dp.datae as dtEmpenho,   case v.horimetro when 'S' then '02'                  else '01' end as tpDeslocamento,   "
@@ -61,7 +64,9 @@ const QString kSqlGastos = QStringLiteral(
     "cadest.disc1 as dscPecasServicos,   '1' as atestadoControle,   v.kminicial as kminicial_ano,   "
     "sum(icadreq.quan2) as qtdeUtilizada,   sum(icadreq.vato2) as vlGasto,   min(icadreq.km) as KMAnt,   "
     "Max(icadreq.km) as KMAtual from   requi   inner join icadreq on icadreq.requi=requi.requi   "
-    "inner join cadest on cadest.cadpro=icadreq.cadpro   left join veiculo v on (v.placa=icadreq.placa)   "
+    "inner join cadest on cadest.cadpro=icadreq.cadpro   "
+    "left join (select placa, min(codigo) as codigo from veiculo group by placa) pv on (pv.placa=icadreq.placa)   "
+    "left join veiculo v on (v.codigo=pv.codigo)   "
     "left join despes dp on (requi.pkemp_requi=dp.pkemp)   left join desdis dd on (dd.ficha=dp.ficha)   "
     "left join centrocusto cc on (cc.codccusto=icadreq.codccusto) where   "
     "extract(year from requi.dtpag)=(select mexer from cadcli)   and cc.empresa = ? "
@@ -216,6 +221,10 @@ void AcompMens_CVC(Gerador& g) {
 
     Tabela& q = g.AbreConsulta(kSqlVeiculos);
     if (q.vazia()) g.GravaRegistro99();
+    // a vehicle goes once to each route of the month however many trips it
+    // made; a plate registered twice gives its details once
+    LinhasUnicas unicas(g);
+    QSet<QString> detalhadas;
     for (; !q.fim(); g.ProximoRegistro()) {
         const auto texto = [&q](const char* campo) { return q[QString::fromLatin1(campo)].texto(); };
         const QString codVeiculo = texto("codVeiculo");
@@ -230,11 +239,13 @@ void AcompMens_CVC(Gerador& g) {
         const bool veiculo = tipo == QStringLiteral("03");
         const QString branco = QStringLiteral(" ");
 
-        g.GravaLinha(Junta({QStringLiteral("10"), g.CodOrgao(), unidade, codVeiculo, tipo, texto("subtipoVeiculo"),
+        unicas.grava(Junta({QStringLiteral("10"), g.CodOrgao(), unidade, codVeiculo, tipo, texto("subtipoVeiculo"),
                             Limpa(texto("descVeiculo"), 100), Limpa(texto("marca"), 50), Limpa(texto("modelo"), 50),
                             texto("ano"), texto("placa"), veiculo ? Limpa(texto("chassi"), 30) : branco,
                             veiculo ? texto("nroRenavam") : branco, veiculo ? branco : Limpa(texto("nroSerie"), 20),
                             texto("situacao"), QStringLiteral("01")}));
+        if (!temPlaca || detalhadas.contains(codVeiculo)) continue;
+        detalhadas.insert(codVeiculo);
         const QStringList inicio{g.CodOrgao(), unidade, codVeiculo};
         for (int i : detalhes(gastosDaPlaca)) {
             const Linha l = gastos.linha(i);
@@ -251,13 +262,13 @@ void AcompMens_CVC(Gerador& g) {
         }
         for (int i : detalhes(saidasDaPlaca)) {
             const Linha l = portaria.linha(i);
-            g.GravaLinha(Junta(QStringList{QStringLiteral("30")} + inicio +
+            unicas.grava(Junta(QStringList{QStringLiteral("30")} + inicio +
                                QStringList{l[QStringLiteral("ESCOLA")].texto(), l[QStringLiteral("LOCAL")].texto(),
                                            QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("07")}));
         }
         for (int i : detalhes(baixasDaPlaca)) {
             const Linha l = baixas.linha(i);
-            g.GravaLinha(Junta(QStringList{QStringLiteral("40")} + inicio +
+            unicas.grava(Junta(QStringList{QStringLiteral("40")} + inicio +
                                QStringList{l[QStringLiteral("TipoBaixa")].texto(),
                                            Limpa(l[QStringLiteral("DescBaixa")].texto(), 50)}));
         }

@@ -5,7 +5,9 @@
 
 #include "MensalTeste.h"
 #include "MotorTeste.h"
+#include "engine/ListasArquivos.h"
 #include "engine/Municipios.h"
+#include "engine/VerificaLayout.h"
 #include "monthly/Mensal.h"
 
 namespace {
@@ -205,6 +207,11 @@ TEST_F(LicitacoesTeste, ReglicDecretosDoMesComDatasDeOitoDigitos) {
         "VALUES (2, '3', 'S', '1;1\r\n5', '2025-03-02', NULL)",
         "INSERT INTO CADLIC (NUMLIC, COMP, REGISTROPRECO, DECRETO, DTDECRETO, DTPUBDECRETO) "
         "VALUES (3, '3', NULL, '099', '2025-03-31', '2025-04-01')",
+        // two more processes under decree 120: one line for the decree
+        "INSERT INTO CADLIC (NUMLIC, COMP, REGISTROPRECO, DECRETO, DTDECRETO, DTPUBDECRETO) "
+        "VALUES (7, '3', 'N', '120', '2025-03-20', '2025-03-21')",
+        "INSERT INTO CADLIC (NUMLIC, COMP, REGISTROPRECO, DECRETO, DTDECRETO, DTPUBDECRETO) "
+        "VALUES (8, '3', 'N', '120', '2025-03-20', '2025-03-21')",
         // another month, another year, a process not finished
         "INSERT INTO CADLIC (NUMLIC, COMP, DECRETO, DTDECRETO) VALUES (4, '3', '130', '2025-04-01')",
         "INSERT INTO CADLIC (NUMLIC, COMP, DECRETO, DTDECRETO) VALUES (5, '3', '131', '2024-03-10')",
@@ -278,7 +285,7 @@ protected:
 
 TEST_F(ProcessosTeste, AberlicComDoisLotesEDoisFornecedores) {
     const std::string comum10 =
-        "10;02; ;2014;000123;5;7;2;10022025;10022025;11022025; ; ; ; ;01/03/2025;1;1;MOBILIARIO; ;0; ;2;6;A VISTA; ;2; ; ; ; ; ;";
+        "10;02; ;2014;000123;5;7;2;10022025;10022025;11022025; ; ; ; ;01032025;1;1;MOBILIARIO; ;0; ;2;6;A VISTA; ;2; ; ; ; ; ;";
     struct Caso {
         const char* nome;
         bool agrupadas;
@@ -292,15 +299,13 @@ TEST_F(ProcessosTeste, AberlicComDoisLotesEDoisFornecedores) {
         AcompMens_ABERLIC(g);
         const std::string item1 = std::string("12;02; ;2014;000123;1001;") + c.item1 + ";";
         const std::string item2 = std::string("12;02; ;2014;000123;1002;") + c.item2 + ";";
-        // every lot lists all the items of the process
+        // the items of the process go once, after its first lot
         EXPECT_EQ(arquivo("ABERLIC.CSV"), Linhas({
                                               comum10.c_str(),
                                               "11;02; ;2014;000123;0001;LOTE NRO: 0001;",
                                               item1.c_str(),
                                               item2.c_str(),
                                               "11;02; ;2014;000123;0002;LOTE NRO: 0002;",
-                                              item1.c_str(),
-                                              item2.c_str(),
                                               "14;02;03001;2014;000123;0001;1001;01022025;5,56;10,00;",
                                               "14;02;03001;2014;000123;0002;1002;01022025;20,00;4,00;",
                                               "15;02;03001;2014;000123;0001;1001;5,56;",
@@ -311,12 +316,13 @@ TEST_F(ProcessosTeste, AberlicComDoisLotesEDoisFornecedores) {
     EXPECT_TRUE(log().isEmpty());
 }
 
-// The opening line follows the process's modality, kind of bidding, object
-// and term.
+// The opening line follows the process's modality, kind of bidding, object,
+// term and the date the documents were received.
 TEST_F(ProcessosTeste, AberlicRegrasDaAbertura) {
     struct Caso {
         const char* alteracao;
         const char* modalidade, *natureza, *tipo, *objeto, *convidados, *prazo;
+        const char* recebimento = "01032025";
     };
     const Caso casos[] = {
         {"LICIT = 'MAT / SERV - CONVITE'", "1", "2", "1", "1", "3", "2"},
@@ -339,19 +345,41 @@ TEST_F(ProcessosTeste, AberlicRegrasDaAbertura) {
         {"DISCR7 = 'menor preco'", "5", "2", " ", "1", "0", "2"},
         {"ESPECIETCE = NULL", "5", "2", "1", "2", "0", "2"},
         {"PRAZOEXTP = 'D'", "5", "2", "1", "1", "0", "1"},
+        {"DTREAL = '2024-12-20'", "5", "2", "1", "1", "0", "2", "20122024"},
+        {"DTREAL = NULL", "5", "2", "1", "1", "0", "2", " "},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.alteracao);
         instalacao.executa(QStringLiteral("UPDATE CADLIC SET LICIT = 'PREGÃO PRESENCIAL', REGISTROPRECO = 'N', "
-                                          "DISCR7 = 'Menor Preco', ESPECIETCE = '1', PRAZOEXTP = 'M' WHERE NUMLIC = 1"));
+                                          "DISCR7 = 'Menor Preco', ESPECIETCE = '1', PRAZOEXTP = 'M', "
+                                          "DTREAL = '2025-03-01' WHERE NUMLIC = 1"));
         instalacao.executa(QStringLiteral("UPDATE CADLIC SET ") + QString::fromUtf8(c.alteracao) +
                            QStringLiteral(" WHERE NUMLIC = 1"));
         AcompMens_ABERLIC(g);
-        const QString esperada = QStringLiteral("10;02; ;2014;000123;%1;7;%2;10022025;10022025;11022025; ; ; ; ;01/03/2025;"
+        const QString esperada = QStringLiteral("10;02; ;2014;000123;%1;7;%2;10022025;10022025;11022025; ; ; ; ;%7;"
                                                 "%3;%4;MOBILIARIO; ;%5; ;%6;6;A VISTA; ;2; ; ; ; ; ;")
-                                     .arg(c.modalidade, c.natureza, c.tipo, c.objeto, c.convidados, c.prazo);
+                                     .arg(c.modalidade, c.natureza, c.tipo, c.objeto, c.convidados, c.prazo,
+                                          c.recebimento);
         EXPECT_EQ(QString::fromLatin1(LinhasCsv(QDir(g.PastaSaidaNativa()).filePath("ABERLIC.CSV")).value(0)), esperada);
     }
+}
+
+// The layout check reads the receipt date as a date of eight digits: the
+// file as written passes, the date as the dataset renders it does not.
+TEST_F(ProcessosTeste, AberlicLeiauteConfereDataDoRecebimento) {
+    AcompMens_ABERLIC(g);
+    const QByteArray escrito = QByteArray::fromStdString(arquivo("ABERLIC.CSV"));
+    const LayoutArquivo* leiaute = LayoutDeclarado(TipoGeracao::Mensal, QStringLiteral("ABERLIC"));
+    ASSERT_NE(leiaute, nullptr);
+    EXPECT_TRUE(VerificaConteudo(leiaute, QStringLiteral("ABERLIC.CSV"), escrito).problemas.isEmpty());
+
+    QByteArray textual = escrito;
+    textual.replace("; ; ; ;01032025;", "; ; ; ;01/03/2025;");
+    ASSERT_NE(textual, escrito);
+    const QList<ProblemaLayout> problemas = VerificaConteudo(leiaute, QStringLiteral("ABERLIC.CSV"), textual).problemas;
+    ASSERT_EQ(problemas.size(), 1);
+    EXPECT_EQ(problemas.first().linha, 1);
+    EXPECT_EQ(problemas.first().campo, QStringLiteral("dtRecebimentoDoc"));
 }
 
 // A short lot code gives an empty lot, a missing one lot 1; a process
@@ -365,15 +393,13 @@ TEST_F(ProcessosTeste, AberlicLotesSemCodigoESemCotacaoNemDotacao) {
     });
     AcompMens_ABERLIC(g);
     const std::string abertura =
-        "10;02; ;2014;000123;5;7;2;10022025;10022025;11022025; ; ; ; ;01/03/2025;1;1;MOBILIARIO; ;0; ;2;6;A VISTA; ;2; ; ; ; ; ;";
+        "10;02; ;2014;000123;5;7;2;10022025;10022025;11022025; ; ; ; ;01032025;1;1;MOBILIARIO; ;0; ;2;6;A VISTA; ;2; ; ; ; ; ;";
     EXPECT_EQ(arquivo("ABERLIC.CSV"), Linhas({
                                           abertura.c_str(),
                                           "11;02; ;2014;000123; ;LOTE NRO:;",
                                           "12;02; ;2014;000123;1001;1;",
                                           "12;02; ;2014;000123;1002;2;",
                                           "11;02; ;2014;000123;1;LOTE NRO: 1;",
-                                          "12;02; ;2014;000123;1001;1;",
-                                          "12;02; ;2014;000123;1002;2;",
                                           "14;02;03001;2014;000123; ;1001;01022025;5,56;10,00;",
                                           "14;02;03001;2014;000123;1;1002;01022025;20,00;4,00;",
                                           "15;02;03001;2014;000123; ;1001;5,56;",
@@ -389,9 +415,38 @@ TEST_F(ProcessosTeste, AberlicLotesSemCodigoESemCotacaoNemDotacao) {
                                           "12;02; ;2014;000123;1001;1;",
                                           "12;02; ;2014;000123;1002;2;",
                                           "11;02; ;2014;000123;1;LOTE NRO: 1;",
-                                          "12;02; ;2014;000123;1001;1;",
-                                          "12;02; ;2014;000123;1002;2;",
                                       }));
+}
+
+// A second price quotation of the process: a quote line per quotation, the
+// estimated price of each item once.
+TEST_F(ProcessosTeste, AberlicPrecoEstimadoUmaVezComDuasCotacoes) {
+    agrupadas(false);
+    insere({
+        "INSERT INTO CADORC (NUMORC, NUMLIC, DTORC) VALUES ('2', 1, '2025-02-03')",
+        "INSERT INTO ICADORC (NUMORC, ITEM, QTD) VALUES ('2', 1, 8)",
+        "INSERT INTO ICADORC (NUMORC, ITEM, QTD) VALUES ('2', 2, 4)",
+        "INSERT INTO ICADORC_FIC (NUMORC, ITEM, FICHA) VALUES ('2', 1, 10)",
+        "INSERT INTO ICADORC_FIC (NUMORC, ITEM, FICHA) VALUES ('2', 2, 10)",
+        "INSERT INTO VCADORC (NUMORC, ITEM, CODIF, GANHOU) VALUES ('2', 1, 1, 1)",
+        "INSERT INTO VCADORC (NUMORC, ITEM, CODIF, GANHOU) VALUES ('2', 2, 2, 2)",
+    });
+    AcompMens_ABERLIC(g);
+    EXPECT_EQ(arquivo("ABERLIC.CSV"),
+              Linhas({
+                  "10;02; ;2014;000123;5;7;2;10022025;10022025;11022025; ; ; ; ;01032025;1;1;MOBILIARIO; ;0; ;2;6;A VISTA; ;2; ; ; ; ; ;",
+                  "11;02; ;2014;000123;0001;LOTE NRO: 0001;",
+                  "12;02; ;2014;000123;1001;1;",
+                  "12;02; ;2014;000123;1002;2;",
+                  "11;02; ;2014;000123;0002;LOTE NRO: 0002;",
+                  "14;02;03001;2014;000123;0001;1001;01022025;5,56;10,00;",
+                  "14;02;03001;2014;000123;0001;1001;03022025;5,56;8,00;",
+                  "14;02;03001;2014;000123;0002;1002;01022025;20,00;4,00;",
+                  "14;02;03001;2014;000123;0002;1002;03022025;20,00;4,00;",
+                  "15;02;03001;2014;000123;0001;1001;5,56;",
+                  "15;02;03001;2014;000123;0002;1002;20,00;",
+                  "16;02;03001;2014;000123;02;03001;12;361;0002;1010; ;4490;101;132,49;",
+              }));
 }
 
 // --------------------------------------------------------------- RESPLIC
@@ -461,13 +516,12 @@ TEST_F(ProcessosTeste, HablicLicitantesComRegistrosECertidoes) {
         "VALUES (3, 1, 'certidao (inss)', '1', '2025-01-01', '2025-07-01')",
     });
     AcompMens_HABLIC(g);
-    // the supplier registered twice is written twice; a document other
-    // than CNPJ or CPF is the supplier's code
+    // the supplier registered twice is one bidder; a document other than
+    // CNPJ or CPF is the supplier's code
     EXPECT_EQ(arquivo("HABLIC.CSV"),
               Linhas({
                   "10;02;02001;2014;000123;1;12345678000195;FABRICA DE MOVEIS;0;15032010;3120001;01042011;CVM-9;"
                   "0012345670088;MG;A-100;01012025;01072025;777;10012025;08022025;45/2025;01032025;28082025;28022025;2;2;",
-                  "10;02;02001;2014;000123;2;52998224725; ;0; ; ; ; ; ;GO; ; ; ; ; ; ; ; ; ;28022025;2;2;",
                   "10;02;02001;2014;000123;2;52998224725; ;0; ; ; ; ; ;GO; ; ; ; ; ; ; ; ; ;28022025;2;2;",
                   "10;02;02001;2014;000123;3;3; ;0; ; ; ; ; ; ; ; ; ; ; ; ; ; ; ;28022025;2;2;",
               }));
@@ -519,22 +573,20 @@ TEST_F(ProcessosTeste, JulglicFechaCadaProcessoComSuaDataDeJulgamento) {
 
 // --------------------------------------------------------------- HOMOLIC
 
-TEST_F(ProcessosTeste, HomolicCadaItemSeguidoDaHomologacao) {
+TEST_F(ProcessosTeste, HomolicCadaProcessoHomologadoUmaVez) {
     for (const char* sql : kOutrosProcessos) instalacao.executa(QString::fromUtf8(sql));
-    // a process sharing the number of another is ordered with it
+    // a process sharing the number of another is ordered with it; the
+    // homologation follows the first item of its process only
     const std::string esperado = Linhas({
         "10;02;02001;2014;000123;1;12345678000195;0001;1001;2,00;8,00;",
         "30;02;02001;2014;000123;20032025; ;",
         "10;02;02001;2014;000123;1;12345678000195;0001;1001;10,00;52,50;",
         "30;02;02001;2014;000123;05032025; ;",
         "10;02;02001;2014;000123;2;52998224725;0002;1002;4,00;79,99;",
-        "30;02;02001;2014;000123;05032025; ;",
         "10;02;02001;2025;000045;2;52998224725;0001;1001;5,00;15,00;",
         "30;02;02001;2025;000045;10032025; ;",
         "10;02;02001;2025;000045;2;52998224725;0001;1002;7,50;15,04;",
-        "30;02;02001;2025;000045;10032025; ;",
         "10;02;02001;2025;000045;2;52998224725;0001;1002;1,00;0,00;",
-        "30;02;02001;2025;000045;10032025; ;",
     });
     for (bool sim : {true, false}) {
         SCOPED_TRACE(sim);
@@ -544,24 +596,25 @@ TEST_F(ProcessosTeste, HomolicCadaItemSeguidoDaHomologacao) {
         EXPECT_EQ(arquivo("HOMOLIC.CSV"), esperado);
     }
 
-    // an item without its grouped number has no homologation line
-    insere({"UPDATE CADPROLIC SET ITEM_AG = NULL WHERE NUMLIC = 1 AND ITEM = 2",
+    // an item without its grouped number (ordered first) has no
+    // homologation line: its process's follows the next item that has one
+    insere({"UPDATE CADPROLIC SET ITEM_AG = NULL WHERE NUMLIC = 1 AND ITEM = 1",
             "UPDATE PARAMCOPRAS SET AGRUPACAO = '1'"});
     AcompMens_HOMOLIC(g);
     EXPECT_EQ(LinhasCsv(QDir(g.PastaSaidaNativa()).filePath("HOMOLIC.CSV")).mid(0, 6),
               (QList<QByteArray>{
+                  "10;02;02001;2014;000123;1;12345678000195;0001;1001;10,00;52,50;",
                   "10;02;02001;2014;000123;1;12345678000195;0001;1001;2,00;8,00;",
                   "30;02;02001;2014;000123;20032025; ;",
-                  "10;02;02001;2014;000123;1;12345678000195;0001;1001;10,00;52,50;",
-                  "30;02;02001;2014;000123;05032025; ;",
                   "10;02;02001;2014;000123;2;52998224725;0002;1002;4,00;79,99;",
+                  "30;02;02001;2014;000123;05032025; ;",
                   "10;02;02001;2025;000045;2;52998224725;0001;1001;5,00;15,00;",
               }));
 }
 
 // --------------------------------------------------------------- PARELIC
 
-TEST_F(ProcessosTeste, ParelicUmaLinhaPorParecerEItemVencedor) {
+TEST_F(ProcessosTeste, ParelicUmaLinhaPorParecer) {
     insere({
         "INSERT INTO PARECERLIC (NUMLIC, SEQ, PARECER, PARECERDT, PARECERRESP, PARECERRESPDOC, PARECERRESPTPDOC) "
         "VALUES (1, 3, 'X', '2025-02-20', 'ANA', '390.533.447-05', 'C')",
@@ -569,12 +622,17 @@ TEST_F(ProcessosTeste, ParelicUmaLinhaPorParecerEItemVencedor) {
         "VALUES (1, 1, 'J', '2025-02-18', 'CARLOS', '714.602.380-01', 'C')",
         "INSERT INTO PARECERLIC (NUMLIC, SEQ, PARECER, PARECERDT, PARECERRESP, PARECERRESPDOC, PARECERRESPTPDOC) "
         "VALUES (1, 2, 'T', '2025-02-19', 'ASSESSORIA', '11.222.333/0001-81', 'J')",
+        // process 4 of the month has an opinion but no winning proposal
+        "INSERT INTO CADLIC (NUMLIC, PROCLIC, EMPRESA, COMP, DTHOM) VALUES (4, '000200/25', 1, '3', '2025-03-12')",
+        "INSERT INTO CADLICITACAO (NUMLIC, PROCLIC) VALUES (4, '000200/25')",
+        "INSERT INTO CADPRO_FINAL (NUMLIC, CODIF, ITEMP, ULT_SESSAO, SUBEM) VALUES (4, 3, 1, 1, '0')",
+        "INSERT INTO PARECERLIC (NUMLIC, SEQ, PARECER, PARECERDT, PARECERRESP, PARECERRESPDOC, PARECERRESPTPDOC) "
+        "VALUES (4, 1, 'J', '2025-03-11', 'CARLOS', '714.602.380-01', 'C')",
     });
     AcompMens_PARELIC(g);
+    // each opinion once, however many items its process won
     EXPECT_EQ(arquivo("PARELIC.CSV"), Linhas({
                                           "10;02;02001;2014;000123;18022025;3;71460238001;",
-                                          "10;02;02001;2014;000123;18022025;3;71460238001;",
-                                          "10;02;02001;2014;000123;20022025;4;39053344705;",
                                           "10;02;02001;2014;000123;20022025;4;39053344705;",
                                       }));
     EXPECT_TRUE(log().isEmpty());

@@ -79,8 +79,9 @@ TEST_F(VeiculosTeste, NotasDasLiquidacoesDoMes) {
     EXPECT_EQ(resultado().linhas, 6);
 }
 
-// Two vehicles out of the gatehouse, one written off without expenses, an
-// old one written off before the month.
+// Two vehicles out of the gatehouse (the first on two routes, one of them
+// twice), one written off without expenses, an old one written off before
+// the month.
 void VeiculosTeste::insereFrota() {
     insere({
         "INSERT INTO VEICULO_MARCA (CODIGO_MAR, DESCRICAO_MAR) VALUES (1, 'FIAT')",
@@ -103,6 +104,8 @@ void VeiculosTeste::insereFrota() {
         "(1, 'ABC1D23', '2025-03-10 07:00', '2025-03-10 11:00', 'ESCOLA MUNICIPAL A', 'ZONA RURAL')",
         "INSERT INTO PORTARIA (CODIGO, PLACA, SAIDA, ENTRADA, ESCOLA, LOCAL) VALUES "
         "(2, 'ABC1D23', '2025-03-03 08:00', '2025-03-03 12:00', 'ESCOLA MUNICIPAL A', 'ZONA RURAL')",
+        "INSERT INTO PORTARIA (CODIGO, PLACA, SAIDA, ENTRADA, ESCOLA, LOCAL) VALUES "
+        "(5, 'ABC1D23', '2025-03-05 08:00', '2025-03-05 12:00', 'ESCOLA MUNICIPAL A', 'ZONA URBANA')",
         "INSERT INTO PORTARIA (CODIGO, PLACA, SAIDA, ENTRADA, ESCOLA, LOCAL) VALUES "
         "(3, 'XYZ9K88', '2025-02-28 15:00', '2025-03-01 09:00', 'ESCOLA B', 'CENTRO')",
         "INSERT INTO PORTARIA (CODIGO, PLACA, SAIDA, ENTRADA, ESCOLA, LOCAL) VALUES "
@@ -137,8 +140,9 @@ TEST_F(VeiculosTeste, VeiculosComGastosSaidasEBaixas) {
                       "20;02;02003;ABC1D23;2;02001;31;10012025;01;45100;45421;02;70,63;440,10;GASOLINA COMUM;1",
                       "20;02;02003;ABC1D23;2;02001;31;10012025;01;45100;45100;08;4,00;1200,00;PNEU 175/70, ARO 13;1",
                       "20;02;02003;ABC1D23;2;02001;31;10012025;01;45421;45421;09;1,00;380,00;REVIS\xC3O DOS FREIOS;1",
+                      // once per route, at its first trip of the month
                       "30;02;02003;ABC1D23;ESCOLA MUNICIPAL A;ZONA RURAL;1;1;07",
-                      "30;02;02003;ABC1D23;ESCOLA MUNICIPAL A;ZONA RURAL;1;1;07",
+                      "30;02;02003;ABC1D23;ESCOLA MUNICIPAL A;ZONA URBANA;1;1;07",
                       // no cost centre: the entity's organ and unit
                       "10;02;02001;OLD0A00;99;99;KOMBI; ;KOMBI; ;OLD0A00; ; ; ;01;01",
                       "10;02;02001;XYZ9K88;04;10;RETROESCAVADEIRA 416;CATERPILLAR;RETROESCAVADEIRA 416;2015;XYZ9K88; ; ;"
@@ -147,6 +151,40 @@ TEST_F(VeiculosTeste, VeiculosComGastosSaidasEBaixas) {
                       "40;02;02001;XYZ9K88;04;LEIL\xC3O,P\xDA" "BLICO"}));
     EXPECT_TRUE(log().isEmpty());
     EXPECT_EQ(resultado().linhas, 10);
+}
+
+// A plate registered twice: its expenses, routes and write-off go once; a
+// record identical to the first adds nothing, one that differs adds its own
+// vehicle line.
+TEST_F(VeiculosTeste, PlacaCadastradaDuasVezes) {
+    insereFrota();
+    insere({
+        "INSERT INTO VEICULO (CODIGO, PLACA, CODIGO_TIPO_VEI, CODIGO_MARCA_VEI, MODELO, ANO, CHASSI, RENAVAM, DESTINO, "
+        "HORIMETRO, KMINICIAL) SELECT 4, PLACA, CODIGO_TIPO_VEI, CODIGO_MARCA_VEI, MODELO, ANO, CHASSI, RENAVAM, "
+        "DESTINO, HORIMETRO, KMINICIAL FROM VEICULO WHERE CODIGO = 1",
+        "INSERT INTO VEICULO (CODIGO, PLACA, CODIGO_TIPO_VEI, CODIGO_MARCA_VEI, MODELO, ANO, CHASSI, RENAVAM, DESTINO, "
+        "HORIMETRO, KMINICIAL, BAIXADO, DTBAIXA, TPBAIXA, NOTAEXPBAIXA) SELECT 5, PLACA, CODIGO_TIPO_VEI, "
+        "CODIGO_MARCA_VEI, MODELO, 2016, CHASSI, RENAVAM, DESTINO, HORIMETRO, KMINICIAL, BAIXADO, DTBAIXA, TPBAIXA, "
+        "NOTAEXPBAIXA FROM VEICULO WHERE CODIGO = 2",
+    });
+    AcompMens_CVC(g);
+
+    EXPECT_EQ(arquivo("CVC.CSV"),
+              Linhas({"10;02;02003;ABC1D23;03;99;UNO, MILLEWAY;FIAT;UNO, MILLEWAY;2019;ABC1D23;9BD15802AB1234567;"
+                      "00123456789; ;01;01",
+                      "20;02;02003;ABC1D23;2;02001;31;10012025;01;45100;45421;02;70,63;440,10;GASOLINA COMUM;1",
+                      "20;02;02003;ABC1D23;2;02001;31;10012025;01;45100;45100;08;4,00;1200,00;PNEU 175/70, ARO 13;1",
+                      "20;02;02003;ABC1D23;2;02001;31;10012025;01;45421;45421;09;1,00;380,00;REVIS\xC3O DOS FREIOS;1",
+                      "30;02;02003;ABC1D23;ESCOLA MUNICIPAL A;ZONA RURAL;1;1;07",
+                      "30;02;02003;ABC1D23;ESCOLA MUNICIPAL A;ZONA URBANA;1;1;07",
+                      "10;02;02001;OLD0A00;99;99;KOMBI; ;KOMBI; ;OLD0A00; ; ; ;01;01",
+                      "10;02;02001;XYZ9K88;04;10;RETROESCAVADEIRA 416;CATERPILLAR;RETROESCAVADEIRA 416;2015;XYZ9K88; ; ;"
+                      "CAT0416FXYZ123456789;01;01",
+                      "30;02;02001;XYZ9K88;ESCOLA B;CENTRO;1;1;07",
+                      "40;02;02001;XYZ9K88;04;LEIL\xC3O,P\xDA" "BLICO",
+                      "10;02;02001;XYZ9K88;04;10;RETROESCAVADEIRA 416;CATERPILLAR;RETROESCAVADEIRA 416;2016;XYZ9K88; ; ;"
+                      "CAT0416FXYZ123456789;01;01"}));
+    EXPECT_EQ(resultado().linhas, 11);
 }
 
 TEST_F(VeiculosTeste, QuilometragemInicialDeJaneiroEDosOutrosMeses) {
