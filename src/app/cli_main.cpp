@@ -238,9 +238,11 @@ int comandoVerificar(const QString& caminho, bool comHistorico) {
         for (const QuebraConsistencia& q : quebras)
             if (q.arquivo == codigo) ++doArquivo;
         QStringList estado;
-        if (!r.conhecido) estado << QStringLiteral("leiaute não conhecido, não verificado");
-        else if (r.problemas.isEmpty() && doArquivo == 0) estado << QStringLiteral("OK");
-        if (!r.problemas.isEmpty()) estado << QStringLiteral("%1 problema(s) de leiaute").arg(r.problemas.size());
+        const int problemas = int(r.problemas.size()) + r.omitidos;
+        // a file no layout knows is not part of any remittance: the court refuses it
+        if (!r.conhecido) estado << QStringLiteral("arquivo que não faz parte da remessa, leiaute desconhecido");
+        else if (problemas == 0 && doArquivo == 0) estado << QStringLiteral("OK");
+        if (problemas > 0) estado << QStringLiteral("%1 problema(s) de leiaute").arg(problemas);
         if (doArquivo > 0) estado << QStringLiteral("%1 de consistência").arg(doArquivo);
         saida() << QStringLiteral("%1: %2 linha(s), %3").arg(r.arquivo).arg(r.linhas).arg(estado.join(QStringLiteral(", ")))
                 << Qt::endl;
@@ -249,10 +251,11 @@ int comandoVerificar(const QString& caminho, bool comHistorico) {
                     << (p.campo.isEmpty() ? QString() : QStringLiteral(", campo ") + p.campo) << QStringLiteral(": ")
                     << p.descricao << Qt::endl;
         }
+        if (r.omitidos > 0) saida() << QStringLiteral("  … e mais %1 problema(s) de leiaute").arg(r.omitidos) << Qt::endl;
         for (const QuebraConsistencia& q : quebras)
             if (q.arquivo == codigo) mostra(q);
         mostrados << codigo;
-        total += int(r.problemas.size());
+        total += problemas + (r.conhecido ? 0 : 1);
     }
     for (const QuebraConsistencia& q : quebras) {
         if (!mostrados.contains(q.arquivo)) {

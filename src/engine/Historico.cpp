@@ -21,6 +21,7 @@
 namespace {
 
 const QString kData = QStringLiteral("yyyy-MM-dd");
+constexpr qint64 kMaxBytesManifesto = 4 << 20;
 const QString kDataHora = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
 
 bool tipoDaPasta(const QString& nome, TipoGeracao& tipo) {
@@ -109,10 +110,12 @@ void copiaSegura(const QString& origem, const QString& destino) {
 QList<Manifesto> listaPasta(const QString& pasta) {
     QList<Manifesto> r;
     const QDir dir(pasta);
-    for (const QFileInfo& fi : dir.entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+    for (const QFileInfo& fi : dir.entryInfoList({QStringLiteral("*.json")}, QDir::Files | QDir::System, QDir::Name)) {
+        // a manifest is a small regular file; anything else is not one
+        if (!fi.isFile() || !QFileInfo(fi.canonicalFilePath()).isFile() || fi.size() > kMaxBytesManifesto) continue;
         QFile f(fi.absoluteFilePath());
         if (!f.open(QIODevice::ReadOnly)) continue;
-        const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
+        const QJsonDocument doc = QJsonDocument::fromJson(f.read(kMaxBytesManifesto));
         std::optional<Manifesto> m = deJson(doc.object());
         if (!m) continue;
         m->caminhoManifesto = fi.absoluteFilePath();

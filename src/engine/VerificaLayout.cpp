@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <optional>
 #include <zip.h>
 
@@ -146,32 +147,37 @@ ResultadoVerificacao VerificaConteudo(const LayoutArquivo* layout, const QString
     ResultadoVerificacao r;
     r.arquivo = QFileInfo(nomeArquivo).fileName();
     r.conhecido = layout != nullptr;
-    auto problema = [&](int linha, const QString& campo, const QString& texto) { r.problemas.append({linha, campo, texto}); };
+    // past the cap problems are counted, not kept: no file fills the memory
+    auto acrescenta = [&](ProblemaLayout p) {
+        if (r.problemas.size() < kMaxProblemas) r.problemas.append(std::move(p));
+        else ++r.omitidos;
+    };
+    auto problema = [&](int linha, const QString& campo, const QString& texto) { acrescenta({linha, campo, texto}); };
 
-    // lines as written: each must end in CR LF (views of the file: a large
-    // file is not copied line by line)
-    QList<QByteArrayView> linhas;
+    // one pass over the lines as written, each a view of the file's bytes
     const QByteArrayView todos(dados);
     qsizetype inicio = 0;
+    int numero = 0;
     while (inicio < dados.size()) {
+        ++numero;
         const qsizetype lf = dados.indexOf('\n', inicio);
+        QByteArrayView bytes;
         if (lf < 0) {
-            linhas.append(todos.sliced(inicio));
-            problema(int(linhas.size()), QString(), QStringLiteral("última linha sem CR LF no fim"));
-            break;
+            bytes = todos.sliced(inicio);
+            problema(numero, QString(), QStringLiteral("última linha sem CR LF no fim"));
+            inicio = dados.size();
+        } else {
+            bytes = todos.sliced(inicio, lf - inicio);
+            if (bytes.endsWith('\r')) bytes.chop(1);
+            else problema(numero, QString(), QStringLiteral("linha terminada só por LF, sem CR"));
+            inicio = lf + 1;
         }
-        QByteArrayView l = todos.sliced(inicio, lf - inicio);
-        if (l.endsWith('\r')) l.chop(1);
-        else problema(int(linhas.size()) + 1, QString(), QStringLiteral("linha terminada só por LF, sem CR"));
-        linhas.append(l);
-        inicio = lf + 1;
-    }
-    r.linhas = int(linhas.size());
-    if (!layout) return r;
-
-    for (int n = 0; n < linhas.size(); ++n) {
-        const QByteArrayView bytes = linhas.at(n);
-        const int numero = n + 1;
+        const bool ultima = inicio >= dados.size();
+        if (!layout) continue;
+        if (bytes.size() > kMaxBytesLinha) {
+            problema(numero, QString(), QStringLiteral("linha com %1 bytes, maior que o limite de %2").arg(bytes.size()).arg(kMaxBytesLinha));
+            continue;
+        }
         bool bytesOk = true;
         for (char ch : bytes) {
             const auto b = static_cast<unsigned char>(ch);
@@ -187,7 +193,7 @@ ResultadoVerificacao VerificaConteudo(const LayoutArquivo* layout, const QString
         const QString linha = QString::fromLatin1(bytes);  // only separators and digits are looked at as such
 
         if (linha == QLatin1String("99;")) {
-            if (numero != linhas.size()) problema(numero, QString(), QStringLiteral("linha \"99;\" antes do fim do arquivo"));
+            if (!ultima) problema(numero, QString(), QStringLiteral("linha \"99;\" antes do fim do arquivo"));
             continue;
         }
         const QStringList campos = linha.split(QLatin1Char(';'));
@@ -205,8 +211,9 @@ ResultadoVerificacao VerificaConteudo(const LayoutArquivo* layout, const QString
                      QStringLiteral("tipo de registro \"%1\" desconhecido neste arquivo").arg(campos.first()));
             continue;
         }
-        r.problemas.append(*melhor);
+        for (ProblemaLayout& p : *melhor) acrescenta(std::move(p));
     }
+    r.linhas = numero;
     return r;
 }
 
@@ -218,6 +225,22 @@ void PercorreCsvDoZip(const QString& caminho, const std::function<void(const QSt
     constexpr zip_uint64_t kPedaco = 1 << 18;
     QByteArray buffer(qsizetype(kPedaco), Qt::Uninitialized);
     const zip_int64_t n = zip_get_num_entries(z, 0);
+    auto recusa = [&](const QString& motivo) {
+        zip_close(z);
+        throw ErroArquivo(QStringLiteral("O arquivo compactado %1 foi recusado: %2").arg(QDir::toNativeSeparators(caminho), motivo));
+    };
+    // two members of one name (whatever the case) would hide one another
+    QSet<QString> nomes;
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0) continue;
+        const QString nome = QString::fromLocal8Bit(st.name);
+        if (!nome.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) continue;
+        if (nomes.contains(nome.toUpper()))
+            recusa(QStringLiteral("há dois arquivos de nome %1 (sem distinguir maiúsculas de minúsculas).").arg(nome));
+        nomes.insert(nome.toUpper());
+    }
+    qint64 totalRemessa = 0;
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
         if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0) continue;
@@ -228,8 +251,18 @@ void PercorreCsvDoZip(const QString& caminho, const std::function<void(const QSt
         inicio(nome);
         zip_uint64_t total = 0;
         zip_int64_t lidos = 0;
+        // the sizes the archive declares are not trusted: the bytes are counted
         while ((lidos = zip_fread(f, buffer.data(), kPedaco)) > 0) {
             total += zip_uint64_t(lidos);
+            totalRemessa += lidos;
+            if (total > zip_uint64_t(kMaxBytesArquivo) || totalRemessa > kMaxBytesRemessa) {
+                zip_fclose(f);
+                recusa(QStringLiteral("%1 passa de %2 MB descompactado (o limite é %3 MB por arquivo e %4 MB no total).")
+                           .arg(nome)
+                           .arg(total >> 20)
+                           .arg(kMaxBytesArquivo >> 20)
+                           .arg(kMaxBytesRemessa >> 20));
+            }
             pedaco(QByteArrayView(buffer.constData(), qsizetype(lidos)));
         }
         zip_fclose(f);
@@ -271,21 +304,41 @@ QList<QPair<QString, QByteArray>> LeArquivosDoCaminho(const QString& caminho, Ti
     QList<QPair<QString, QByteArray>> arquivos;
     TipoGeracao t = TipoGeracao::Mensal;
     bool conhecido = TipoDoNome(info.fileName(), t);
+    qint64 total = 0;
+    // only regular files, within the caps: a link to a device is no CSV file
+    auto le = [&](const QFileInfo& f) {
+        const QString nativo = QDir::toNativeSeparators(f.absoluteFilePath());
+        if (!f.isFile() || !QFileInfo(f.canonicalFilePath()).isFile())
+            throw ErroArquivo(nativo + QStringLiteral(" não é um arquivo comum."));
+        total += f.size();
+        if (f.size() > kMaxBytesArquivo || total > kMaxBytesRemessa)
+            throw ErroArquivo(QStringLiteral("%1 foi recusado: passa do limite de %2 MB por arquivo e %3 MB no total.")
+                                  .arg(nativo)
+                                  .arg(kMaxBytesArquivo >> 20)
+                                  .arg(kMaxBytesRemessa >> 20));
+        QFile arquivo(f.absoluteFilePath());
+        if (!arquivo.open(QIODevice::ReadOnly)) throw ErroArquivo(QStringLiteral("Não foi possível ler ") + nativo);
+        QByteArray dados = arquivo.read(kMaxBytesArquivo + 1);
+        if (dados.size() > kMaxBytesArquivo) throw ErroArquivo(nativo + QStringLiteral(" cresceu além do limite durante a leitura."));
+        arquivos.append({f.fileName(), std::move(dados)});
+    };
     if (info.isDir()) {
         const QDir dir(caminho);
-        for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.csv"), QStringLiteral("*.CSV")}, QDir::Files, QDir::Name)) {
-            QFile arquivo(f.absoluteFilePath());
-            if (!arquivo.open(QIODevice::ReadOnly))
-                throw ErroArquivo(QStringLiteral("Não foi possível ler ") + QDir::toNativeSeparators(f.absoluteFilePath()));
-            arquivos.append({f.fileName(), arquivo.readAll()});
+        QSet<QString> nomes;
+        for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.csv"), QStringLiteral("*.CSV")}, QDir::Files | QDir::System,
+                                                    QDir::Name)) {
+            if (nomes.contains(f.fileName().toUpper()))
+                throw ErroArquivo(QStringLiteral("A pasta %1 tem dois arquivos de nome %2 (sem distinguir maiúsculas de minúsculas).")
+                                      .arg(QDir::toNativeSeparators(caminho), f.fileName()));
+            nomes.insert(f.fileName().toUpper());
+            le(f);
         }
     } else if (info.suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0) {
+        if (!info.isFile() || !QFileInfo(info.canonicalFilePath()).isFile())
+            throw ErroArquivo(QDir::toNativeSeparators(caminho) + QStringLiteral(" não é um arquivo comum."));
         arquivos = LeCsvDoZip(caminho);
     } else {
-        QFile arquivo(caminho);
-        if (!arquivo.open(QIODevice::ReadOnly))
-            throw ErroArquivo(QStringLiteral("Não foi possível ler ") + QDir::toNativeSeparators(caminho));
-        arquivos.append({info.fileName(), arquivo.readAll()});
+        le(info);
         conhecido = TipoDoNome(info.absoluteDir().dirName(), t);
     }
     if (!conhecido) {

@@ -19,8 +19,17 @@ struct ResultadoVerificacao {
     QString arquivo;     // IDE.CSV
     int linhas = 0;
     bool conhecido = true;  // false: no layout declared for it (not checked)
-    QList<ProblemaLayout> problemas;
+    QList<ProblemaLayout> problemas;  // the first kMaxProblemas of them
+    int omitidos = 0;                 // problems past those, counted only
 };
+
+// What a file to check may hold: the court's largest monthly files of a
+// large municipality stay far below these; past them a file is refused, so
+// that no input makes the checker hold more.
+constexpr qint64 kMaxBytesArquivo = qint64(1) << 30;   // 1 GiB per file
+constexpr qint64 kMaxBytesRemessa = qint64(2) << 30;   // 2 GiB in all
+constexpr int kMaxBytesLinha = 64 * 1024;              // the widest record is about 4 KB
+constexpr int kMaxProblemas = 1000;                    // kept per file
 
 // Checks the bytes of a written file against the declared layouts of its
 // code: CR LF line ends and no other break, Windows-1252 bytes only, a

@@ -714,7 +714,10 @@ TEST(LicitacoesDemo, JaneiroDaDemonstracao) {
     m.g.CarregaListaArquivos(int(TipoGeracao::Mensal));
     const QStringList meus = {"ITEM", "REGLIC", "ABERLIC", "RESPLIC", "HABLIC", "JULGLIC", "HOMOLIC", "PARELIC"};
     m.g.MarcaSomente(meus);
-    EXPECT_EQ(m.g.Executa(p), ResultadoExecucao::Sucesso) << m.mensagens.textos().join('|').toStdString();
+    // without PESSOA in the run, the creditors' documents cannot be checked: one warning says so
+    EXPECT_EQ(m.g.Executa(p), ResultadoExecucao::ComAdvertencias) << m.mensagens.textos().join('|').toStdString();
+    ASSERT_EQ(m.g.Log.total(), 1);
+    EXPECT_EQ(m.g.Log.tabela().linha(0)[QStringLiteral("TIPOARQUIVO")].texto(), QStringLiteral("PESSOA"));
     ASSERT_EQ(m.g.LstArqs.size(), meus.size());
     for (const ResultadoArquivo& r : m.g.LstArqs) {
         EXPECT_GT(r.linhas, 1) << r.arquivo.toStdString();
