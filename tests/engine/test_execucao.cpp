@@ -126,6 +126,17 @@ TEST(Execucao, EachValidationRefusesWithItsMessage) {
              QFile::remove(m.instalacao.pastaAno() + QStringLiteral("LDORISCO.XML"));
          },
          semAnexos, FocoRecusa::Nenhum},
+        // the year goes into statements: only four digits are taken
+        {"ano com aspa",
+         [](MotorTeste& m, ParametrosExecucao&) { m.instalacao.executa(QStringLiteral("UPDATE CADCLI SET MEXER = '2''25'")); },
+         QStringLiteral("O exercício gravado na base de dados (CADCLI.MEXER = \"2'25\") não é um ano de quatro dígitos. "
+                        "Corrija o cadastro do cliente no sistema de contabilidade antes de gerar."),
+         FocoRecusa::Nenhum},
+        {"ano que fecha o texto",
+         [](MotorTeste& m, ParametrosExecucao&) { m.instalacao.executa(QStringLiteral("UPDATE CADCLI SET MEXER = '''||'''")); },
+         QStringLiteral("O exercício gravado na base de dados (CADCLI.MEXER = \"'||'\") não é um ano de quatro dígitos. "
+                        "Corrija o cadastro do cliente no sistema de contabilidade antes de gerar."),
+         FocoRecusa::Nenhum},
     };
     for (const Caso& c : casos) {
         MotorTeste m(2025, true);

@@ -12,6 +12,8 @@
 #include "engine/ListasArquivos.h"
 #include "engine/VerificaLayout.h"
 
+#include <zip.h>
+
 namespace {
 
 const Registro k10 = {{"tipoRegistro", "TF", 2}, {"codigo", "TF", 3}, {"nome", "ST", 5},
@@ -191,6 +193,60 @@ TEST(VerificaLayout, ComandoVerificarNumArquivoNumaPastaENumZip) {
         const QString tudo = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
         EXPECT_EQ(p.exitCode(), c.status) << tudo.toStdString();
         EXPECT_TRUE(tudo.contains(QString::fromUtf8(c.texto))) << tudo.toStdString();
+    }
+}
+
+// An archive with the given members, written as any zip tool would.
+QString zipCom(const QTemporaryDir& dir, const QString& nome, const QList<QPair<QByteArray, QByteArray>>& membros) {
+    const QString caminho = dir.filePath(nome);
+    int erro = 0;
+    zip_t* z = zip_open(QFile::encodeName(caminho).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+    for (const auto& [membro, dados] : membros) {
+        zip_source_t* fonte = zip_source_buffer(z, dados.constData(), zip_uint64_t(dados.size()), 0);
+        zip_file_add(z, membro.constData(), fonte, 0);
+    }
+    EXPECT_EQ(zip_close(z), 0);
+    return caminho;
+}
+
+// What an archive or folder may hold before it is refused, and what it is
+// told: nothing past the caps is read, no problem list grows without end.
+TEST(VerificaLayout, ArquivosHostisSaoRecusadosOuContados) {
+    QTemporaryDir dir;
+    const QByteArray ide = "01338;12345678000199;02;02;2025;01;13122026; ;\r\n";
+    const QString duplo = zipCom(dir, QStringLiteral("AM_01338_02_01_2025.ZIP"),
+                                 {{"IDE.CSV", ide}, {"EMP.CSV", "99;\r\n"}, {"emp.csv", "10;lixo;\r\n99;\r\n"}});
+    const QString estranho = zipCom(dir, QStringLiteral("AM_01338_02_02_2025.ZIP"), {{"../x.csv", "a;b;\r\n"}});
+    QByteArray muitas;
+    for (int i = 0; i < 3000; ++i) muitas += "77;\r\n";
+    const QString problemas = zipCom(dir, QStringLiteral("AM_01338_02_03_2025.ZIP"),
+                                     {{"IDE.CSV", muitas}, {"PESSOA.CSV", QByteArray(100000, 'x') + "\r\n"}});
+    QTemporaryDir pasta;
+    QFile::link(QStringLiteral("/dev/zero"), pasta.filePath(QStringLiteral("EMP.CSV")));
+
+    struct Caso {
+        QStringList args;
+        int status;
+        QStringList textos;
+    };
+    const Caso casos[] = {
+        {{"verificar", duplo}, 1, {"há dois arquivos de nome emp.csv"}},
+        {{"comparar", duplo, duplo}, 1, {"há dois arquivos de nome emp.csv"}},
+        {{"verificar", estranho}, 3, {"x.csv: 1 linha(s), arquivo que não faz parte da remessa, leiaute desconhecido"}},
+        {{"verificar", pasta.path()}, 1, {"EMP.CSV não é um arquivo comum."}},
+        {{"verificar", problemas},
+         3,
+         {"IDE.CSV: 3000 linha(s), 3000 problema(s) de leiaute", "  … e mais 2000 problema(s) de leiaute",
+          "  linha 1: linha com 100000 bytes, maior que o limite de 65536"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QProcess p;
+        p.start(QStringLiteral(GERADOR_CLI), c.args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString tudo = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), c.status) << tudo.toStdString();
+        for (const QString& t : c.textos) EXPECT_TRUE(tudo.contains(t)) << tudo.toStdString();
     }
 }
 
