@@ -2,6 +2,7 @@
 // consortia (CONSOR) of the monthly remittance.
 #include <QHash>
 #include <QVector>
+#include <algorithm>
 #include <iterator>
 #include <tuple>
 #include <utility>
@@ -66,12 +67,6 @@ QString sqlPessoas(const QString& d1, const QString& d2) {
            QStringLiteral("' AND '") + d2 + QStringLiteral("' ORDER BY 3,2,1,4,6 ");
 }
 
-// The rows of one document (its type and digits, however each registry
-// typed it), in the file's order.
-struct Documento {
-    QVector<int> linhas;
-};
-
 const QString kFornecedores = QStringLiteral("MÓDULO CONTAS - CADASTRO AUXILIARES - FORNECEDORES");
 const QString kResponsaveis = QStringLiteral("CONFIGURAÇÕES - RESPONSÁVEIS");
 
@@ -81,7 +76,9 @@ const QString kResponsaveis = QStringLiteral("CONFIGURAÇÕES - RESPONSÁVEIS");
 // commitments, settlements and invoices name the creditor, else of its
 // responsible person. Different names for the document are reported so that
 // the registries are made to agree; the line goes all the same.
-void gravaDocumento(Gerador& g, const Tabela& q, const Documento& d, const QString& tipoDocumento,
+// `linhas`: the document's rows (its type and digits, however each registry
+// typed it), in the file's order.
+void gravaDocumento(Gerador& g, const Tabela& q, const QVector<int>& linhas, const QString& tipoDocumento,
                     const QString& digitos) {
     const Coluna cTipoCadastro = q.coluna(QStringLiteral("TIPOCADASTRO"));
     const Coluna cNome = q.coluna(QStringLiteral("NOME"));
@@ -92,7 +89,7 @@ void gravaDocumento(Gerador& g, const Tabela& q, const Documento& d, const QStri
     // responsible person's, the lowest creditor code first
     int escolhida = -1;
     std::tuple<bool, bool, qint64> melhor;
-    for (int i : d.linhas) {
+    for (int i : linhas) {
         const Linha l = q.linha(i);
         if (l[cTipoCadastro.indice].texto() == QStringLiteral("2")) tipoCadastro = QStringLiteral("2");
         const bool credor = l[cOrigem.indice].texto() == QStringLiteral("F");
@@ -111,23 +108,33 @@ void gravaDocumento(Gerador& g, const Tabela& q, const Documento& d, const QStri
         QString onde;
     };
     QList<Nome> nomes;
-    bool fornecedor = false, responsavel = false;
+    bool fornecedor = false, responsavel = false;  // registries where the names are
     const auto acrescenta = [&](int i) {
         const Linha l = q.linha(i);
+        const QString n = l[cNome.indice].texto().trimmed();
+        if (n.isEmpty()) return;  // a missing name is not another name
+        for (const Nome& j : nomes)
+            if (j.nome == n) return;
         const bool credor = l[cOrigem.indice].texto() == QStringLiteral("F");
         if (credor)
             fornecedor = true;
         else
             responsavel = true;
-        const QString n = l[cNome.indice].texto().trimmed();
-        if (n.isEmpty()) return;  // a missing name is not another name
-        for (const Nome& j : nomes)
-            if (j.nome == n) return;
         nomes.append({n, credor ? QStringLiteral("CADASTRO DE FORNECEDORES, CÓDIGO ") + l[cCodigo.indice].texto()
                                 : QStringLiteral("CADASTRO DE RESPONSÁVEIS")});
     };
+    // the creditor registrations by code, then the responsible persons
+    QVector<int> ordem = linhas;
+    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
+        const auto chave = [&](int i) {
+            const Linha l = q.linha(i);
+            const bool credor = l[cOrigem.indice].texto() == QStringLiteral("F");
+            return std::pair<bool, qint64>{!credor, credor ? l[cCodigo.indice].inteiro() : 0};
+        };
+        return chave(a) < chave(b);
+    });
     acrescenta(escolhida);
-    for (int i : d.linhas) acrescenta(i);
+    for (int i : ordem) acrescenta(i);
     if (nomes.size() > 1) {
         QString lista;
         for (qsizetype n = 0; n < nomes.size(); ++n) {
@@ -192,12 +199,12 @@ void AcompMens_PESSOA(Gerador& g) {
     const auto chave = [&](const Linha& l) {
         return l[cTipoDocumento.indice].texto() + QLatin1Char('|') + SoNumeros(l[cDocumento.indice].texto());
     };
-    QHash<QString, Documento> documentos;
-    for (int i = 0, n = q.totalLinhas(); i < n; ++i) documentos[chave(q.linha(i))].linhas << i;
+    QHash<QString, QVector<int>> documentos;
+    for (int i = 0, n = q.totalLinhas(); i < n; ++i) documentos[chave(q.linha(i))] << i;
 
     for (; !q.fim(); g.ProximoRegistro()) {
-        const Documento& d = documentos[chave(q.linha(q.linhaAtual()))];
-        if (d.linhas.first() != q.linhaAtual()) continue;
+        const QVector<int>& linhas = documentos[chave(q.linha(q.linhaAtual()))];
+        if (linhas.first() != q.linhaAtual()) continue;
         const QString tipoDocumento = q[cTipoDocumento].texto();
         const QString documento = q[cDocumento].texto();
         const bool cpf = tipoDocumento == QStringLiteral("1");
@@ -212,7 +219,7 @@ void AcompMens_PESSOA(Gerador& g) {
                                : QStringLiteral("INFORMAR EM: MÓDULO CONTAS - CADASTRO AUXILIARES - FORNECEDORES."));
             continue;
         }
-        gravaDocumento(g, q, d, tipoDocumento, SoNumeros(documento));
+        gravaDocumento(g, q, linhas, tipoDocumento, SoNumeros(documento));
     }
     g.FinalizaArquivo();
 }

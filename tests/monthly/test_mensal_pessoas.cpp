@@ -152,17 +152,23 @@ TEST_F(PessoasTeste, PessoaUmaLinhaPorDocumento) {
                          "DE RESPONSÁVEIS). ENVIADO COM O NOME JOÃO BATISTA DA SILVA.|") +
           ambos}},
         // the responsible person altered in May makes the creditor listed
-        // every month an alteration
-        {"responsavel alterado que tambem e credor",
+        // every month an alteration; the names are listed from the one
+        // sent, the creditor registrations by code, then the person's
+        {"responsavel alterado que tambem e credor tres vezes",
          5,
          {"INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME, CPF, TIPO_RELAT, DATA_ALTERA) "
           "VALUES (1, 1, 'JOS\xC3\x89 ANT\xC3\x94NIO PEREIRA', '529.982.247-25', 'GESTOR', DATE '2025-05-10')",
           "INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME, DT_INSERIR) "
+          "VALUES (4002, '02', '529.982.247-25', 'JOS\xC3\x89 APARECIDO DA SILVA', DATE '2024-03-01')",
+          "INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME, DT_INSERIR) "
+          "VALUES (3000, '02', '529.982.247-25', 'JOS\xC3\x89 ZACARIAS', DATE '2024-02-01')",
+          "INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME, DT_INSERIR) "
           "VALUES (2002, '02', '529.982.247-25', 'JOS\xC3\x89 DA SILVA', DATE '2024-01-10')"},
          Linhas({"10;1;00052998224725;JOS\xC9 DA SILVA;2; ;"}),
          {QStringLiteral("ERRO|PESSOA|1|PESSOA: JOSÉ DA SILVA|CPF 52998224725 CADASTRADO COM NOMES DIFERENTES: JOSÉ DA "
-                         "SILVA (CADASTRO DE FORNECEDORES, CÓDIGO 2002) E JOSÉ ANTÔNIO PEREIRA (CADASTRO DE "
-                         "RESPONSÁVEIS). ENVIADO COM O NOME JOSÉ DA SILVA.|") +
+                         "SILVA (CADASTRO DE FORNECEDORES, CÓDIGO 2002), JOSÉ ZACARIAS (CADASTRO DE FORNECEDORES, CÓDIGO "
+                         "3000), JOSÉ APARECIDO DA SILVA (CADASTRO DE FORNECEDORES, CÓDIGO 4002) E JOSÉ ANTÔNIO PEREIRA (CADASTRO DE RESPONSÁVEIS). ENVIADO COM O "
+                         "NOME JOSÉ DA SILVA.|") +
           ambos}},
         // three registrations of one CNPJ typed two ways: the lowest code
         // names it, a name repeated is listed once, and one of them altered
