@@ -19,9 +19,10 @@ CREATE TABLE CADCLI (
   CONSTRAINT PK_CADCLI PRIMARY KEY (CODIGO)
 );
 
+-- NOME is as wide as the name of a managing organ the court takes.
 CREATE TABLE TABEMPRESA (
   EMPRESA                 INTEGER NOT NULL,
-  NOME                    VARCHAR(60),
+  NOME                    VARCHAR(100),
   CGC                     VARCHAR(18),
   TIPO                    INTEGER,
   CODAUDESP               VARCHAR(5),

@@ -44,10 +44,11 @@ CREATE TABLE DESORC (
   CONSTRAINT PK_DESORC PRIMARY KEY (FICHA)
 );
 
--- Revenue classification of the suite (account code and name).
+-- Revenue classification of the suite (account code and name); the name is
+-- as wide as the revenue specification the court takes.
 CREATE TABLE RECTAB (
   CODRE                   VARCHAR(13) NOT NULL,
-  NOMRE                   VARCHAR(60),
+  NOMRE                   VARCHAR(100),
   CONSTRAINT PK_RECTAB PRIMARY KEY (CODRE)
 );
 

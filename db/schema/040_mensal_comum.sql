@@ -3,12 +3,15 @@
 -- collections, and the classification of the expense allocations.
 -- A group's own tables, and columns only it reads, live in its own file.
 
+-- Creditors. NOM_FANT holds the corporate purpose the qualification file
+-- sends, CEPCI the name of the creditor's municipality the invoices send:
+-- each as wide as the court's field.
 CREATE TABLE DESFOR (
   CODIF                   INTEGER NOT NULL,
   CODTIP                  VARCHAR(2),
   INSMF                   VARCHAR(20),
   NOME                    VARCHAR(120),
-  NOM_FANT                VARCHAR(120),
+  NOM_FANT                VARCHAR(2000),
   INEST                   VARCHAR(20),
   INSCIM                  VARCHAR(20),
   ENDERECO                VARCHAR(80),
@@ -16,7 +19,7 @@ CREATE TABLE DESFOR (
   CIDADE                  VARCHAR(50),
   UF                      CHAR(2),
   CEP                     VARCHAR(10),
-  CEPCI                   VARCHAR(10),
+  CEPCI                   VARCHAR(120),
   DT_INSERIR              DATE,
   DT_ALTERAR              DATE,
   CONSTRAINT PK_DESFOR PRIMARY KEY (CODIF)

@@ -112,14 +112,15 @@ ALTER TABLE CADEST
   ADD TIPOPRO             CHAR(1),
   ADD TIPOCOMB            CHAR(1);
 
--- Exits and returns of vehicles at the gatehouse.
+-- Exits and returns of vehicles at the gatehouse; the establishment
+-- served (ESCOLA) and the place (LOCAL) as wide as the court's fields.
 CREATE TABLE PORTARIA (
   CODIGO                  INTEGER NOT NULL,
   PLACA                   VARCHAR(10),
   SAIDA                   TIMESTAMP,
   ENTRADA                 TIMESTAMP,
-  ESCOLA                  VARCHAR(60),
-  LOCAL                   VARCHAR(60),
+  ESCOLA                  VARCHAR(250),
+  LOCAL                   VARCHAR(250),
   CONSTRAINT PK_PORTARIA PRIMARY KEY (CODIGO)
 );
 CREATE INDEX IX_PORTARIA_PLACA ON PORTARIA (PLACA);

@@ -180,6 +180,23 @@ void verificaPagamento(Gerador& g, const Linha& p) {
                                       "UTILIZADA NO EMPENHO ESTA COM A FONTE DE RECURSO INFORMADA."));
 }
 
+// The court tells the cancellations apart by their code, and a "11" finds its
+// "10" by it. The code is the cancelled commitment's, as the first
+// cancellation of the commitment in the file has it; a further one (another
+// cancellation of the same payment, or of another payment of the commitment)
+// takes the commitment's code followed by its ordinal in two digits, 02, 03...,
+// past any code another line of the file has.
+QString codigoAnulacao(const QString& compromisso, const QSet<QString>& comprometidos, QSet<QString>& usados) {
+    if (compromisso.isEmpty()) return compromisso;  // nothing to tell apart: the line shows the fault
+    QString codigo = compromisso;
+    for (int n = 2; usados.contains(codigo); ++n) {
+        codigo = compromisso + QString::number(n).rightJustified(2, QLatin1Char('0'));
+        if (comprometidos.contains(codigo)) codigo = compromisso;  // another commitment's code: next ordinal
+    }
+    usados.insert(codigo);
+    return codigo;
+}
+
 }  // namespace
 
 // One "10" per order and date with the order's total, one "11" per
@@ -269,8 +286,12 @@ void AcompMens_AOP(Gerador& g) {
     const int ano = g.Contexto.Exercicio.toInt();
     Tabela& q = g.AbreConsulta(kSqlAnulacoes, {entidade, mes, ano, mes, ano, entidade});
     if (q.vazia()) g.GravaRegistro99();
+    const Coluna cCodigo = q.coluna(QStringLiteral("CODREDUZIDO"));
+    QSet<QString> comprometidos;  // every commitment's code, kept by its first cancellation
+    for (int i = 0, n = q.totalLinhas(); i < n; ++i) comprometidos.insert(q.linha(i)[cCodigo.indice].texto());
+    QSet<QString> usados;
     for (; !q.fim(); g.ProximoRegistro()) {
-        const QString codigo = q[QStringLiteral("CODREDUZIDO")].texto();
+        const QString codigo = codigoAnulacao(q[cCodigo].texto(), comprometidos, usados);
         const QString unidade = q[QStringLiteral("CODUNIDADE")].texto();
         const QString numero = q[QStringLiteral("NROOP")].texto();
         const QString empenho = q[QStringLiteral("NROEMPENHO")].texto();

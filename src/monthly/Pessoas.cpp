@@ -1,6 +1,10 @@
 // Persons (PESSOA), the organ with its responsible persons (ORGAO) and the
 // consortia (CONSOR) of the monthly remittance.
+#include <QHash>
+#include <QVector>
+#include <algorithm>
 #include <iterator>
+#include <tuple>
 #include <utility>
 
 #include "engine/Gerador.h"
@@ -28,7 +32,9 @@ const DeclaraLayout kLayoutCONSOR(TipoGeracao::Mensal, "CONSOR", {});
 // Responsible persons: all of them as new registrations in January, and in
 // the other months those altered in that month. Creditors: every one
 // registered up to the end of the month as new, and those altered within
-// the month (and registered before it) as alterations.
+// the month (and registered before it) as alterations. Each row says which
+// registry it comes from (R responsible, F creditor) and the creditor's code,
+// so that one document listed by several registrations becomes one line.
 QString sqlPessoas(const QString& d1, const QString& d2) {
     const QString papeis = QStringLiteral(" Tipo_Relat IN ('GESTOR','CONTADOR','CONTROLE INTERNO','ORDENADOR') ");
     return QStringLiteral(
@@ -44,20 +50,107 @@ QString sqlPessoas(const QString& d1, const QString& d2) {
                "FROM Responsaveis r WHERE r.Tipo_Relat IN ('GESTOR','CONTADOR','CONTROLE INTERNO','ORDENADOR') AND "
                "r.Empresa = ? AND '01' = ?) ) "
                "SELECT DISTINCT TipoCadastro, TipoDocumento, NroDocumento,   (SELECT FIRST 1 R.Nome FROM Responsaveis "
-               "R WHERE R.CPF = TabPessoa.NroDocumento ORDER BY R.EMPRESA, R.CODIGO) AS Nome FROM TabPessoa "
+               "R WHERE R.CPF = TabPessoa.NroDocumento ORDER BY R.EMPRESA, R.CODIGO) AS Nome,   'R' AS Origem,   "
+               "CAST(NULL AS INTEGER) AS Codigo FROM TabPessoa "
                "UNION "
                "SELECT '1' AS TipoCadastro,   CASE WHEN DF.CodTip = '02' THEN '1' ELSE '2' END AS TipoDocumento,   "
-               "DF.Insmf AS NroDocumento,   (SELECT FIRST 1 D.Nome FROM DESFOR D WHERE D.Insmf = DF.Insmf ORDER BY D.CODIF) AS Nome "
+               "DF.Insmf AS NroDocumento,   DF.Nome AS Nome,   'F' AS Origem,   DF.CODIF AS Codigo "
                "FROM DESFOR AS DF WHERE DF.CodTip IN ('01','02')   AND (DF.Dt_Inserir IS NULL OR DF.Dt_Inserir <= '") +
            d2 +
            QStringLiteral(
                "') "
                "UNION "
                "SELECT '2' AS TipoCadastro,   CASE WHEN DF.CodTip = '02' THEN '1' ELSE '2' END AS TipoDocumento,   "
-               "DF.Insmf AS NroDocumento,   (SELECT FIRST 1 D.Nome FROM DESFOR D WHERE D.Insmf = DF.Insmf ORDER BY D.CODIF) AS Nome "
+               "DF.Insmf AS NroDocumento,   DF.Nome AS Nome,   'F' AS Origem,   DF.CODIF AS Codigo "
                "FROM DESFOR AS DF WHERE DF.CodTip IN ('01','02')   AND DF.Dt_Alterar BETWEEN '") +
            d1 + QStringLiteral("' AND '") + d2 + QStringLiteral("'   AND DF.Dt_Inserir NOT BETWEEN '") + d1 +
-           QStringLiteral("' AND '") + d2 + QStringLiteral("' ORDER BY 3,2,1,4 ");
+           QStringLiteral("' AND '") + d2 + QStringLiteral("' ORDER BY 3,2,1,4,6 ");
+}
+
+const QString kFornecedores = QStringLiteral("MÓDULO CONTAS - CADASTRO AUXILIARES - FORNECEDORES");
+const QString kResponsaveis = QStringLiteral("CONFIGURAÇÕES - RESPONSÁVEIS");
+
+// One line per document: an alteration when any of its registrations was
+// altered in the month (a creditor registered in the month never comes as
+// one), under the name of its creditor registration of lowest code, as the
+// commitments, settlements and invoices name the creditor, else of its
+// responsible person. Different names for the document are reported so that
+// the registries are made to agree; the line goes all the same.
+// `linhas`: the document's rows (its type and digits, however each registry
+// typed it), in the file's order.
+void gravaDocumento(Gerador& g, const Tabela& q, const QVector<int>& linhas, const QString& tipoDocumento,
+                    const QString& digitos) {
+    const Coluna cTipoCadastro = q.coluna(QStringLiteral("TIPOCADASTRO"));
+    const Coluna cNome = q.coluna(QStringLiteral("NOME"));
+    const Coluna cOrigem = q.coluna(QStringLiteral("ORIGEM"));
+    const Coluna cCodigo = q.coluna(QStringLiteral("CODIGO"));
+    QString tipoCadastro = QStringLiteral("1");
+    // the name: a filled one before a blank one, a creditor's before a
+    // responsible person's, the lowest creditor code first
+    int escolhida = -1;
+    std::tuple<bool, bool, qint64> melhor;
+    for (int i : linhas) {
+        const Linha l = q.linha(i);
+        if (l[cTipoCadastro.indice].texto() == QStringLiteral("2")) tipoCadastro = QStringLiteral("2");
+        const bool credor = l[cOrigem.indice].texto() == QStringLiteral("F");
+        const std::tuple<bool, bool, qint64> ordem{EstaVazio(l[cNome.indice].texto()), !credor,
+                                                   credor ? l[cCodigo.indice].inteiro() : 0};
+        if (escolhida < 0 || ordem < melhor) {
+            escolhida = i;
+            melhor = ordem;
+        }
+    }
+    const QString nome = q.linha(escolhida)[cNome.indice].texto();
+
+    // every name the document carries and where, the one sent first
+    struct Nome {
+        QString nome;
+        QString onde;
+    };
+    QList<Nome> nomes;
+    bool fornecedor = false, responsavel = false;  // registries where the names are
+    const auto acrescenta = [&](int i) {
+        const Linha l = q.linha(i);
+        const QString n = l[cNome.indice].texto().trimmed();
+        if (n.isEmpty()) return;  // a missing name is not another name
+        for (const Nome& j : nomes)
+            if (j.nome == n) return;
+        const bool credor = l[cOrigem.indice].texto() == QStringLiteral("F");
+        if (credor)
+            fornecedor = true;
+        else
+            responsavel = true;
+        nomes.append({n, credor ? QStringLiteral("CADASTRO DE FORNECEDORES, CÓDIGO ") + l[cCodigo.indice].texto()
+                                : QStringLiteral("CADASTRO DE RESPONSÁVEIS")});
+    };
+    // the creditor registrations by code, then the responsible persons
+    QVector<int> ordem = linhas;
+    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
+        const auto chave = [&](int i) {
+            const Linha l = q.linha(i);
+            const bool credor = l[cOrigem.indice].texto() == QStringLiteral("F");
+            return std::pair<bool, qint64>{!credor, credor ? l[cCodigo.indice].inteiro() : 0};
+        };
+        return chave(a) < chave(b);
+    });
+    acrescenta(escolhida);
+    for (int i : ordem) acrescenta(i);
+    if (nomes.size() > 1) {
+        QString lista;
+        for (qsizetype n = 0; n < nomes.size(); ++n) {
+            if (n > 0) lista += n + 1 == nomes.size() ? QStringLiteral(" E ") : QStringLiteral(", ");
+            lista += nomes[n].nome + QStringLiteral(" (") + nomes[n].onde + QLatin1Char(')');
+        }
+        const QString resolver = fornecedor && responsavel
+                                     ? kFornecedores + QStringLiteral(" E EM ") + kResponsaveis
+                                     : (fornecedor ? kFornecedores : kResponsaveis);
+        g.RegistraErro(QStringLiteral("PESSOA: ") + nome,
+                       (tipoDocumento == QStringLiteral("1") ? QStringLiteral("CPF ") : QStringLiteral("CNPJ ")) +
+                           digitos + QStringLiteral(" CADASTRADO COM NOMES DIFERENTES: ") + lista +
+                           QStringLiteral(". ENVIADO COM O NOME ") + nomes.first().nome + QLatin1Char('.'),
+                       QStringLiteral("VERIFICAR EM: ") + resolver + QLatin1Char('.'));
+    }
+    g.GravaRegistro(kPessoa, {QStringLiteral("10"), tipoDocumento, digitos, nome, tipoCadastro, QString()});
 }
 
 // dd/MM/yyyy to dd.MM.yyyy, as the statements take dates.
@@ -99,15 +192,26 @@ void AcompMens_PESSOA(Gerador& g) {
     Tabela& q = g.AbreConsulta(sqlPessoas(dataSql(c.DataInicial), dataSql(c.DataFinal)),
                                {c.CodEntidade, c.MesReferencia, c.CodEntidade, mes, c.CodEntidade, c.MesReferencia});
     if (q.vazia()) g.GravaRegistro99();
+
+    // a document's rows are gathered first: its line is written at its first row
+    const Coluna cTipoDocumento = q.coluna(QStringLiteral("TIPODOCUMENTO"));
+    const Coluna cDocumento = q.coluna(QStringLiteral("NRODOCUMENTO"));
+    const auto chave = [&](const Linha& l) {
+        return l[cTipoDocumento.indice].texto() + QLatin1Char('|') + SoNumeros(l[cDocumento.indice].texto());
+    };
+    QHash<QString, QVector<int>> documentos;
+    for (int i = 0, n = q.totalLinhas(); i < n; ++i) documentos[chave(q.linha(i))] << i;
+
     for (; !q.fim(); g.ProximoRegistro()) {
-        const QString tipoDocumento = q[QStringLiteral("TIPODOCUMENTO")].texto();
-        const QString documento = q[QStringLiteral("NRODOCUMENTO")].texto();
-        const QString nome = q[QStringLiteral("NOME")].texto();
+        const QVector<int>& linhas = documentos[chave(q.linha(q.linhaAtual()))];
+        if (linhas.first() != q.linhaAtual()) continue;
+        const QString tipoDocumento = q[cTipoDocumento].texto();
+        const QString documento = q[cDocumento].texto();
         const bool cpf = tipoDocumento == QStringLiteral("1");
         const bool valido = cpf ? CpfValido(documento) : tipoDocumento == QStringLiteral("2") && CnpjValido(documento);
         if (!valido) {
             // the person stays out of the file; the clerk is told whom to correct
-            g.RegistraErro(QStringLiteral("PESSOA: ") + nome,
+            g.RegistraErro(QStringLiteral("PESSOA: ") + q[QStringLiteral("NOME")].texto(),
                            (cpf ? QStringLiteral("CPF ") : QStringLiteral("CNPJ ")) + documento.trimmed() +
                                QStringLiteral(" INVÁLIDO. A PESSOA NÃO FOI ENVIADA."),
                            cpf ? QStringLiteral("INFORMAR EM: MÓDULO CONTAS - CADASTRO AUXILIARES - FORNECEDORES OU EM "
@@ -115,8 +219,7 @@ void AcompMens_PESSOA(Gerador& g) {
                                : QStringLiteral("INFORMAR EM: MÓDULO CONTAS - CADASTRO AUXILIARES - FORNECEDORES."));
             continue;
         }
-        g.GravaRegistro(kPessoa, {QStringLiteral("10"), tipoDocumento, SoNumeros(documento), nome,
-                                  q[QStringLiteral("TIPOCADASTRO")].texto(), QString()});
+        gravaDocumento(g, q, linhas, tipoDocumento, SoNumeros(documento));
     }
     g.FinalizaArquivo();
 }

@@ -156,6 +156,22 @@ TEST_F(DispensaTeste, AdesoesARegistroDePrecosDoMes) {
     EXPECT_TRUE(log().isEmpty());
 }
 
+// The managing organ is named whole, however long the entity's name.
+TEST_F(DispensaTeste, AdesaoDeOrgaoGerenciadorDeNomeLongo) {
+    insere({"UPDATE TABEMPRESA SET NOME = 'INSTITUTO DE PREVIDÊNCIA DOS SERVIDORES PÚBLICOS MUNICIPAIS DE SÃO "
+            "SEBASTIÃO DO RIO PRETO' WHERE EMPRESA = 1",
+            "INSERT INTO PARAMCOPRAS (ID, AGRUPACAO) VALUES (1, '1')"});
+    processo(13, "000021/25", "MAT / SERV - TOMADA", "NULL", "2025-03-31", "REGISTROPRECO='S'|DISCR='MATERIAL'");
+    insere({"INSERT INTO CADORC (NUMORC, NUMLIC) VALUES ('X0099', 13)",
+            "INSERT INTO REGPRECODOC (NUMLIC, SEQ, DTPRAZO, ULTIMA) VALUES (13, 1, NULL, 'S')"});
+    AcompMens_REGADESAO(g);
+
+    EXPECT_EQ(arquivo("REGADESAO.CSV"),
+              Linhas({"10;02;02001;0099;2025; ;INSTITUTO DE PREVID\xCANCIA DOS SERVIDORES P\xDA" "BLICOS MUNICIPAIS DE "
+                      "S\xC3O SEBASTI\xC3O DO RIO PRETO;2025;000021;1; ; ; ;1; ;MATERIAL; ;2;1;"}));
+    EXPECT_TRUE(log().isEmpty());
+}
+
 TEST_F(DispensaTeste, SemProcessoNoMesSoEncerramento) {
     processo(1, "000005/25", "DISPENSA", "'5'", "2025-04-10");
     for (auto [gerador, nome] :

@@ -528,6 +528,23 @@ TEST_F(ProcessosTeste, HablicLicitantesComRegistrosECertidoes) {
     EXPECT_TRUE(log().isEmpty());
 }
 
+// A bidder's corporate purpose is written whole, however long.
+TEST_F(ProcessosTeste, HablicObjetoSocialLongo) {
+    insere({
+        "UPDATE DESFOR SET NOM_FANT = 'FABRICAÇÃO DE MÓVEIS COM PREDOMINÂNCIA DE MADEIRA, COMÉRCIO VAREJISTA DE "
+        "MÓVEIS, ARTIGOS DE COLCHOARIA E DE ILUMINAÇÃO, MONTAGEM E INSTALAÇÃO DE MÓVEIS PLANEJADOS, REPARAÇÃO E "
+        "MANUTENÇÃO DE MÓVEIS DE ESCRITÓRIO E ESCOLARES' WHERE CODIF = 2",
+        "INSERT INTO PROLIC (NUMLIC, CODIF) VALUES (1, 2)",
+    });
+    AcompMens_HABLIC(g);
+    EXPECT_EQ(arquivo("HABLIC.CSV"),
+              Linhas({"10;02;02001;2014;000123;2;52998224725;FABRICA\xC7\xC3O DE M\xD3VEIS COM PREDOMIN\xC2NCIA DE "
+                      "MADEIRA, COM\xC9RCIO VAREJISTA DE M\xD3VEIS, ARTIGOS DE COLCHOARIA E DE ILUMINA\xC7\xC3O, "
+                      "MONTAGEM E INSTALA\xC7\xC3O DE M\xD3VEIS PLANEJADOS, REPARA\xC7\xC3O E MANUTEN\xC7\xC3O DE "
+                      "M\xD3VEIS DE ESCRIT\xD3RIO E ESCOLARES;0; ; ; ; ; ;GO; ; ; ; ; ; ; ; ; ;28022025;2;2;"}));
+    EXPECT_TRUE(log().isEmpty());
+}
+
 // --------------------------------------------------------------- JULGLIC
 
 // Process 2 (000045/25) has two priced items and one without price;

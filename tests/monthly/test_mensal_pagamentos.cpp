@@ -322,7 +322,8 @@ TEST_F(PagamentosTeste, OpsSemPagamentoArquivoVazio) {
 // A commitment paid in two orders and settled twice, with a cancellation of
 // each kind: an order of negative value names the order of the cancelled
 // sub-payment by the number the court received; a 'DA' cancellation gives one
-// line with its own amount, on the latest payment, with a warning.
+// line with its own amount, on the latest payment, with a warning, and a
+// code of its own.
 TEST_F(PagamentosTeste, AopAnulacoesDosDoisTipos) {
     insere({
         DESPES "(500, NULL, 50, 1, '2025-01-03', '2025-01-13', 'OR', 10, 1, 500, 500, 'SERVIÇO', '3', '3', '90', '39', '00')",
@@ -366,8 +367,8 @@ TEST_F(PagamentosTeste, AopAnulacoesDosDoisTipos) {
     EXPECT_EQ(arquivo("AOP.CSV"), Linhas({
                                       "10;500;02;02001;22;13012025;23;20012025;-200,00",
                                       "11;500;1;50;03012025;2;12012025;100;-200,00; ;",
-                                      "10;500;02;02001;22;13012025;2;28012025;-100,00",
-                                      "11;500;1;50;03012025;2;12012025;100;-100,00; ;",
+                                      "10;50002;02;02001;22;13012025;2;28012025;-100,00",
+                                      "11;50002;1;50;03012025;2;12012025;100;-100,00; ;",
                                       "10;600;02;03001;31;07012025;32;09012025;-80,00",
                                       "11;600;5;60;03112024;1;05112024;102;-80,00;02;03001",
                                   }));
@@ -376,6 +377,45 @@ TEST_F(PagamentosTeste, AopAnulacoesDosDoisTipos) {
                          "PAGAMENTOS QUE A ANULAÇÃO PODE DESFAZER. INFORMADA A OP: 22 DA LIQUIDAÇÃO: 2.|VERIFICAR EM: "
                          "MÓDULO CONTAS - ORDEM DE PAGAMENTO")});
     EXPECT_EQ(resultado().status, QStringLiteral("COM ADVERTÊNCIA!"));
+}
+
+// An order cancelled twice in the month: each cancellation has its own code
+// and its "11" under it. The first keeps the commitment's code; the second
+// would take 80002, which another commitment cancelled in the month has, so
+// it takes 80003.
+TEST_F(PagamentosTeste, AopOrdemAnuladaDuasVezesCadaAnulacaoComSeuCodigo) {
+    insere({
+        DESPES "(800, NULL, 80, 1, '2025-01-03', NULL, 'OR', 10, 1, 300, NULL, 'SERVIÇO', '3', '3', '90', '39', '00')",
+        LIQ "(800, 1, '2025-01-05', 300)",
+        SUB "(800, 1, NULL, 1)",
+        ORDEM "(8000, 41, '2025-01-06', '2025-01-06', 300, 'S', NULL)",
+        SUBORD "(8000, 800, 1)",
+        SUB "(800, 2, 1, 1)",
+        ORDEM "(8001, 42, '2025-01-10', '2025-01-10', -100, 'S', NULL)",
+        SUBORD "(8001, 800, 2)",
+        SUB "(800, 3, 1, 1)",
+        ORDEM "(8002, 43, '2025-01-15', '2025-01-15', -50, 'S', NULL)",
+        SUBORD "(8002, 800, 3)",
+        DESPES "(80002, NULL, 81, 1, '2025-01-04', NULL, 'OR', 10, 1, 30, NULL, 'OUTRO', '3', '3', '90', '39', '00')",
+        LIQ "(80002, 1, '2025-01-05', 30)",
+        SUB "(80002, 1, NULL, 1)",
+        ORDEM "(8003, 44, '2025-01-07', '2025-01-07', 30, 'S', NULL)",
+        SUBORD "(8003, 80002, 1)",
+        SUB "(80002, 2, 1, 1)",
+        ORDEM "(8004, 45, '2025-01-20', '2025-01-20', -30, 'S', NULL)",
+        SUBORD "(8004, 80002, 2)",
+    });
+    AcompMens_AOP(g);
+
+    EXPECT_EQ(arquivo("AOP.CSV"), Linhas({
+                                      "10;800;02;02001;41;06012025;42;10012025;-100,00",
+                                      "11;800;1;80;03012025;1;05012025;100;-100,00; ;",
+                                      "10;80003;02;02001;41;06012025;43;15012025;-50,00",
+                                      "11;80003;1;80;03012025;1;05012025;100;-50,00; ;",
+                                      "10;80002;02;02001;44;07012025;45;20012025;-30,00",
+                                      "11;80002;1;81;04012025;1;05012025;100;-30,00; ;",
+                                  }));
+    EXPECT_TRUE(log().isEmpty());
 }
 
 // No cancellation in the month: the closing line alone.

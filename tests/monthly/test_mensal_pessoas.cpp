@@ -59,14 +59,14 @@ TEST_F(PessoasTeste, PessoaNovasEmJaneiroAlteracoesNosOutrosMeses) {
                  "10;1;00052998224725;JOS\xC9 ANT\xD4NIO PEREIRA;1; ;"}),
          3},
         // May: the manager altered in May of an earlier year, the creditor
-        // registered in March, and the creditor altered in May twice
+        // registered in March, and the creditor altered in May once, as
+        // an alteration
         {5,
          Linhas({"10;1;00007654321961;MARIA DAS DORES;1; ;",
-                 "10;2;11222333000181;DISTRIBUIDORA TRIANGULO LTDA;1; ;",
                  "10;2;11222333000181;DISTRIBUIDORA TRIANGULO LTDA;2; ;",
                  "10;1;00039053344705;JOAO BATISTA DA SILVA;1; ;",
                  "10;1;00052998224725;JOS\xC9 ANT\xD4NIO PEREIRA;2; ;"}),
-         4},
+         3},
     };
     for (const Caso& c : casos) {
         g.Log.recria();
@@ -88,6 +88,8 @@ TEST_F(PessoasTeste, PessoaSemPessoasOuSoComDocumentosInvalidos) {
         {"sem pessoas", {}, Linhas({"99;"}), {}},
         {"invalidas",
          {"INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME) VALUES (1, '02', '111.111.111-11', 'CPF REPETIDO')",
+          // the same document registered twice is reported once
+          "INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME) VALUES (2, '02', '11111111111', 'CPF REPETIDO')",
           "INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME, CPF, TIPO_RELAT) VALUES (1, 1, 'DIGITO ERRADO', '529.982.247-24', "
           "'GESTOR')"},
          "",
@@ -102,6 +104,95 @@ TEST_F(PessoasTeste, PessoaSemPessoasOuSoComDocumentosInvalidos) {
         g.Log.recria();
         insere(c.linhas);
         mes(1);
+        AcompMens_PESSOA(g);
+        EXPECT_EQ(arquivo("PESSOA.CSV"), c.arquivo) << c.nome;
+        EXPECT_EQ(log(), c.log) << c.nome;
+    }
+}
+
+// One line per document, however many registrations list it: an
+// alteration wins over the monthly re-listing, a registration of the month
+// stays new, and differing names are reported once at the document's line.
+TEST_F(PessoasTeste, PessoaUmaLinhaPorDocumento) {
+    const QString ambos =
+        QStringLiteral("VERIFICAR EM: MÓDULO CONTAS - CADASTRO AUXILIARES - FORNECEDORES E EM CONFIGURAÇÕES - RESPONSÁVEIS.");
+    struct Caso {
+        const char* nome;
+        int mes;
+        std::vector<const char*> linhas;
+        std::string arquivo;
+        QStringList log;
+    } casos[] = {
+        {"credor cadastrado antes e alterado no mes",
+         5,
+         {"INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME, DT_INSERIR, DT_ALTERAR) VALUES "
+          "(1, '01', '11.222.333/0001-81', 'DISTRIBUIDORA TRIANGULO LTDA', DATE '2023-03-14', DATE '2025-05-08')"},
+         Linhas({"10;2;11222333000181;DISTRIBUIDORA TRIANGULO LTDA;2; ;"}),
+         {}},
+        {"CNPJ cadastrado e alterado no mes",
+         5,
+         {"INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME, DT_INSERIR, DT_ALTERAR) VALUES "
+          "(1, '01', '45.997.418/0001-53', 'CONSTRUTORA ALTO PARANA\xC3\x8D" "BA S.A.', DATE '2025-05-02', "
+          "DATE '2025-05-20')"},
+         Linhas({"10;2;45997418000153;CONSTRUTORA ALTO PARANA\xCD" "BA S.A.;1; ;"}),
+         {}},
+        // the creditor registry names the person as the commitments do; the
+        // conflict is logged at the person's line, the second of the file
+        {"credor e responsavel com nomes diferentes",
+         1,
+         {"INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME, CPF, TIPO_RELAT) "
+          "VALUES (1, 1, 'ANA LUCIA FERREIRA', '045.678.123-44', 'GESTOR')",
+          "INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME, CPF, TIPO_RELAT) "
+          "VALUES (1, 2, 'ANA CL\xC3\x81UDIA D''\xC3\x81VILA', '390.533.447-05', 'CONTADOR')",
+          "INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME, DT_INSERIR) "
+          "VALUES (1002, '02', '39053344705', 'JO\xC3\x83O BATISTA DA SILVA', DATE '2024-06-02')"},
+         Linhas({"10;1;00004567812344;ANA LUCIA FERREIRA;1; ;", "10;1;00039053344705;JO\xC3O BATISTA DA SILVA;1; ;"}),
+         {QStringLiteral("ERRO|PESSOA|2|PESSOA: JOÃO BATISTA DA SILVA|CPF 39053344705 CADASTRADO COM NOMES DIFERENTES: "
+                         "JOÃO BATISTA DA SILVA (CADASTRO DE FORNECEDORES, CÓDIGO 1002) E ANA CLÁUDIA D'ÁVILA (CADASTRO "
+                         "DE RESPONSÁVEIS). ENVIADO COM O NOME JOÃO BATISTA DA SILVA.|") +
+          ambos}},
+        // the responsible person altered in May makes the creditor listed
+        // every month an alteration; the names are listed from the one
+        // sent, the creditor registrations by code, then the person's
+        {"responsavel alterado que tambem e credor tres vezes",
+         5,
+         {"INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME, CPF, TIPO_RELAT, DATA_ALTERA) "
+          "VALUES (1, 1, 'JOS\xC3\x89 ANT\xC3\x94NIO PEREIRA', '529.982.247-25', 'GESTOR', DATE '2025-05-10')",
+          "INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME, DT_INSERIR) "
+          "VALUES (4002, '02', '529.982.247-25', 'JOS\xC3\x89 APARECIDO DA SILVA', DATE '2024-03-01')",
+          "INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME, DT_INSERIR) "
+          "VALUES (3000, '02', '529.982.247-25', 'JOS\xC3\x89 ZACARIAS', DATE '2024-02-01')",
+          "INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME, DT_INSERIR) "
+          "VALUES (2002, '02', '529.982.247-25', 'JOS\xC3\x89 DA SILVA', DATE '2024-01-10')"},
+         Linhas({"10;1;00052998224725;JOS\xC9 DA SILVA;2; ;"}),
+         {QStringLiteral("ERRO|PESSOA|1|PESSOA: JOSÉ DA SILVA|CPF 52998224725 CADASTRADO COM NOMES DIFERENTES: JOSÉ DA "
+                         "SILVA (CADASTRO DE FORNECEDORES, CÓDIGO 2002), JOSÉ ZACARIAS (CADASTRO DE FORNECEDORES, CÓDIGO "
+                         "3000), JOSÉ APARECIDO DA SILVA (CADASTRO DE FORNECEDORES, CÓDIGO 4002) E JOSÉ ANTÔNIO PEREIRA (CADASTRO DE RESPONSÁVEIS). ENVIADO COM O "
+                         "NOME JOSÉ DA SILVA.|") +
+          ambos}},
+        // three registrations of one CNPJ typed two ways: the lowest code
+        // names it, a name repeated is listed once, and one of them altered
+        // in the month makes the line an alteration
+        {"credor cadastrado tres vezes",
+         5,
+         {"INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME, DT_INSERIR, DT_ALTERAR) "
+          "VALUES (7, '01', '11222333000181', 'PAPELARIA DOURADOS LTDA', NULL, DATE '2025-05-03')",
+          "INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME, DT_INSERIR, DT_ALTERAR) "
+          "VALUES (9, '01', '11.222.333/0001-81', 'DISTRIBUIDORA TRIANGULO LTDA', DATE '2024-02-01', DATE '2025-05-09')",
+          "INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME, DT_INSERIR) "
+          "VALUES (3, '01', '11.222.333/0001-81', 'DISTRIBUIDORA TRIANGULO LTDA', DATE '2023-03-14')"},
+         Linhas({"10;2;11222333000181;DISTRIBUIDORA TRIANGULO LTDA;2; ;"}),
+         {QStringLiteral("ERRO|PESSOA|1|PESSOA: DISTRIBUIDORA TRIANGULO LTDA|CNPJ 11222333000181 CADASTRADO COM NOMES "
+                         "DIFERENTES: DISTRIBUIDORA TRIANGULO LTDA (CADASTRO DE FORNECEDORES, CÓDIGO 3) E PAPELARIA "
+                         "DOURADOS LTDA (CADASTRO DE FORNECEDORES, CÓDIGO 7). ENVIADO COM O NOME DISTRIBUIDORA TRIANGULO "
+                         "LTDA.|VERIFICAR EM: MÓDULO CONTAS - CADASTRO AUXILIARES - FORNECEDORES.")}},
+    };
+    for (const Caso& c : casos) {
+        instalacao.executa(QStringLiteral("DELETE FROM DESFOR"));
+        instalacao.executa(QStringLiteral("DELETE FROM RESPONSAVEIS"));
+        g.Log.recria();
+        insere(c.linhas);
+        mes(c.mes);
         AcompMens_PESSOA(g);
         EXPECT_EQ(arquivo("PESSOA.CSV"), c.arquivo) << c.nome;
         EXPECT_EQ(log(), c.log) << c.nome;

@@ -124,6 +124,23 @@ TEST_F(ReceitasTeste, RecArrecadacaoDoMesPorFonte) {
     EXPECT_EQ(resultado().status, QStringLiteral("2 REGISTROS COM ERROS!"));
 }
 
+// A revenue account's name is written whole up to the court's width.
+TEST_F(ReceitasTeste, RecReceitaDeNomeLongo) {
+    insere({
+        "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1713500000', 'TRANSFERÊNCIAS DE RECURSOS DO SISTEMA ÚNICO DE "
+        "SAÚDE - SUS - REPASSES FUNDO A FUNDO')",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, COD_TCE, FONGRUPO, FONCODIGO, EXTRA) VALUES "
+        "(1, 1, '1713500000', '17135000', '1', '02', 'N')",
+        "INSERT INTO RECEIT (NUMLAN, FICHA, FICHADEDUZ, VAREC, DTLAN) VALUES (1, 1, NULL, 100, DATE '2025-03-10')",
+    });
+    AcompMens_REC(g);
+    EXPECT_EQ(arquivo("REC.CSV"),
+              Linhas({"10;17135000;02;2; ;17135000;TRANSFER\xCANCIAS DE RECURSOS DO SISTEMA \xDANICO DE SA\xDA"
+                      "DE - SUS - REPASSES FUNDO A FUNDO;100,00;",
+                      "11;17135000;102;100,00;"}));
+    EXPECT_EQ(log(), QStringList());
+}
+
 TEST_F(ReceitasTeste, ArcEstornosDoMes) {
     insere(kContas);
     insere(kArrecadacao);
