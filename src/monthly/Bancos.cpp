@@ -287,6 +287,23 @@ bool rubricaIndireta(const QString& rubrica) {
     return prefixos.contains(rubrica.left(4));
 }
 
+// The revenue a "22" line can carry: the budget revenue (deductions
+// included) of the "01" receipts, or the extra-budgetary revenue of the "99"
+// receipts.
+enum class TipoReceita { Nenhuma, Orcamentaria, Extraorcamentaria };
+
+TipoReceita receitaDoMovimento(const QString& tipoMov, const QString& tipoEntrSaida) {
+    if (tipoMov != QStringLiteral("1")) return TipoReceita::Nenhuma;
+    if (tipoEntrSaida == QStringLiteral("01")) return TipoReceita::Orcamentaria;
+    if (tipoEntrSaida == QStringLiteral("99")) return TipoReceita::Extraorcamentaria;
+    return TipoReceita::Nenhuma;
+}
+
+// Only the extra-budgetary branch of the revenue query has the identifier "99".
+TipoReceita tipoDaReceita(const QString& identificador) {
+    return identificador == QStringLiteral("99") ? TipoReceita::Extraorcamentaria : TipoReceita::Orcamentaria;
+}
+
 // ------------------------------------------------------------------ CAIXA
 
 const QString kCaixaDaEntidade = QStringLiteral(" IN (SELECT Conta FROM DesCon WHERE Balco LIKE '3111%' AND Empresa = ?) ");
@@ -443,13 +460,18 @@ void AcompMens_CTB(Gerador& g) {
                                          numeroMov, tipoMov, tipoEntrSaida, valor2(mov[QStringLiteral("VALORENTRSAIDA")]),
                                          contaTransf, fonteTransf});
 
-                // the revenue of the account and source goes once, after its receipts
-                if (tipoMov != QStringLiteral("1") || tipoEntrSaida != QStringLiteral("01")) continue;
+                // Each receipt carries only the revenue it brought in, so its
+                // "22" lines add up to it: the budget revenue and its
+                // deductions under the "01" entry, the extra-budgetary revenue
+                // under the "99" entry; other movements carry none.
+                const TipoReceita tipo = receitaDoMovimento(tipoMov, tipoEntrSaida);
+                if (tipo == TipoReceita::Nenhuma) continue;
                 for (int r : receitasDaFonte.linhas(chave(mov, kPartesFonte))) {
                     const Linha rec = receitas.linha(r);
+                    const QString identificador = rec[QStringLiteral("IDENTIFICADORDEDUCAO")].texto();
+                    if (tipoDaReceita(identificador) != tipo) continue;
                     const QString rubrica = rubricaCtb(rec[QStringLiteral("RUBRICA")].texto());
                     if (rubricaIndireta(rubrica)) continue;
-                    const QString identificador = rec[QStringLiteral("IDENTIFICADORDEDUCAO")].texto();
                     g.GravaRegistro(kCtb22, {QStringLiteral("22"), numeroMov,
                                              identificador.trimmed().isEmpty() ? QStringLiteral("2") : QStringLiteral("1"),
                                              identificador, rubrica, valor2(rec[QStringLiteral("VLRECEITACONT")])});
