@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "MensalTeste.h"
+#include "MotorTeste.h"
 #include "engine/Municipios.h"
 #include "monthly/CodigosCTB.h"
 #include "monthly/Mensal.h"
@@ -449,6 +450,85 @@ TEST_F(BancosTeste, SemContasSoALinhaDeFechamento) {
         EXPECT_EQ(resultado().imagem, ResultadoArquivo::SemRegistros);
     }
     EXPECT_TRUE(log().isEmpty());
+}
+
+// ----------------------------------------------------------------- demo
+
+// The demo's January and February: every account and source closes with its
+// movements, every receipt is followed by its own revenue, and February
+// opens with January's closing balances.
+TEST(BancosDemo, JaneiroEFevereiroFecham) {
+    MotorTeste m(2025, true);
+    struct Caso {
+        int mes;
+        QList<QByteArray> ctb;
+        QList<QByteArray> caixa;
+    };
+    const Caso casos[] = {
+        {0,
+         {"10;00112345601;02;001;1234;5;12345;6;01; ; ;BANCO DO BRASIL - MOVIMENTO;2; ; ;",
+          "20;02;00112345601;100;150000,00;147800,00;",
+          "21;00112345601;100;1;1;01;20000,00; ; ;",
+          "22;1;2; ;11120200;25000,00;",
+          "22;1;1;95;95172101;-5000,00;",
+          "21;00112345601;100;2;1;99;800,00; ; ;",
+          "22;2;1;99;99000000;800,00;",
+          "21;00112345601;100;3;2;06;500,00; ; ;",
+          "21;00112345601;100;4;2;06;10000,00;104778899001;119;",
+          "21;00112345601;100;5;2;06;500,00;01;100;",
+          "21;00112345601;100;6;2;99;12000,00; ; ;",
+          "10;0011234560201;02;001;1234;5;12345;6;02;01; ;BANCO DO BRASIL - APLICA\xC7\xC3O;2; ; ;",
+          "20;02;0011234560201;100;500000,00;501200,00;",
+          "21;0011234560201;100;7;1;04;1200,00; ; ;",
+          "10;00156789001;02;001;1234;5;56789;0;01; ; ;BANCO DO BRASIL - MOVIMENTO LIVRE;2; ; ;",
+          "20;02;00156789001;100;60000,00;44930,00;",
+          "21;00156789001;100;8;2;08;800,00; ; ;",
+          "21;00156789001;100;9;2;99;14270,00; ; ;",
+          "10;104778899001;02;104;0123; ;778899;0;01; ; ;CAIXA ECON\xD4MICA FEDERAL - FUNDEB;2; ; ;",
+          "20;02;104778899001;119;80000,00;125000,00;",
+          "21;104778899001;119;10;1;01;40000,00; ; ;",
+          "22;10;2; ;17210102;40000,00;",
+          "21;104778899001;119;11;1;05;10000,00;00112345601;100;",
+          "21;104778899001;119;12;2;08;5000,00; ; ;",
+          "10;3415544301;02;341; ; ;5544;3;01; ; ; ;2; ; ;",
+          "20;02;3415544301;100;0,00;0,00;"},
+         {"10;02;1200,00;1850,00;", "11;1;1;01; ;300,00; ; ;", "12;1;2; ;11120800;300,00;",
+          "11;2;1;03; ;500,00;00112345601;100;", "11;3;2;06; ;150,00; ; ;", "10;02;0,00;0,00;"}},
+        {1,
+         {"10;00112345601;02;001;1234;5;12345;6;01; ; ;BANCO DO BRASIL - MOVIMENTO;2; ; ;",
+          "20;02;00112345601;100;147800,00;152250,00;",
+          "21;00112345601;100;1;1;01;24000,00; ; ;",
+          "22;1;2; ;11120200;18000,00;",
+          "22;1;2; ;11130500;6000,00;",
+          "21;00112345601;100;2;1;99;450,00; ; ;",
+          "22;2;1;99;99000000;450,00;",
+          "21;00112345601;100;3;2;06;20000,00;00156789001;100;",
+          "10;0011234560201;02;001;1234;5;12345;6;02;01; ;BANCO DO BRASIL - APLICA\xC7\xC3O;2; ; ;",
+          "20;02;0011234560201;100;501200,00;502550,00;",
+          "21;0011234560201;100;4;1;04;1350,00; ; ;",
+          "10;00156789001;02;001;1234;5;56789;0;01; ; ;BANCO DO BRASIL - MOVIMENTO LIVRE;2; ; ;",
+          "20;02;00156789001;100;44930,00;64930,00;",
+          "21;00156789001;100;5;1;05;20000,00;00112345601;100;",
+          "10;104778899001;02;104;0123; ;778899;0;01; ; ;CAIXA ECON\xD4MICA FEDERAL - FUNDEB;2; ; ;",
+          "20;02;104778899001;119;125000,00;167000,00;",
+          "21;104778899001;119;6;1;01;42000,00; ; ;",
+          "22;6;2; ;17210102;42000,00;",
+          "10;3415544301;02;341; ; ;5544;3;01; ; ; ;2; ; ;",
+          "20;02;3415544301;100;0,00;0,00;"},
+         {"10;02;1850,00;2050,00;", "11;1;1;01; ;200,00; ; ;", "12;1;2; ;11120800;200,00;", "10;02;0,00;0,00;"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mes + 1);
+        ParametrosExecucao p = m.parametros(TipoGeracao::Mensal);
+        p.mes = c.mes;
+        p.zipar = false;
+        m.g.CarregaListaArquivos(int(TipoGeracao::Mensal));
+        m.g.MarcaSomente({QStringLiteral("CTB"), QStringLiteral("CAIXA")});
+        ASSERT_NE(m.g.Executa(p), ResultadoExecucao::Falha) << m.mensagens.textos().join('|').toStdString();
+        const QString pasta = m.pastaSaida() + QStringLiteral("ACOMP_MENS/");
+        EXPECT_EQ(LinhasCsv(pasta + QStringLiteral("CTB.CSV")), c.ctb);
+        EXPECT_EQ(LinhasCsv(pasta + QStringLiteral("CAIXA.CSV")), c.caixa);
+    }
 }
 
 }  // namespace
