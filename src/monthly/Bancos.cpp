@@ -200,8 +200,9 @@ QString sqlMovimentosCtb(const Periodo& p) {
                            pagamentos + QStringLiteral("AND NOT ") + resto + QStringLiteral(" AND rt.Valor > 0 "));
     ramos << ramoMovimento(QStringLiteral("dc"), QStringLiteral("1"), QStringLiteral("99"), semTransf,
                            QStringLiteral("CAST(SUM(r.VaRec) AS NUMERIC(14,2))"), extras + QStringLiteral("AND r.VaRec > 0 "));
+    // a reversed deposit leaves the account: an exit of its amount, without the sign
     ramos << ramoMovimento(QStringLiteral("dc"), QStringLiteral("2"), QStringLiteral("10"), semTransf,
-                           QStringLiteral("CAST(SUM(r.VaRec) AS NUMERIC(14,2))"), extras + QStringLiteral("AND r.VaRec < 0 "));
+                           QStringLiteral("CAST(SUM(r.VaRec)*-1 AS NUMERIC(14,2))"), extras + QStringLiteral("AND r.VaRec < 0 "));
     return ramos.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1,2,3,4,5,6,7,8,9,10,11,12");
 }
 
@@ -237,7 +238,10 @@ QString fichasDoRamo(const RamoReceita& r) {
 QString sqlReceitasCtb(const Periodo& p) {
     QStringList selects;
     for (const RamoReceita& r : ramosReceita(" ")) {
-        const QString fichas = fichasDoRamo(r);
+        QString fichas = fichasDoRamo(r);
+        // the extra-budgetary revenue goes under the "99" entry, which takes
+        // the deposits only (a reversal is an exit of its own)
+        if (qstrcmp(r.extra, "S") == 0) fichas += QStringLiteral("AND r.VaRec > 0 ");
         selects << QStringLiteral("SELECT '22' AS TipoRegistro, ") + ColunasContaBancaria(QStringLiteral("d")) +
                        QStringLiteral("d.FonGrupo||d.FonCodigo AS FonteRecurso, '") + QString::fromLatin1(r.identificador) +
                        QStringLiteral("' AS IdentificadorDeducao, rd.Cod_Tce AS Rubrica, "

@@ -223,7 +223,7 @@ TEST_F(BancosTeste, CtbDuasContasJaneiroEFevereiro) {
 
 // One bank account kept under two sources of funds (two rows of DesCon),
 // with budget revenue and its deduction, bank interest, extra-budgetary
-// deposits on both sources and a payment.
+// deposits on both sources, a reversed deposit and a payment.
 const std::vector<const char*> kReceitasPorMovimento = {
     "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, CONTAC, BALCO, NOME_COMPLETO, FONGRUPO, FONCODIGO) "
     "VALUES (3001, 1, '001', '1234-5', '12345-X', '311210100', 'BB MOVIMENTO', '1', '00')",
@@ -232,6 +232,7 @@ const std::vector<const char*> kReceitasPorMovimento = {
     "INSERT INTO ORDCAI (CONTA, DTLAN, CREDI, DEBIT) VALUES (3001, '2025-01-01', 10000, 0)",
     "INSERT INTO ORDCAI (CONTA, DTLAN, CREDI, DEBIT) VALUES (3001, '2025-01-10', 16950, 0)",
     "INSERT INTO ORDCAI (CONTA, DTLAN, CREDI, DEBIT) VALUES (3001, '2025-01-20', 0, 7000)",
+    "INSERT INTO ORDCAI (CONTA, DTLAN, CREDI, DEBIT) VALUES (3001, '2025-01-21', 0, 300)",
     "INSERT INTO ORDCAI (CONTA, DTLAN, CREDI, DEBIT) VALUES (3005, '2025-01-01', 2000, 0)",
     "INSERT INTO ORDCAI (CONTA, DTLAN, CREDI, DEBIT) VALUES (3005, '2025-01-15', 570, 0)",
     "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, COD_TCE, EXTRA) VALUES (3001, 1, '1112020000', '11120200', 'N')",
@@ -243,6 +244,7 @@ const std::vector<const char*> kReceitasPorMovimento = {
     "INSERT INTO RECEIT (FICHA, VAREC, DTLAN, CONTA) VALUES (3002, -4000, '2025-01-10', 3001)",
     "INSERT INTO RECEIT (FICHA, VAREC, DTLAN, CONTA) VALUES (3003, 150, '2025-01-10', 3001)",
     "INSERT INTO RECEIT (FICHA, VAREC, DTLAN, CONTA) VALUES (3007, 800, '2025-01-10', 3001)",
+    "INSERT INTO RECEIT (FICHA, VAREC, DTLAN, CONTA) VALUES (3007, -300, '2025-01-21', 3001)",
     "INSERT INTO RECEIT (FICHA, VAREC, DTLAN, CONTA) VALUES (3008, 500, '2025-01-15', 3005)",
     "INSERT INTO RECEIT (FICHA, VAREC, DTLAN, CONTA) VALUES (3007, 70, '2025-01-15', 3005)",
     "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO) VALUES (3001, 1, 'N', '332100000')",
@@ -253,7 +255,9 @@ const std::vector<const char*> kReceitasPorMovimento = {
 // Every receipt carries the revenue it brought in, of its own source: the
 // budget revenue with its deduction follows the "01" entry, the
 // extra-budgetary deposit the "99" entry, and each "21" equals the sum of
-// its "22" lines. The interest and the payment carry none.
+// its "22" lines. The interest, the reversal and the payment carry none;
+// the reversal leaves the account as an exit of its amount, so the balance
+// closes with the movements.
 TEST_F(BancosTeste, CtbCadaRecebimentoComASuaReceita) {
     insere(kReceitasPorMovimento);
     CarregaCodigosCTB(g);
@@ -261,19 +265,20 @@ TEST_F(BancosTeste, CtbCadaRecebimentoComASuaReceita) {
     AcompMens_CTB(g);
     EXPECT_EQ(arquivo(QStringLiteral("CTB.CSV")), Linhas({
                                                       "10;0011234501;02;001;1234;5;12345;X;01; ; ;BB MOVIMENTO;2; ; ;",
-                                                      "20;02;0011234501;100;10000,00;19950,00;",
+                                                      "20;02;0011234501;100;10000,00;19650,00;",
                                                       "21;0011234501;100;1;1;01;16000,00; ; ;",
                                                       "22;1;2; ;11120200;20000,00;",
                                                       "22;1;1;95;95172101;-4000,00;",
                                                       "21;0011234501;100;2;1;04;150,00; ; ;",
                                                       "21;0011234501;100;3;1;99;800,00; ; ;",
                                                       "22;3;1;99;99000000;800,00;",
-                                                      "21;0011234501;100;4;2;99;7000,00; ; ;",
+                                                      "21;0011234501;100;4;2;10;300,00; ; ;",
+                                                      "21;0011234501;100;5;2;99;7000,00; ; ;",
                                                       "20;02;0011234501;119;2000,00;2570,00;",
-                                                      "21;0011234501;119;5;1;01;500,00; ; ;",
-                                                      "22;5;2; ;11130500;500,00;",
-                                                      "21;0011234501;119;6;1;99;70,00; ; ;",
-                                                      "22;6;1;99;99000000;70,00;",
+                                                      "21;0011234501;119;6;1;01;500,00; ; ;",
+                                                      "22;6;2; ;11130500;500,00;",
+                                                      "21;0011234501;119;7;1;99;70,00; ; ;",
+                                                      "22;7;1;99;99000000;70,00;",
                                                   }));
     EXPECT_TRUE(log().isEmpty()) << log().join('\n').toStdString();
 }
