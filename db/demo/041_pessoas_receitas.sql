@@ -25,12 +25,13 @@ VALUES (1, 1003, 'PAULO ROBERTO SOUZA', '987.654.321-00', 'M-5.555.123', 'PC/MG'
         DATE '2025-01-01', NULL, 'S');
 
 -- Creditors: two companies and a person registered before the year, one
--- of them altered in January; a company registered in January; one whose
--- CNPJ fails the check; one registered in February (not yet listed).
+-- of them altered in January and the person in February; a company
+-- registered in January; one whose CNPJ fails the check; one registered in
+-- February (not yet listed in January).
 INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME, CIDADE, UF, DT_INSERIR, DT_ALTERAR)
-VALUES (1001, '01', '11.222.333/0001-81', 'DISTRIBUIDORA DE PAPÉIS TRIÂNGULO LTDA', 'UBERLÂNDIA', 'MG', DATE '2023-03-14', DATE '2025-01-08');
+VALUES (1001, '01', '17.345.210/0001-14', 'DISTRIBUIDORA DE PAPÉIS TRIÂNGULO LTDA', 'UBERLÂNDIA', 'MG', DATE '2023-03-14', DATE '2025-01-08');
 INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME, CIDADE, UF, DT_INSERIR, DT_ALTERAR)
-VALUES (1002, '02', '390.533.447-05', 'JOÃO BATISTA DA SILVA', 'ABADIA DOS DOURADOS', 'MG', DATE '2024-06-02', NULL);
+VALUES (1002, '02', '274.118.630-84', 'JOÃO BATISTA DA SILVA', 'ABADIA DOS DOURADOS', 'MG', DATE '2024-06-02', DATE '2025-02-12');
 INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME, CIDADE, UF, DT_INSERIR, DT_ALTERAR)
 VALUES (1003, '01', '45.997.418/0001-53', 'CONSTRUTORA ALTO PARANAÍBA S.A.', 'PATROCÍNIO', 'MG', DATE '2025-01-15', DATE '2025-01-20');
 INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME, CIDADE, UF, DT_INSERIR, DT_ALTERAR)

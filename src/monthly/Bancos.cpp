@@ -204,8 +204,9 @@ QString sqlMovimentosCtb(const Periodo& p) {
                            pagamentos + QStringLiteral("AND NOT ") + resto + QStringLiteral(" AND rt.Valor > 0 "));
     ramos << ramoMovimento(QStringLiteral("dc"), QStringLiteral("1"), QStringLiteral("99"), semTransf,
                            QStringLiteral("CAST(SUM(r.VaRec) AS NUMERIC(14,2))"), extras + QStringLiteral("AND r.VaRec > 0 "));
+    // a reversed deposit leaves the account: an exit of its amount, without the sign
     ramos << ramoMovimento(QStringLiteral("dc"), QStringLiteral("2"), QStringLiteral("10"), semTransf,
-                           QStringLiteral("CAST(SUM(r.VaRec) AS NUMERIC(14,2))"), extras + QStringLiteral("AND r.VaRec < 0 "));
+                           QStringLiteral("CAST(SUM(r.VaRec)*-1 AS NUMERIC(14,2))"), extras + QStringLiteral("AND r.VaRec < 0 "));
     return ramos.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1,2,3,4,5,6,7,8,9,10,11,12");
 }
 
@@ -241,7 +242,10 @@ QString fichasDoRamo(const RamoReceita& r) {
 QString sqlReceitasCtb(const Periodo& p) {
     QStringList selects;
     for (const RamoReceita& r : ramosReceita(" ")) {
-        const QString fichas = fichasDoRamo(r);
+        QString fichas = fichasDoRamo(r);
+        // the extra-budgetary revenue goes under the "99" entry, which takes
+        // the deposits only (a reversal is an exit of its own)
+        if (qstrcmp(r.extra, "S") == 0) fichas += QStringLiteral("AND r.VaRec > 0 ");
         selects << QStringLiteral("SELECT '22' AS TipoRegistro, ") + ColunasContaBancaria(QStringLiteral("d")) +
                        QStringLiteral("d.FonGrupo||d.FonCodigo AS FonteRecurso, '") + QString::fromLatin1(r.identificador) +
                        QStringLiteral("' AS IdentificadorDeducao, rd.Cod_Tce AS Rubrica, "
@@ -289,6 +293,23 @@ bool rubricaIndireta(const QString& rubrica) {
     static const QStringList prefixos = {QStringLiteral("1325"), QStringLiteral("1326"), QStringLiteral("1327"),
                                          QStringLiteral("1328")};
     return prefixos.contains(rubrica.left(4));
+}
+
+// The revenue a "22" line can carry: the budget revenue (deductions
+// included) of the "01" receipts, or the extra-budgetary revenue of the "99"
+// receipts.
+enum class TipoReceita { Nenhuma, Orcamentaria, Extraorcamentaria };
+
+TipoReceita receitaDoMovimento(const QString& tipoMov, const QString& tipoEntrSaida) {
+    if (tipoMov != QStringLiteral("1")) return TipoReceita::Nenhuma;
+    if (tipoEntrSaida == QStringLiteral("01")) return TipoReceita::Orcamentaria;
+    if (tipoEntrSaida == QStringLiteral("99")) return TipoReceita::Extraorcamentaria;
+    return TipoReceita::Nenhuma;
+}
+
+// Only the extra-budgetary branch of the revenue query has the identifier "99".
+TipoReceita tipoDaReceita(const QString& identificador) {
+    return identificador == QStringLiteral("99") ? TipoReceita::Extraorcamentaria : TipoReceita::Orcamentaria;
 }
 
 // ------------------------------------------------------------------ CAIXA
@@ -447,13 +468,18 @@ void AcompMens_CTB(Gerador& g) {
                                          numeroMov, tipoMov, tipoEntrSaida, valor2(mov[QStringLiteral("VALORENTRSAIDA")]),
                                          contaTransf, fonteTransf});
 
-                // the revenue of the account and source goes once, after its receipts
-                if (tipoMov != QStringLiteral("1") || tipoEntrSaida != QStringLiteral("01")) continue;
+                // Each receipt carries only the revenue it brought in, so its
+                // "22" lines add up to it: the budget revenue and its
+                // deductions under the "01" entry, the extra-budgetary revenue
+                // under the "99" entry; other movements carry none.
+                const TipoReceita tipo = receitaDoMovimento(tipoMov, tipoEntrSaida);
+                if (tipo == TipoReceita::Nenhuma) continue;
                 for (int r : receitasDaFonte.linhas(chave(mov, kPartesFonte))) {
                     const Linha rec = receitas.linha(r);
+                    const QString identificador = rec[QStringLiteral("IDENTIFICADORDEDUCAO")].texto();
+                    if (tipoDaReceita(identificador) != tipo) continue;
                     const QString rubrica = rubricaCtb(rec[QStringLiteral("RUBRICA")].texto());
                     if (rubricaIndireta(rubrica)) continue;
-                    const QString identificador = rec[QStringLiteral("IDENTIFICADORDEDUCAO")].texto();
                     g.GravaRegistro(kCtb22, {QStringLiteral("22"), numeroMov,
                                              identificador.trimmed().isEmpty() ? QStringLiteral("2") : QStringLiteral("1"),
                                              identificador, rubrica, valor2(rec[QStringLiteral("VLRECEITACONT")])});

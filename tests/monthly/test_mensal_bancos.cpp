@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "MensalTeste.h"
+#include "MotorTeste.h"
 #include "engine/Municipios.h"
 #include "monthly/CodigosCTB.h"
 #include "monthly/Mensal.h"
@@ -220,6 +221,68 @@ TEST_F(BancosTeste, CtbDuasContasJaneiroEFevereiro) {
     EXPECT_TRUE(log().isEmpty()) << log().join('\n').toStdString();
 }
 
+// One bank account kept under two sources of funds (two rows of DesCon),
+// with budget revenue and its deduction, bank interest, extra-budgetary
+// deposits on both sources, a reversed deposit and a payment.
+const std::vector<const char*> kReceitasPorMovimento = {
+    "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, CONTAC, BALCO, NOME_COMPLETO, FONGRUPO, FONCODIGO) "
+    "VALUES (3001, 1, '001', '1234-5', '12345-X', '311210100', 'BB MOVIMENTO', '1', '00')",
+    "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, CONTAC, BALCO, NOME_COMPLETO, FONGRUPO, FONCODIGO) "
+    "VALUES (3005, 1, '001', '1234-5', '12345-X', '311210100', 'BB MOVIMENTO FUNDEB', '1', '19')",
+    "INSERT INTO ORDCAI (CONTA, DTLAN, CREDI, DEBIT) VALUES (3001, '2025-01-01', 10000, 0)",
+    "INSERT INTO ORDCAI (CONTA, DTLAN, CREDI, DEBIT) VALUES (3001, '2025-01-10', 16950, 0)",
+    "INSERT INTO ORDCAI (CONTA, DTLAN, CREDI, DEBIT) VALUES (3001, '2025-01-20', 0, 7000)",
+    "INSERT INTO ORDCAI (CONTA, DTLAN, CREDI, DEBIT) VALUES (3001, '2025-01-21', 0, 300)",
+    "INSERT INTO ORDCAI (CONTA, DTLAN, CREDI, DEBIT) VALUES (3005, '2025-01-01', 2000, 0)",
+    "INSERT INTO ORDCAI (CONTA, DTLAN, CREDI, DEBIT) VALUES (3005, '2025-01-15', 570, 0)",
+    "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, COD_TCE, EXTRA) VALUES (3001, 1, '1112020000', '11120200', 'N')",
+    "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, COD_TCE, EXTRA) VALUES (3002, 1, '9517210100', '95172101', 'N')",
+    "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, COD_TCE, EXTRA) VALUES (3003, 1, '1325010100', '13250101', 'N')",
+    "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, COD_TCE, EXTRA) VALUES (3007, 1, '9900000000', '99000000', 'S')",
+    "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, COD_TCE, EXTRA) VALUES (3008, 1, '1113050000', '11130500', 'N')",
+    "INSERT INTO RECEIT (FICHA, VAREC, DTLAN, CONTA) VALUES (3001, 20000, '2025-01-10', 3001)",
+    "INSERT INTO RECEIT (FICHA, VAREC, DTLAN, CONTA) VALUES (3002, -4000, '2025-01-10', 3001)",
+    "INSERT INTO RECEIT (FICHA, VAREC, DTLAN, CONTA) VALUES (3003, 150, '2025-01-10', 3001)",
+    "INSERT INTO RECEIT (FICHA, VAREC, DTLAN, CONTA) VALUES (3007, 800, '2025-01-10', 3001)",
+    "INSERT INTO RECEIT (FICHA, VAREC, DTLAN, CONTA) VALUES (3007, -300, '2025-01-21', 3001)",
+    "INSERT INTO RECEIT (FICHA, VAREC, DTLAN, CONTA) VALUES (3008, 500, '2025-01-15', 3005)",
+    "INSERT INTO RECEIT (FICHA, VAREC, DTLAN, CONTA) VALUES (3007, 70, '2025-01-15', 3005)",
+    "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO) VALUES (3001, 1, 'N', '332100000')",
+    "INSERT INTO DESPES (PKEMP, NEMPG, EMPRESA, FICHA) VALUES (3001, 1, 1, 3001)",
+    "INSERT INTO RATEIO_PAGAMENTO (ORDPG, DTLAN, PKEMP, VALOR, EMPRESA, CONTA) VALUES (3001, '2025-01-20', 3001, 7000, 1, 3001)",
+};
+
+// Every receipt carries the revenue it brought in, of its own source: the
+// budget revenue with its deduction follows the "01" entry, the
+// extra-budgetary deposit the "99" entry, and each "21" equals the sum of
+// its "22" lines. The interest, the reversal and the payment carry none;
+// the reversal leaves the account as an exit of its amount, so the balance
+// closes with the movements.
+TEST_F(BancosTeste, CtbCadaRecebimentoComASuaReceita) {
+    insere(kReceitasPorMovimento);
+    CarregaCodigosCTB(g);
+    mes(1);
+    AcompMens_CTB(g);
+    EXPECT_EQ(arquivo(QStringLiteral("CTB.CSV")), Linhas({
+                                                      "10;0011234501;02;001;1234;5;12345;X;01; ; ;BB MOVIMENTO;2; ; ;",
+                                                      "20;02;0011234501;100;10000,00;19650,00;",
+                                                      "21;0011234501;100;1;1;01;16000,00; ; ;",
+                                                      "22;1;2; ;11120200;20000,00;",
+                                                      "22;1;1;95;95172101;-4000,00;",
+                                                      "21;0011234501;100;2;1;04;150,00; ; ;",
+                                                      "21;0011234501;100;3;1;99;800,00; ; ;",
+                                                      "22;3;1;99;99000000;800,00;",
+                                                      "21;0011234501;100;4;2;10;300,00; ; ;",
+                                                      "21;0011234501;100;5;2;99;7000,00; ; ;",
+                                                      "20;02;0011234501;119;2000,00;2570,00;",
+                                                      "21;0011234501;119;6;1;01;500,00; ; ;",
+                                                      "22;6;2; ;11130500;500,00;",
+                                                      "21;0011234501;119;7;1;99;70,00; ; ;",
+                                                      "22;7;1;99;99000000;70,00;",
+                                                  }));
+    EXPECT_TRUE(log().isEmpty()) << log().join('\n').toStdString();
+}
+
 TEST_F(BancosTeste, CtbVerificacoesDaConta) {
     insere({
         // no bank
@@ -392,6 +455,85 @@ TEST_F(BancosTeste, SemContasSoALinhaDeFechamento) {
         EXPECT_EQ(resultado().imagem, ResultadoArquivo::SemRegistros);
     }
     EXPECT_TRUE(log().isEmpty());
+}
+
+// ----------------------------------------------------------------- demo
+
+// The demo's January and February: every account and source closes with its
+// movements, every receipt is followed by its own revenue, and February
+// opens with January's closing balances.
+TEST(BancosDemo, JaneiroEFevereiroFecham) {
+    MotorTeste m(2025, true);
+    struct Caso {
+        int mes;
+        QList<QByteArray> ctb;
+        QList<QByteArray> caixa;
+    };
+    const Caso casos[] = {
+        {0,
+         {"10;00112345601;02;001;1234;5;12345;6;01; ; ;BANCO DO BRASIL - MOVIMENTO;2; ; ;",
+          "20;02;00112345601;100;150000,00;147800,00;",
+          "21;00112345601;100;1;1;01;20000,00; ; ;",
+          "22;1;2; ;11120200;25000,00;",
+          "22;1;1;95;95172101;-5000,00;",
+          "21;00112345601;100;2;1;99;800,00; ; ;",
+          "22;2;1;99;99000000;800,00;",
+          "21;00112345601;100;3;2;06;500,00; ; ;",
+          "21;00112345601;100;4;2;06;10000,00;104778899001;119;",
+          "21;00112345601;100;5;2;06;500,00;01;100;",
+          "21;00112345601;100;6;2;99;12000,00; ; ;",
+          "10;0011234560201;02;001;1234;5;12345;6;02;01; ;BANCO DO BRASIL - APLICA\xC7\xC3O;2; ; ;",
+          "20;02;0011234560201;100;500000,00;501200,00;",
+          "21;0011234560201;100;7;1;04;1200,00; ; ;",
+          "10;00156789001;02;001;1234;5;56789;0;01; ; ;BANCO DO BRASIL - MOVIMENTO LIVRE;2; ; ;",
+          "20;02;00156789001;100;60000,00;44930,00;",
+          "21;00156789001;100;8;2;08;800,00; ; ;",
+          "21;00156789001;100;9;2;99;14270,00; ; ;",
+          "10;104778899001;02;104;0123; ;778899;0;01; ; ;CAIXA ECON\xD4MICA FEDERAL - FUNDEB;2; ; ;",
+          "20;02;104778899001;119;80000,00;125000,00;",
+          "21;104778899001;119;10;1;01;40000,00; ; ;",
+          "22;10;2; ;17210102;40000,00;",
+          "21;104778899001;119;11;1;05;10000,00;00112345601;100;",
+          "21;104778899001;119;12;2;08;5000,00; ; ;",
+          "10;3415544301;02;341; ; ;5544;3;01; ; ; ;2; ; ;",
+          "20;02;3415544301;100;0,00;0,00;"},
+         {"10;02;1200,00;1850,00;", "11;1;1;01; ;300,00; ; ;", "12;1;2; ;11120800;300,00;",
+          "11;2;1;03; ;500,00;00112345601;100;", "11;3;2;06; ;150,00; ; ;", "10;02;0,00;0,00;"}},
+        {1,
+         {"10;00112345601;02;001;1234;5;12345;6;01; ; ;BANCO DO BRASIL - MOVIMENTO;2; ; ;",
+          "20;02;00112345601;100;147800,00;152250,00;",
+          "21;00112345601;100;1;1;01;24000,00; ; ;",
+          "22;1;2; ;11120200;18000,00;",
+          "22;1;2; ;11130500;6000,00;",
+          "21;00112345601;100;2;1;99;450,00; ; ;",
+          "22;2;1;99;99000000;450,00;",
+          "21;00112345601;100;3;2;06;20000,00;00156789001;100;",
+          "10;0011234560201;02;001;1234;5;12345;6;02;01; ;BANCO DO BRASIL - APLICA\xC7\xC3O;2; ; ;",
+          "20;02;0011234560201;100;501200,00;502550,00;",
+          "21;0011234560201;100;4;1;04;1350,00; ; ;",
+          "10;00156789001;02;001;1234;5;56789;0;01; ; ;BANCO DO BRASIL - MOVIMENTO LIVRE;2; ; ;",
+          "20;02;00156789001;100;44930,00;64930,00;",
+          "21;00156789001;100;5;1;05;20000,00;00112345601;100;",
+          "10;104778899001;02;104;0123; ;778899;0;01; ; ;CAIXA ECON\xD4MICA FEDERAL - FUNDEB;2; ; ;",
+          "20;02;104778899001;119;125000,00;167000,00;",
+          "21;104778899001;119;6;1;01;42000,00; ; ;",
+          "22;6;2; ;17210102;42000,00;",
+          "10;3415544301;02;341; ; ;5544;3;01; ; ; ;2; ; ;",
+          "20;02;3415544301;100;0,00;0,00;"},
+         {"10;02;1850,00;2050,00;", "11;1;1;01; ;200,00; ; ;", "12;1;2; ;11120800;200,00;", "10;02;0,00;0,00;"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mes + 1);
+        ParametrosExecucao p = m.parametros(TipoGeracao::Mensal);
+        p.mes = c.mes;
+        p.zipar = false;
+        m.g.CarregaListaArquivos(int(TipoGeracao::Mensal));
+        m.g.MarcaSomente({QStringLiteral("CTB"), QStringLiteral("CAIXA")});
+        ASSERT_NE(m.g.Executa(p), ResultadoExecucao::Falha) << m.mensagens.textos().join('|').toStdString();
+        const QString pasta = m.pastaSaida() + QStringLiteral("ACOMP_MENS/");
+        EXPECT_EQ(LinhasCsv(pasta + QStringLiteral("CTB.CSV")), c.ctb);
+        EXPECT_EQ(LinhasCsv(pasta + QStringLiteral("CAIXA.CSV")), c.caixa);
+    }
 }
 
 }  // namespace
