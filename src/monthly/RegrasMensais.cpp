@@ -294,7 +294,8 @@ private:
 };
 
 // A person sent as altered ("2") was sent before in the year, or is sent
-// as new ("1") in this remittance.
+// as new ("1") in this remittance. January's alterations are of people the
+// year before sent, whose history is another year's: not checked.
 class AlteracaoDePessoa : public RegraConsistencia {
 public:
     void linha(const LinhaLida& l) override {
@@ -304,19 +305,16 @@ public:
         else m_novas.insert(doc);
     }
     void fim() override {
+        if (v->contexto().mes.toInt() <= 1) return;
         std::optional<QHash<QByteArray, QString>> anteriores;
         bool consultado = false;
         for (const auto& [linha, doc, escrito] : std::as_const(m_alteradas)) {
             if (m_novas.contains(doc)) continue;
             if (!consultado) {
                 consultado = true;
-                if (v->contexto().mes.toInt() > 1) {
-                    if (!v->contexto().anteriores) return;  // nothing to compare with
-                    anteriores = documentosAnteriores(*v, QStringLiteral("PESSOA"));
-                    if (!anteriores) return;
-                } else {
-                    anteriores.emplace();
-                }
+                if (!v->contexto().anteriores) return;  // nothing to compare with
+                anteriores = documentosAnteriores(*v, QStringLiteral("PESSOA"));
+                if (!anteriores) return;
             }
             if (anteriores->contains(doc)) continue;
             v->quebra({QStringLiteral("PESSOA"), linha, QStringLiteral("tipoCadastro"),

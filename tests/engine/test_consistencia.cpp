@@ -163,10 +163,9 @@ TEST(Consistencia, CadaRegraNumaRemessaQueAQuebraENumaQueAGuarda) {
           {"EMP", {Emp10("1", "1,00"), Emp11("1", "100", "1,00"), Emp12("1", "39053344705"), Emp10("2", "1,00"),
                    Emp11("2", "100", "1,00"), Emp12("2", "52998224725")}}},
          {"ERRO|EMP|6|nroDocumento|DOCUMENTO 52998224725 NÃO ESTÁ NO ARQUIVO PESSOA DESTA REMESSA NEM DE REMESSA ANTERIOR DO ANO"}},
-        {"alteração de quem nunca foi enviado",
+        {"alteração em janeiro: quem a enviou foi o ano anterior",
          {{"IDE", {Ide("01")}}, {"PESSOA", {Pessoa("00039053344705", "JOAO", "2")}}},
-         {"ERRO|PESSOA|1|tipoCadastro|DOCUMENTO 00039053344705 ENVIADO COMO ALTERAÇÃO (2) SEM TER SIDO ENVIADO COMO NOVO "
-          "EM REMESSA ANTERIOR DO ANO"}},
+         {}},
         {"caixa que não fecha",
          {{"IDE", {Ide("01")}},
           {"CAIXA", {L("CAIXA", "10", {{"codOrgao", "02"}, {"vlSaldoInicial", "1200,00"}, {"vlSaldoFinal", "1900,00"}}),
@@ -223,6 +222,16 @@ TEST(Consistencia, FevereiroConfereComJaneiroGuardado) {
         ASSERT_FALSE(h.pedidos.isEmpty());
         EXPECT_TRUE(h.pedidos.first().startsWith(QStringLiteral("01338/02/2025/01/")));
     }
+
+    // an alteration of someone January did not send is refused
+    HistoricoFalso comJaneiro;
+    comJaneiro.meses.insert(QStringLiteral("01"), janeiro);
+    Arquivos alterada = fevereiro("148300,00", "148300,00");
+    alterada[1].second = {Pessoa("00052998224725", "JOSE"), Pessoa("00012345678909", "CARLOS", "2"),
+                          Pessoa("00039053344705", "JOAO", "2")};
+    EXPECT_EQ(verifica(alterada, &comJaneiro),
+              QStringList{"ERRO|PESSOA|2|tipoCadastro|DOCUMENTO 00012345678909 ENVIADO COMO ALTERAÇÃO (2) SEM TER SIDO "
+                          "ENVIADO COMO NOVO EM REMESSA ANTERIOR DO ANO"});
 
     // a document in none of the months is refused
     HistoricoFalso h;
