@@ -502,6 +502,10 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
             return ResultadoExecucao::Falha;
         }
 
+        // what a run killed half way left behind
+        LimpaTemporarios(PastaSaidaNativa());
+        LimpaTemporarios(QFileInfo(LogValidacao::Arquivo()).absolutePath());
+
         Contexto.Interromper = false;
         m_rotuloArquivo = QStringLiteral("Iniciando Processo...");
         m_observador->rotulos(m_rotuloArquivo, m_rotuloArquivo);
@@ -564,7 +568,7 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
         // the archive beside it is this run's: first this run's log with a
         // note that its archive is not written yet, then the archive, then
         // the log alone.
-        if (Zipar && !m_arquivosGerados.isEmpty())
+        if (!m_arquivosGerados.isEmpty())
             Log.salvaCom(LogValidacao::Arquivo(),
                          {QStringLiteral("ADVERTENCIA"), QString(), QStringLiteral("GERAÇÃO"), 0,
                           QStringLiteral("A GERAÇÃO FOI INTERROMPIDA ANTES DE GRAVAR O ARQUIVO COMPACTADO: ESTE LOG NÃO É O "

@@ -217,6 +217,16 @@ Manifesto GuardaCopia(const QString& arquivoZip, Manifesto m, int limiteNaoEnvia
         leArquivos(arquivoZip, m);
     }
 
+    // What a run killed half way left: its temporaries, and copies whose
+    // manifest never came (an hour is far more than any run takes between
+    // the two).
+    LimpaTemporarios(pasta);
+    const QDateTime umaHora = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QFileInfo& zip : QDir(pasta).entryInfoList({QStringLiteral("*.ZIP")}, QDir::Files, QDir::Name)) {
+        if (zip.lastModified() > umaHora) continue;
+        if (!QFileInfo::exists(zip.dir().filePath(zip.completeBaseName() + QStringLiteral(".json")))) QFile::remove(zip.filePath());
+    }
+
     // The name is reserved by creating it, never by looking first: two runs
     // in the same second (or on two machines sharing the folder) each get
     // one of their own.

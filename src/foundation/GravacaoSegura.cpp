@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <cerrno>
@@ -86,9 +87,28 @@ void GravaArquivoSeguro(const QString& caminho, const QByteArray& dados) {
     g.conclui();
 }
 
+int LimpaTemporarios(const QString& pasta) {
+    static const QRegularExpression nosso(QStringLiteral(
+        "^\\..+\\.(csv|xml|zip|json|ini)\\.([0-9]+)\\.(tmp(\\..*)?|[A-Za-z0-9]{6})$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const qint64 proprio = QCoreApplication::applicationPid();
+    QDir dir(pasta);
+    int removidos = 0;
+    for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = nosso.match(nome);
+        if (!m.hasMatch()) continue;
+        const qint64 pid = m.captured(2).toLongLong();
+        if (pid == proprio || Plataforma::ProcessoVivo(pid)) continue;
+        if (dir.remove(nome)) ++removidos;
+    }
+    return removidos;
+}
+
 GravadorArquivo::GravadorArquivo(const QString& final) : m_final(final) {
     const QFileInfo info(final);
-    QString modelo = info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX"));
+    // the writer's pid in the name: a file left by a killed run is known as such
+    QString modelo = info.dir().filePath(QLatin1Char('.') + info.fileName() +
+                                         QStringLiteral(".%1.XXXXXX").arg(QCoreApplication::applicationPid()));
     m_fd = Plataforma::CriaArquivoUnico(modelo);
     if (m_fd < 0) lanca(m_final, errno);
     m_temporario = modelo;

@@ -45,6 +45,12 @@ private:
     QString m_final;
 };
 
+// Removes from the folder the temporary files of this program whose
+// writing process is gone (a run killed half way leaves them): hidden
+// names ".<file>.<pid>.<suffix>" of the kinds of file it writes. Returns
+// how many were removed.
+int LimpaTemporarios(const QString& pasta);
+
 // Whether a file can be created in the folder (tried with a probe file that
 // is removed at once); false with the reason.
 bool PastaGravavel(const QString& pasta, QString* motivo);

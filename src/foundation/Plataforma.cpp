@@ -19,6 +19,7 @@
 #else
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -134,6 +135,14 @@ int Renomeia(const QString& origem, const QString& destino) {
 
 void SincronizaPasta(const QString&) {}
 
+bool ProcessoVivo(qint64 pid) {
+    HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
+    if (!h) return GetLastError() != ERROR_INVALID_PARAMETER;
+    const bool vivo = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+    CloseHandle(h);
+    return vivo;
+}
+
 #else
 
 namespace {
@@ -208,6 +217,11 @@ void SincronizaPasta(const QString& pasta) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+bool ProcessoVivo(qint64 pid) {
+    if (pid <= 0) return true;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
 #endif

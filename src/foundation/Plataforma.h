@@ -38,5 +38,8 @@ int Renomeia(const QString& origem, const QString& destino);
 // Flushes the folder entry of a rename; nothing to do where the system
 // keeps entries with the file (Windows).
 void SincronizaPasta(const QString& pasta);
+// Whether a process of that id is running (a temporary file whose writer
+// is gone can be removed); true when it cannot be told.
+bool ProcessoVivo(qint64 pid);
 
 }  // namespace Plataforma

@@ -2,6 +2,7 @@
 // cancel, failure, and the command line's exit statuses.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -301,6 +302,34 @@ TEST(Execucao, ACancelledRunKeepsTheLastArchiveAndItsFinishedFiles) {
 }
 
 // The archive holds the files this run wrote, never what else lies in the folder.
+// What a killed run left (its temporaries carry its pid) goes at the next
+// run; what a live process writes, and what is not ours, stays.
+TEST(Execucao, ARunRemovesTheTemporariesOfRunsThatAreGone) {
+    MotorTeste m(2025, true);
+    m.g.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE});
+    ASSERT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
+    QProcess morto;
+    morto.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(morto.waitForStarted());
+    const QString pid = QString::number(morto.processId());
+    ASSERT_TRUE(morto.waitForFinished());
+    const QString vivo = QString::number(QCoreApplication::applicationPid());
+    const QString pasta = m.pastaSaida() + QStringLiteral("ACOMP_MENS/");
+    const QString dados = m.instalacao.pastaAno();
+    const QStringList removidos = {pasta + ".IDE.CSV." + pid + ".Ab12Cd", pasta + ".AM_01338_02_03_2025.ZIP." + pid + ".tmp",
+                                   pasta + ".AM_01338_02_03_2025.ZIP." + pid + ".tmp.XyZ123",
+                                   dados + ".LOG_ERROS.XML." + pid + ".Qw12Er"};
+    const QStringList mantidos = {pasta + ".IDE.CSV." + vivo + ".Ab12Cd", pasta + ".outro." + pid + ".Ab12Cd",
+                                  dados + ".TAVO.INI.bak"};
+    for (const QString& f : removidos + mantidos) {
+        QFile arquivo(f);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly)) << f.toStdString();
+    }
+    ASSERT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
+    for (const QString& f : removidos) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    for (const QString& f : mantidos) EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+}
+
 TEST(Execucao, TheArchiveHoldsOnlyThisRunsFiles) {
     MotorTeste m(2025, true);
     m.g.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE, geraPessoa, geraOrgao});

@@ -249,6 +249,22 @@ TEST(Historico, TheCapRemovesTheOldestUnsentAndNeverASentOne) {
     const Manifesto b = GuardaCopia(zip, dadosMensal(3, t0.addSecs(60)), 5);
     EXPECT_EQ(a.id, QStringLiteral("20250401-100100"));
     EXPECT_EQ(b.id, QStringLiteral("20250401-100100-2"));
+    // a copy whose manifest never came is removed once it is an hour old
+    const QString pastaMes = QFileInfo(a.caminhoZip).absolutePath() + QLatin1Char('/');
+    for (const char* orfa : {"AM_01338_02_03_2025_20250401-090000.ZIP", "AM_01338_02_03_2025_20250401-090001.ZIP"}) {
+        QFile f(pastaMes + QLatin1String(orfa));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    {
+        QFile velha(pastaMes + QStringLiteral("AM_01338_02_03_2025_20250401-090000.ZIP"));
+        ASSERT_TRUE(velha.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(velha.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
+    }
+    GuardaCopia(zip, dadosMensal(4, t0.addSecs(90)), 5);
+    EXPECT_FALSE(QFileInfo::exists(pastaMes + QStringLiteral("AM_01338_02_03_2025_20250401-090000.ZIP")));
+    EXPECT_TRUE(QFileInfo::exists(pastaMes + QStringLiteral("AM_01338_02_03_2025_20250401-090001.ZIP")));
+    QFile::remove(pastaMes + QStringLiteral("AM_01338_02_03_2025_20250401-090001.ZIP"));
+
     // a name another run has reserved (its archive created, its manifest not
     // yet written) is not taken
     QFile reservada(QFileInfo(a.caminhoZip).absolutePath() + QStringLiteral("/AM_01338_02_03_2025_20250401-100200.ZIP"));
