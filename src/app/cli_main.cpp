@@ -309,11 +309,14 @@ int comandoHistorico(const QCommandLineParser& p) {
         periodo = QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
     }
     QList<Manifesto> lista;
+    QStringList ilegiveis;
     try {
-        lista = ListaHistorico(tipo, periodo);
+        lista = ListaHistorico(tipo, periodo, &ilegiveis);
     } catch (const Erro& e) {
         return falha(e.texto());
     }
+    for (const QString& m : std::as_const(ilegiveis))
+        erros() << QStringLiteral("Atenção: manifesto danificado, a cópia que ele descreve ficou fora da lista: ") << m << Qt::endl;
 
     if (p.isSet(QStringLiteral("enviada"))) {
         const QString id = p.value(QStringLiteral("enviada")).trimmed();

@@ -107,17 +107,30 @@ void copiaSegura(const QString& origem, const QString& destino) {
     g.conclui();
 }
 
-QList<Manifesto> listaPasta(const QString& pasta) {
+QList<Manifesto> listaPasta(const QString& pasta, QStringList* ilegiveis = nullptr) {
     QList<Manifesto> r;
     const QDir dir(pasta);
     for (const QFileInfo& fi : dir.entryInfoList({QStringLiteral("*.json")}, QDir::Files | QDir::System, QDir::Name)) {
         // a manifest is a small regular file; anything else is not one
-        if (!fi.isFile() || !QFileInfo(fi.canonicalFilePath()).isFile() || fi.size() > kMaxBytesManifesto) continue;
+        // what cannot be read as a manifest is named, never silently passed over
+        auto ilegivel = [&] {
+            if (ilegiveis) ilegiveis->append(QDir::toNativeSeparators(fi.absoluteFilePath()));
+        };
+        if (!fi.isFile() || !QFileInfo(fi.canonicalFilePath()).isFile() || fi.size() > kMaxBytesManifesto) {
+            ilegivel();
+            continue;
+        }
         QFile f(fi.absoluteFilePath());
-        if (!f.open(QIODevice::ReadOnly)) continue;
+        if (!f.open(QIODevice::ReadOnly)) {
+            ilegivel();
+            continue;
+        }
         const QJsonDocument doc = QJsonDocument::fromJson(f.read(kMaxBytesManifesto));
         std::optional<Manifesto> m = deJson(doc.object());
-        if (!m) continue;
+        if (!m) {
+            ilegivel();
+            continue;
+        }
         m->caminhoManifesto = fi.absoluteFilePath();
         m->caminhoZip = dir.filePath(fi.completeBaseName() + QStringLiteral(".ZIP"));
         // a manifest whose archive is gone describes nothing
@@ -189,7 +202,7 @@ QString PastaHistorico() {
     return pasta + QStringLiteral("HISTORICO/");
 }
 
-QList<Manifesto> ListaHistorico(std::optional<TipoGeracao> tipo, const QString& periodo) {
+QList<Manifesto> ListaHistorico(std::optional<TipoGeracao> tipo, const QString& periodo, QStringList* ilegiveis) {
     QList<Manifesto> r;
     const QDir raiz(PastaHistorico());
     for (TipoGeracao t : {TipoGeracao::Planejamento, TipoGeracao::Inclusao, TipoGeracao::Mensal}) {
@@ -197,7 +210,7 @@ QList<Manifesto> ListaHistorico(std::optional<TipoGeracao> tipo, const QString& 
         const QDir dirTipo(raiz.filePath(PastaTipoHistorico(t)));
         const QStringList periodos = periodo.isEmpty() ? dirTipo.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)
                                                        : QStringList{periodo};
-        for (const QString& p : periodos) r += listaPasta(dirTipo.filePath(p));
+        for (const QString& p : periodos) r += listaPasta(dirTipo.filePath(p), ilegiveis);
     }
     std::sort(r.begin(), r.end(), maisAntiga);
     return r;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "engine/ArquivoGuardado.h"
@@ -53,8 +54,10 @@ QString PastaTipoHistorico(TipoGeracao tipo);
 QString PastaHistorico();
 
 // Kept archives of a type and period (all when tipo is empty or periodo
-// is empty), oldest first.
-QList<Manifesto> ListaHistorico(std::optional<TipoGeracao> tipo = std::nullopt, const QString& periodo = {});
+// is empty), oldest first. `ilegiveis` receives the manifests that could
+// not be read (damaged, truncated, not a file), which are left out.
+QList<Manifesto> ListaHistorico(std::optional<TipoGeracao> tipo = std::nullopt, const QString& periodo = {},
+                                QStringList* ilegiveis = nullptr);
 
 // Keeps a copy of an archive with its manifest (id, paths and file list
 // are filled here), then removes the oldest unsent copies of the same

@@ -377,6 +377,18 @@ TEST(Historico, CommandLineListsMarksSentAndCompares) {
         EXPECT_EQ(executa(base + c.args, &status), c.saida) << c.args.join(' ').toStdString();
         EXPECT_EQ(status, c.status) << c.args.join(' ').toStdString();
     }
+
+    // a truncated manifest is named, not passed over in silence
+    QFile truncado(QFileInfo(b.caminhoManifesto).absolutePath() + QStringLiteral("/AM_01338_02_03_2025_20250401-120000.json"));
+    ASSERT_TRUE(truncado.open(QIODevice::WriteOnly));
+    truncado.write("{\"id\": \"20250401-120000\", \"tipo\": \"ACOMP");
+    truncado.close();
+    int status = -1;
+    const QString lista = executa(base + QStringList{"historico", "--tipo", "mensal", "--mes", "03"}, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(lista.contains(QStringLiteral("Atenção: manifesto danificado, a cópia que ele descreve ficou fora da lista: ") +
+                               QDir::toNativeSeparators(truncado.fileName())))
+        << lista.toStdString();
 }
 
 TEST(Historico, GerarSaysHowTheNewArchiveDiffersFromTheOneSent) {
