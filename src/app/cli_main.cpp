@@ -351,7 +351,7 @@ int comandoHistorico(const QCommandLineParser& p) {
         saida() << QStringLiteral("Nenhuma remessa no histórico.") << Qt::endl;
         return 0;
     }
-    saida() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+    saida() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10")
                    .arg(QStringLiteral("ID"), -17)
                    .arg(QStringLiteral("TIPO"), -12)
                    .arg(QStringLiteral("MÊS/ANO"), -7)
@@ -360,10 +360,11 @@ int comandoHistorico(const QCommandLineParser& p) {
                    .arg(QStringLiteral("ARQ."), 4)
                    .arg(QStringLiteral("ERROS"), 5)
                    .arg(QStringLiteral("ADV."), 5)
-                   .arg(QStringLiteral("ENVIADA"))
+                   .arg(QStringLiteral("ENVIADA"), -10)
+                   .arg(QStringLiteral("ARQUIVO"))
             << Qt::endl;
     for (const Manifesto& m : lista) {
-        saida() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+        saida() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10")
                        .arg(m.id, -17)
                        .arg(nomeTipo(m.tipo), -12)
                        .arg(m.periodo(), -7)
@@ -372,7 +373,8 @@ int comandoHistorico(const QCommandLineParser& p) {
                        .arg(m.arquivos.size(), 4)
                        .arg(m.erros, 5)
                        .arg(m.advertencias, 5)
-                       .arg(m.enviada() ? m.enviadaEm.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("não"))
+                       .arg(m.enviada() ? m.enviadaEm.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("não"), -10)
+                       .arg(QFileInfo(m.caminhoZip).fileName())
                 << Qt::endl;
     }
     return 0;

@@ -169,18 +169,21 @@ bool TipoDoArquivoZip(const QString& caminho, TipoGeracao& tipo) {
 }
 
 Comparacao ComparaZips(const QString& a, const QString& b) {
-    const auto tipoDe = [](const QString& caminho) {
+    // the name tells the type; else the files do, as they do for verificar
+    const auto le = [](const QString& caminho, TipoGeracao& tipo) {
         if (!QFileInfo(caminho).isFile())
             throw ErroArquivo(QStringLiteral("Arquivo não encontrado: ") + QDir::toNativeSeparators(caminho));
-        TipoGeracao tipo{};
-        if (!TipoDoArquivoZip(caminho, tipo))
-            throw Erro(QStringLiteral("Não foi possível saber o tipo de geração de ") + QDir::toNativeSeparators(caminho));
-        return tipo;
+        QList<QPair<QString, QByteArray>> arquivos = LeCsvDoZip(caminho);
+        if (!TipoDoArquivoZip(caminho, tipo) && !TipoDosArquivos(arquivos, tipo))
+            throw Erro(QStringLiteral("Não foi possível saber o tipo de geração de ") + QDir::toNativeSeparators(caminho) +
+                       QStringLiteral(": nem o nome nem os arquivos dele são de uma remessa."));
+        return arquivos;
     };
-    const TipoGeracao ta = tipoDe(a);
-    const TipoGeracao tb = tipoDe(b);
+    TipoGeracao ta{}, tb{};
+    const QList<QPair<QString, QByteArray>> arquivosA = le(a, ta);
+    const QList<QPair<QString, QByteArray>> arquivosB = le(b, tb);
     if (ta != tb) throw Erro(QStringLiteral("As remessas não são do mesmo tipo de geração."));
-    return ComparaRemessas(ta, LeCsvDoZip(a), LeCsvDoZip(b));
+    return ComparaRemessas(ta, arquivosA, arquivosB);
 }
 
 QString QuantasLinhas(int n) {

@@ -131,13 +131,26 @@ void ParaCadaLinha(QByteArrayView dados, const std::function<void(int, QByteArra
 void VerificadorConsistencia::arquivo(const QString& nome, QByteArrayView dados) {
     const QString codigo = CodigoDoArquivo(nome);
     const LayoutArquivo* layout = LayoutDeclarado(m_contexto.tipo, codigo);
-    for (auto& r : m_regras) r->inicioArquivo(codigo);
+    std::vector<RegraConsistencia*> interessadas;
+    bool campos = codigo == QLatin1String("IDE");
+    for (auto& r : m_regras) {
+        if (!r->interessa(codigo, layout)) continue;
+        interessadas.push_back(r.get());
+        campos = campos || r->usaCampos();
+    }
+    for (RegraConsistencia* r : interessadas) r->inicioArquivo(codigo);
     LinhaLida l;
     l.arquivo = codigo;
     ParaCadaLinha(dados, [&](int numero, QByteArrayView texto) {
         if (texto == QByteArrayView("99;")) return;
-        LeLinha(layout, texto, l);
         l.numero = numero;
+        if (campos) {
+            LeLinha(layout, texto, l);
+        } else {
+            l.texto = texto;
+            l.registro = nullptr;
+            l.campos.clear();
+        }
         if (codigo == QLatin1String("IDE") && l.registro && numero == 1) {
             // the remittance names itself: the cross-month rules need it
             auto preenche = [&](QString& alvo, const char* rotulo) {
@@ -148,9 +161,9 @@ void VerificadorConsistencia::arquivo(const QString& nome, QByteArrayView dados)
             preenche(m_contexto.exercicio, "exercicioReferencia");
             if (m_contexto.tipo == TipoGeracao::Mensal) preenche(m_contexto.mes, "mesReferencia");
         }
-        for (auto& r : m_regras) r->linha(l);
+        for (RegraConsistencia* r : interessadas) r->linha(l);
     });
-    for (auto& r : m_regras) r->fimArquivo(codigo);
+    for (RegraConsistencia* r : interessadas) r->fimArquivo(codigo);
     m_lidos.append(codigo);
 }
 
@@ -260,18 +273,6 @@ QList<LinhaAnterior> LinhasDoRegistro(TipoGeracao tipo, const QString& codigoArq
 
 namespace {
 
-// 128 bits of a text: two lines or keys that hash alike are taken as equal.
-struct Impressao {
-    quint64 a, b;
-    bool operator==(const Impressao& o) const { return a == o.a && b == o.b; }
-};
-struct HashImpressao {
-    size_t operator()(const Impressao& i) const { return size_t(i.a); }
-};
-Impressao impressao(QByteArrayView t) {
-    return {quint64(qHash(t, size_t(0x9e3779b97f4a7c15ULL))), quint64(qHash(t, size_t(0xc2b2ae3d27d4eb4fULL)))};
-}
-
 const QString kResolverPrograma = QStringLiteral(
     "FALHA DO PROGRAMA GERADOR: A MESMA LINHA FOI ESCRITA MAIS DE UMA VEZ E A REMESSA SERIA RECUSADA. "
     "COMUNIQUE O SUPORTE DO PROGRAMA ANTES DE ENVIAR A REMESSA.");
@@ -282,20 +283,45 @@ const QString kResolverSoma = QStringLiteral(
     "O TCE RECUSA UM VALOR DIFERENTE DA SOMA DE SUAS PARTES. CONFIRA NO MÓDULO DE ORIGEM O VALOR E A SUA "
     "DISTRIBUIÇÃO (FONTES, DOCUMENTOS, RECEITAS); SE ESTIVEREM CERTOS, COMUNIQUE O SUPORTE DO PROGRAMA.");
 
-// No identical line twice in a file.
+quint64 hash64(QByteArrayView t) { return quint64(qHash(t, size_t(0x9e3779b97f4a7c15ULL))); }
+
+// No identical line twice in a file. The lines are kept as views of the
+// file and their hashes, sorted once at its end: no allocation per line, and
+// lines of one hash are compared byte for byte before anything is said.
 class LinhasRepetidas : public RegraConsistencia {
 public:
-    void inicioArquivo(const QString&) override { m_vistas.clear(); }
-    void linha(const LinhaLida& l) override {
-        const auto [it, nova] = m_vistas.try_emplace(impressao(l.texto), l.numero);
-        if (nova) return;
-        v->quebra({l.arquivo, l.numero, QStringLiteral("LINHA"),
-                   QStringLiteral("LINHA %1 IGUAL À LINHA %2 DO MESMO ARQUIVO").arg(l.numero).arg(it->second),
-                   kResolverPrograma});
+    bool usaCampos() const override { return false; }
+    void inicioArquivo(const QString&) override { m_linhas.clear(); }
+    void linha(const LinhaLida& l) override { m_linhas.push_back({hash64(l.texto), l.numero, l.texto}); }
+    void fimArquivo(const QString& codigo) override {
+        std::sort(m_linhas.begin(), m_linhas.end(), [](const Vista& a, const Vista& b) {
+            return a.hash != b.hash ? a.hash < b.hash : a.numero < b.numero;
+        });
+        for (size_t i = 0; i < m_linhas.size();) {
+            size_t j = i + 1;
+            while (j < m_linhas.size() && m_linhas[j].hash == m_linhas[i].hash) ++j;
+            for (size_t k = i + 1; k < j; ++k) {
+                // the first earlier line of the same bytes
+                for (size_t p = i; p < k; ++p) {
+                    if (m_linhas[p].texto != m_linhas[k].texto) continue;
+                    v->quebra({codigo, m_linhas[k].numero, QStringLiteral("LINHA"),
+                               QStringLiteral("LINHA %1 IGUAL À LINHA %2 DO MESMO ARQUIVO").arg(m_linhas[k].numero).arg(m_linhas[p].numero),
+                               kResolverPrograma});
+                    break;
+                }
+            }
+            i = j;
+        }
+        m_linhas.clear();
     }
 
 private:
-    std::unordered_map<Impressao, int, HashImpressao> m_vistas;
+    struct Vista {
+        quint64 hash;
+        int numero;
+        QByteArrayView texto;
+    };
+    std::vector<Vista> m_linhas;
 };
 
 QStringList rotulos(const char* lista) {
@@ -338,41 +364,78 @@ private:
 };
 
 // No key twice within a record type of a file. An identical line is the
-// other rule's.
+// other rule's. Keys are hashed as the lines come and compared exactly, at
+// the file's end, only where two hash alike.
 class ChavesRepetidas : public RegraConsistencia {
 public:
-    void inicioArquivo(const QString&) override { m_vistas.clear(); }
+    bool interessa(const QString&, const LayoutArquivo* layout) const override {
+        if (!layout) return false;
+        for (const TipoRegistro& t : layout->registros)
+            if (t.chave) return true;
+        return false;
+    }
+    void inicioArquivo(const QString&) override { m_chaves.clear(); }
     void linha(const LinhaLida& l) override {
         if (!l.registro || !l.registro->chave) return;
-        auto it = m_posicoes.find(l.registro);
-        if (it == m_posicoes.end()) it = m_posicoes.emplace(l.registro, Posicoes(rotulos(l.registro->chave))).first;
-        Posicoes& p = it->second;
-        const Impressao chave = impressao(p.valores(l, l.tipo));
-        const Impressao texto = impressao(l.texto);
-        const auto [vista, nova] = m_vistas.try_emplace(chave, Vista{l.numero, texto});
-        if (nova || vista->second.texto == texto) return;
-        QStringList partes;
-        for (const QString& n : p.nomes()) partes << n + QLatin1Char(' ') + TextoCampo(l.campo(n.toLatin1().constData()));
-        v->quebra({l.arquivo, l.numero, p.nomes().join(QLatin1Char(',')),
-                   QStringLiteral("REGISTRO %1 COM %2 APARECE NAS LINHAS %3 E %4 COM DADOS DIFERENTES")
-                       .arg(TextoCampo(l.tipo), partes.join(QStringLiteral(", ")))
-                       .arg(vista->second.linha)
-                       .arg(l.numero),
-                   kResolverChave});
+        Posicoes& p = posicoes(l.registro);
+        m_buffer = p.valores(l, l.tipo);
+        m_chaves.push_back({hash64(m_buffer), l.numero, l.texto, m_buffer});
+    }
+    void fimArquivo(const QString& codigo) override {
+        std::sort(m_chaves.begin(), m_chaves.end(), [](const Vista& a, const Vista& b) {
+            return a.hash != b.hash ? a.hash < b.hash : a.numero < b.numero;
+        });
+        for (size_t i = 0; i < m_chaves.size();) {
+            size_t j = i + 1;
+            while (j < m_chaves.size() && m_chaves[j].hash == m_chaves[i].hash) ++j;
+            for (size_t k = i + 1; k < j; ++k) {
+                for (size_t p = i; p < k; ++p) {
+                    if (m_chaves[p].chave != m_chaves[k].chave) continue;
+                    // an identical line is reported by the rule of lines
+                    if (m_chaves[p].texto != m_chaves[k].texto) relata(codigo, m_chaves[p], m_chaves[k]);
+                    break;
+                }
+            }
+            i = j;
+        }
+        m_chaves.clear();
     }
 
 private:
     struct Vista {
-        int linha;
-        Impressao texto;
+        quint64 hash;
+        int numero;
+        QByteArrayView texto;
+        QByteArray chave;
     };
-    std::unordered_map<Impressao, Vista, HashImpressao> m_vistas;
+    Posicoes& posicoes(const TipoRegistro* t) {
+        auto it = m_posicoes.find(t);
+        if (it == m_posicoes.end()) it = m_posicoes.emplace(t, Posicoes(rotulos(t->chave))).first;
+        return it->second;
+    }
+    void relata(const QString& codigo, const Vista& primeira, const Vista& outra) {
+        LinhaLida l;
+        l.arquivo = codigo;
+        LeLinha(LayoutDeclarado(v->contexto().tipo, codigo), outra.texto, l);
+        const Posicoes& p = posicoes(l.registro);
+        QStringList partes;
+        for (const QString& n : p.nomes()) partes << n + QLatin1Char(' ') + TextoCampo(l.campo(n.toLatin1().constData()));
+        v->quebra({codigo, outra.numero, p.nomes().join(QLatin1Char(',')),
+                   QStringLiteral("REGISTRO %1 COM %2 APARECE NAS LINHAS %3 E %4 COM DADOS DIFERENTES")
+                       .arg(TextoCampo(l.tipo), partes.join(QStringLiteral(", ")))
+                       .arg(primeira.numero)
+                       .arg(outra.numero),
+                   kResolverChave});
+    }
+    std::vector<Vista> m_chaves;
+    QByteArray m_buffer;
     std::unordered_map<const TipoRegistro*, Posicoes> m_posicoes;
 };
 
 // Every parent's amount equals the sum of its children's.
 class SomasDosFilhos : public RegraConsistencia {
 public:
+    bool interessa(const QString&, const LayoutArquivo* layout) const override { return layout && !layout->somas.empty(); }
     void inicioArquivo(const QString& codigo) override {
         m_somas.clear();
         const LayoutArquivo* layout = LayoutDeclarado(v->contexto().tipo, codigo);

@@ -86,6 +86,11 @@ class VerificadorConsistencia;
 class RegraConsistencia {
 public:
     virtual ~RegraConsistencia() = default;
+    // Whether the rule reads the lines of this file at all; asked once per
+    // file, so a rule pays nothing for the files it does not look at.
+    virtual bool interessa(const QString& codigo, const LayoutArquivo* layout) const { return true; }
+    // Whether it reads fields (a rule of whole lines does not).
+    virtual bool usaCampos() const { return true; }
     virtual void inicioArquivo(const QString& codigo) {}
     virtual void linha(const LinhaLida& l) = 0;
     virtual void fimArquivo(const QString& codigo) {}

@@ -298,6 +298,21 @@ ResultadoVerificacao verificaSemTipo(const QString& nome, const QByteArray& dado
 
 }  // namespace
 
+bool TipoDosArquivos(const QList<QPair<QString, QByteArray>>& arquivos, TipoGeracao& tipo) {
+    // the type whose declarations know most of the files
+    int melhor = 0;
+    for (TipoGeracao candidato : {TipoGeracao::Mensal, TipoGeracao::Planejamento, TipoGeracao::Inclusao}) {
+        int n = 0;
+        for (const auto& a : arquivos)
+            if (LayoutDeclarado(candidato, CodigoDoArquivo(a.first))) ++n;
+        if (n > melhor) {
+            melhor = n;
+            tipo = candidato;
+        }
+    }
+    return melhor > 0;
+}
+
 QList<QPair<QString, QByteArray>> LeArquivosDoCaminho(const QString& caminho, TipoGeracao* tipo, bool* tipoConhecido) {
     const QFileInfo info(caminho);
     if (!info.exists()) throw ErroArquivo(QStringLiteral("Arquivo ou pasta não encontrado: ") + QDir::toNativeSeparators(caminho));
@@ -341,19 +356,7 @@ QList<QPair<QString, QByteArray>> LeArquivosDoCaminho(const QString& caminho, Ti
         le(info);
         conhecido = TipoDoNome(info.absoluteDir().dirName(), t);
     }
-    if (!conhecido) {
-        // the type whose declarations know most of the files
-        int melhor = 0;
-        for (TipoGeracao candidato : {TipoGeracao::Mensal, TipoGeracao::Planejamento, TipoGeracao::Inclusao}) {
-            int n = 0;
-            for (const auto& a : std::as_const(arquivos))
-                if (LayoutDeclarado(candidato, CodigoDoArquivo(a.first))) ++n;
-            if (n > melhor) {
-                melhor = n;
-                t = candidato;
-            }
-        }
-    }
+    if (!conhecido) TipoDosArquivos(arquivos, t);
     if (tipo) *tipo = t;
     if (tipoConhecido) *tipoConhecido = conhecido;
     return arquivos;

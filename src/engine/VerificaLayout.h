@@ -53,6 +53,10 @@ QList<QPair<QString, QByteArray>> LeCsvDoZip(const QString& caminho);
 void PercorreCsvDoZip(const QString& caminho, const std::function<void(const QString& nome)>& inicio,
                       const std::function<void(QByteArrayView pedaco)>& pedaco);
 
+// The type of generation whose layouts know most of the files; false when
+// none knows any.
+bool TipoDosArquivos(const QList<QPair<QString, QByteArray>>& arquivos, TipoGeracao& tipo);
+
 // Name and bytes of every CSV file of an archive, a folder or one file,
 // with the type of generation its names tell (`tipoConhecido` false: the
 // type whose layouts know most of its files). Throws Erro when it cannot

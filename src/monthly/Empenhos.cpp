@@ -234,11 +234,14 @@ void AcompMens_EMP(Gerador& g) {
         const QString codigo = elementoDespesa.left(1) + QLatin1Char('.') + elementoDespesa.mid(1, 1) + QLatin1Char('.') +
                                elementoDespesa.mid(2, 2) + QLatin1Char('.') + elementoDespesa.mid(4, 2) + QLatin1Char('.') +
                                subElemento;
+        // an allocation without element gives dots only: say so, and name the commitment
+        const QString qual = SoNumeros(codigo).isEmpty() ? QStringLiteral("ELEMENTO DE DESPESA NÃO INFORMADO")
+                                                         : QStringLiteral("ELEMENTO DE DESPESA \"") + codigo + QLatin1Char('"');
         if (!catalogo.contem(codigo))
-            g.RegistraErro(QStringLiteral("ELEMENTO DE DESPESA \"") + codigo + QStringLiteral("\"."),
+            g.RegistraErro(qual + QStringLiteral(" DO EMPENHO ") + numero + QLatin1Char('.'),
                            QStringLiteral("NÃO FOI ENCONTRADO NO CADASTRO DO TCE"), elemento);
         else if (catalogo.sintetico(codigo))
-            g.RegistraErro(QStringLiteral("ELEMENTO DE DESPESA \"") + codigo + QStringLiteral("\" É DO TIPO SINTÉTICO."),
+            g.RegistraErro(qual + QStringLiteral(" DO EMPENHO ") + numero + QStringLiteral(" É DO TIPO SINTÉTICO."),
                            QStringLiteral("NÃO PODE SER UTILIZADO"), elemento);
 
         g.GravaRegistro(kEMP10, {QStringLiteral("10"),

@@ -48,6 +48,12 @@ const DeclaraLayout kLayoutOPS(TipoGeracao::Mensal, "OPS",
 const DeclaraLayout kLayoutAOP(TipoGeracao::Mensal, "AOP",
                                {{"10", &kAOP10.campos, FormaLinha::DoArquivo, "codReduzido"}, {"11", &kAOP11.campos}}, true);
 
+// The source of a commitment is its allocation's, kept in the accounting
+// suite's allocation maintenance.
+const QString kResolverFonte = QStringLiteral(
+    "INFORMAR EM: MÓDULO CONTAS - DESPESA - MANUTENÇÃO DE DOTAÇÃO: A FICHA DO EMPENHO %1 DEVE TER A FONTE DE RECURSO "
+    "INFORMADA.");
+
 QString junta(const Gerador& g, const RegistroJunto& r, const QStringList& valores) {
     if (qsizetype(r.campos.size()) != valores.size())
         throw Erro(QStringLiteral("Registro com %1 campos recebeu %2 valores.").arg(r.campos.size()).arg(valores.size()));
@@ -172,12 +178,10 @@ void verificaPagamento(Gerador& g, const Linha& p) {
         g.RegistraErro(QStringLiteral("FONTE DE RECURSO DO EMPENHO : ") + empenho + QStringLiteral(" DO FORNECEDOR: ") +
                            credor.left(120),
                        g.NaoInformado(),
-                       QStringLiteral("INFORMAR EM CONFIGURAÇÕES  - FONTE DE RECURSOS OU VERIFIQUE SE A FICHA ESTA COM A "
-                                      "FONTE DE RECURSO INFORMADA"));
+                       kResolverFonte.arg(empenho));
     if (EstaVazio(fonte))
         g.RegistraErro(QStringLiteral("FONTE DE RECURSO DO EMPENHO : ") + empenho, g.NaoInformado(),
-                       QStringLiteral("INFORMAR EM CONFIGURAÇÕES  - FONTE DE RECURSOS OU VERIFIQUE NO CONTAS SE A FICHA "
-                                      "UTILIZADA NO EMPENHO ESTA COM A FONTE DE RECURSO INFORMADA."));
+                       kResolverFonte.arg(empenho));
 }
 
 // The court tells the cancellations apart by their code, and a "11" finds its

@@ -210,13 +210,26 @@ void AcompMens_PESSOA(Gerador& g) {
         const bool cpf = tipoDocumento == QStringLiteral("1");
         const bool valido = cpf ? CpfValido(documento) : tipoDocumento == QStringLiteral("2") && CnpjValido(documento);
         if (!valido) {
-            // the person stays out of the file; the clerk is told whom to correct
-            g.RegistraErro(QStringLiteral("PESSOA: ") + q[QStringLiteral("NOME")].texto(),
-                           (cpf ? QStringLiteral("CPF ") : QStringLiteral("CNPJ ")) + documento.trimmed() +
-                               QStringLiteral(" INVÁLIDO. A PESSOA NÃO FOI ENVIADA."),
+            // the person stays out of the file, so no line of it names the
+            // entry; the clerk is told whom to correct: name, or the creditor's
+            // code when the name is blank too, and the document as typed
+            const QString nome = q[QStringLiteral("NOME")].texto().trimmed();
+            const QString codigo = q[QStringLiteral("CODIGO")].texto().trimmed();
+            const QString quem = !nome.isEmpty() ? nome
+                                 : !codigo.isEmpty() ? QStringLiteral("FORNECEDOR DE CÓDIGO ") + codigo
+                                                     : QStringLiteral("SEM NOME");
+            const QString problema =
+                documento.trimmed().isEmpty()
+                    ? QStringLiteral("SEM CPF OU CNPJ. A PESSOA NÃO FOI ENVIADA.")
+                    : (cpf ? QStringLiteral("CPF ") : QStringLiteral("CNPJ ")) + documento.trimmed() +
+                          QStringLiteral(" INVÁLIDO. A PESSOA NÃO FOI ENVIADA.");
+            const int linha = g.Contexto.LinhaAtual;
+            g.Contexto.LinhaAtual = 0;
+            g.RegistraErro(QStringLiteral("PESSOA: ") + quem, problema,
                            cpf ? QStringLiteral("INFORMAR EM: MÓDULO CONTAS - CADASTRO AUXILIARES - FORNECEDORES OU EM "
                                                 "CONFIGURAÇÕES - RESPONSÁVEIS.")
                                : QStringLiteral("INFORMAR EM: MÓDULO CONTAS - CADASTRO AUXILIARES - FORNECEDORES."));
+            g.Contexto.LinhaAtual = linha;
             continue;
         }
         gravaDocumento(g, q, linhas, tipoDocumento, SoNumeros(documento));

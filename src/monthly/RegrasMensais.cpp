@@ -64,6 +64,7 @@ public:
         const char* valorMov;
     };
     explicit Saldos(Leiaute l) : m_l(std::move(l)) {}
+    bool interessa(const QString& codigo, const LayoutArquivo*) const override { return codigo == QLatin1String(m_l.arquivo); }
 
     void linha(const LinhaLida& l) override {
         if (l.arquivo != QLatin1String(m_l.arquivo) || !l.registro) return;
@@ -158,6 +159,9 @@ private:
 // Every bank account a line names is an account of the remittance's CTB.
 class ContasCitadas : public RegraConsistencia {
 public:
+    bool interessa(const QString& c, const LayoutArquivo*) const override {
+        return c == QLatin1String("CTB") || c == QLatin1String("OPS") || c == QLatin1String("CAIXA");
+    }
     void linha(const LinhaLida& l) override {
         if (!l.registro) return;
         if (l.eh("CTB", "10")) {
@@ -235,6 +239,12 @@ std::optional<QHash<QByteArray, QString>> documentosAnteriores(VerificadorConsis
 // an earlier month of the year.
 class DocumentosCitados : public RegraConsistencia {
 public:
+    bool interessa(const QString& c, const LayoutArquivo*) const override {
+        if (c == QLatin1String("PESSOA")) return true;
+        for (const CampoDocumento& d : kDocumentosCitados)
+            if (c == QLatin1String(d.arquivo)) return true;
+        return false;
+    }
     void linha(const LinhaLida& l) override {
         if (!l.registro) return;
         if (l.eh("PESSOA", "10")) {
@@ -298,6 +308,7 @@ private:
 // year before sent, whose history is another year's: not checked.
 class AlteracaoDePessoa : public RegraConsistencia {
 public:
+    bool interessa(const QString& c, const LayoutArquivo*) const override { return c == QLatin1String("PESSOA"); }
     void linha(const LinhaLida& l) override {
         if (!l.eh("PESSOA", "10")) return;
         const QByteArray doc = documento(l.campo("nroDocumento"));
@@ -340,6 +351,9 @@ private:
 // sources that January's RSP gave it.
 class UnidadeFonteDosRestos : public RegraConsistencia {
 public:
+    bool interessa(const QString& c, const LayoutArquivo*) const override {
+        return c == QLatin1String("RSP") || c == QLatin1String("LQD") || c == QLatin1String("OPS");
+    }
     void linha(const LinhaLida& l) override {
         if (!l.registro) return;
         if (l.eh("RSP", "10")) {

@@ -340,6 +340,8 @@ TEST(Historico, CommandLineListsMarksSentAndCompares) {
     const QString zipB = zipDe(dir, QStringLiteral("AM_01338_02_03_2025.ZIP"), "2;\r\n");
     const Manifesto b = GuardaCopia(zipB, dadosMensal(1, QDateTime(QDate(2025, 4, 1), QTime(11, 0, 0))), 20);
     const QStringList base{QStringLiteral("--instalacao"), inst.pasta()};
+    const QString renomeada = dir.filePath(QStringLiteral("changed.ZIP"));
+    ASSERT_TRUE(QFile::copy(a.caminhoZip, renomeada));
 
     struct Caso {
         QStringList args;
@@ -352,6 +354,9 @@ TEST(Historico, CommandLineListsMarksSentAndCompares) {
          QStringLiteral("Comparação de %1 com %2\nIDE.CSV: 0 alteradas, 1 incluída, 1 removida\n  + linha 1: 2;\n"
                         "  - linha 1: 1;\n2 linhas diferentes: IDE 2\n")
              .arg(a.caminhoZip, b.caminhoZip)},
+        // a copy renamed by hand: its files tell the type
+        {{"comparar", a.caminhoZip, renomeada}, 0,
+         QStringLiteral("Comparação de %1 com %2\nIDE.CSV: igual (1 linha)\nAs remessas são iguais.\n").arg(a.caminhoZip, renomeada)},
         {{"comparar", a.caminhoZip, dir.filePath("nao.ZIP")}, 1,
          QStringLiteral("Arquivo não encontrado: ") + dir.filePath("nao.ZIP") + QLatin1Char('\n')},
         {{"historico", "--enviada", a.id, "--data", "31/02/2025"}, 2, QStringLiteral("--data deve ser uma data DD/MM/AAAA.\n")},
@@ -367,9 +372,11 @@ TEST(Historico, CommandLineListsMarksSentAndCompares) {
         {{"historico", "--enviada", a.id, "--data", "05/04/2025", "--substituir"}, 0,
          QStringLiteral("Remessa ") + a.id + QStringLiteral(" marcada como enviada em 05/04/2025\n")},
         {{"historico", "--tipo", "mensal", "--mes", "03"}, 0,
-         QStringLiteral("ID                TIPO         MÊS/ANO ENT. GERADA EM           ARQ. ERROS  ADV. ENVIADA\n"
-                        "20250401-100000   mensal       03         1 01/04/2025 10:00:00    1     0     0 05/04/2025\n"
-                        "20250401-110000   mensal       03         1 01/04/2025 11:00:00    1     0     0 não\n")},
+         QStringLiteral("ID                TIPO         MÊS/ANO ENT. GERADA EM           ARQ. ERROS  ADV. ENVIADA    ARQUIVO\n"
+                        "20250401-100000   mensal       03         1 01/04/2025 10:00:00    1     0     0 05/04/2025 "
+                        "AM_01338_02_03_2025_20250401-100000.ZIP\n"
+                        "20250401-110000   mensal       03         1 01/04/2025 11:00:00    1     0     0 não        "
+                        "AM_01338_02_03_2025_20250401-110000.ZIP\n")},
         {{"historico", "--mes", "04"}, 0, QStringLiteral("Nenhuma remessa no histórico.\n")},
     };
     for (const Caso& c : casos) {
@@ -403,7 +410,7 @@ TEST(Historico, GerarSaysHowTheNewArchiveDiffersFromTheOneSent) {
     const QRegularExpressionMatch id = QRegularExpression(QStringLiteral("Histórico: (\\S+) ")).match(primeira);
     ASSERT_TRUE(id.hasMatch()) << primeira.toStdString();
     EXPECT_TRUE(primeira.contains(QStringLiteral("\nNenhuma remessa deste mês marcada como enviada.\n"))) << primeira.toStdString();
-    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString hoje = hojeTexto();
     executa({"--instalacao", inst.pasta(), "historico", "--enviada", id.captured(1), "--data", hoje}, &status);
     ASSERT_EQ(status, 0);
     const QString segunda = executa(gerar, &status);

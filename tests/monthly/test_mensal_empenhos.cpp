@@ -110,9 +110,9 @@ TEST_F(EmpTeste, EmpenhosDoMesComFontesCredoresEReforcos) {
     EXPECT_EQ(log(), QStringList({
                          QStringLiteral("ERRO|EMP|8|EMPENHO Nº: 102|COM VALOR ZERO.|VERIFICAR EM: MÓDULO CONTAS - DESPESA - EMPENHO."),
                          QStringLiteral("ERRO|EMP|9|Nº DO PROCESSO LICITATORIO () NO EMPENHO:103|NÃO FOI LOCALIZADO.|") + kResolverLicitacao,
-                         QStringLiteral("ERRO|EMP|9|ELEMENTO DE DESPESA \"3.3.90.93.00\".|NÃO FOI ENCONTRADO NO CADASTRO DO TCE|") +
+                         QStringLiteral("ERRO|EMP|9|ELEMENTO DE DESPESA \"3.3.90.93.00\" DO EMPENHO 103.|NÃO FOI ENCONTRADO NO CADASTRO DO TCE|") +
                              kResolverElemento,
-                         QStringLiteral("ERRO|EMP|12|ELEMENTO DE DESPESA \"3.3.90.00.00\" É DO TIPO SINTÉTICO.|NÃO PODE SER UTILIZADO|") +
+                         QStringLiteral("ERRO|EMP|12|ELEMENTO DE DESPESA \"3.3.90.00.00\" DO EMPENHO 104 É DO TIPO SINTÉTICO.|NÃO PODE SER UTILIZADO|") +
                              kResolverElemento,
                      }));
     EXPECT_EQ(resultado().linhas, 17);
@@ -151,9 +151,9 @@ TEST_F(EmpTeste, SemLicitacao) {
               }));
     EXPECT_EQ(log(), QStringList({
                          QStringLiteral("ERRO|EMP|8|EMPENHO Nº: 102|COM VALOR ZERO.|VERIFICAR EM: MÓDULO CONTAS - DESPESA - EMPENHO."),
-                         QStringLiteral("ERRO|EMP|9|ELEMENTO DE DESPESA \"3.3.90.93.00\".|NÃO FOI ENCONTRADO NO CADASTRO DO TCE|") +
+                         QStringLiteral("ERRO|EMP|9|ELEMENTO DE DESPESA \"3.3.90.93.00\" DO EMPENHO 103.|NÃO FOI ENCONTRADO NO CADASTRO DO TCE|") +
                              kResolverElemento,
-                         QStringLiteral("ERRO|EMP|12|ELEMENTO DE DESPESA \"3.3.90.00.00\" É DO TIPO SINTÉTICO.|NÃO PODE SER UTILIZADO|") +
+                         QStringLiteral("ERRO|EMP|12|ELEMENTO DE DESPESA \"3.3.90.00.00\" DO EMPENHO 104 É DO TIPO SINTÉTICO.|NÃO PODE SER UTILIZADO|") +
                              kResolverElemento,
                      }));
 }

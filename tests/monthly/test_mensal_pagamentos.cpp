@@ -200,16 +200,19 @@ TEST_F(PagamentosTeste, OpsOrdemQuePagaDoisEmpenhos) {
                   "13;3000;0003;IRRF;100,00",
               }));
     const QString fonte = QStringLiteral("ERRO|OPS|3|FONTE DE RECURSO DO EMPENHO : 32");
-    EXPECT_EQ(log(), QStringList({
-                         QStringLiteral("ERRO|OPS|1|FORNECEDOR: FORNECEDOR SEM DOCUMENTO DO EMPENHO: 31 DE 02/01/2025|"
-                                        "NÃO ESTÁ DEFINIDO COM CPF OU CNPJ.|VERIFICAR EM: MÓDULO CONTAS - DESPESA - EMPENHO."),
-                         fonte + QStringLiteral(" DO FORNECEDOR: FORNECEDOR SEM DOCUMENTO|NÃO INFORMADO.|INFORMAR EM "
-                                                "CONFIGURAÇÕES  - FONTE DE RECURSOS OU VERIFIQUE SE A FICHA ESTA COM A "
-                                                "FONTE DE RECURSO INFORMADA"),
-                         fonte + QStringLiteral("|NÃO INFORMADO.|INFORMAR EM CONFIGURAÇÕES  - FONTE DE RECURSOS OU "
-                                                "VERIFIQUE NO CONTAS SE A FICHA UTILIZADA NO EMPENHO ESTA COM A FONTE DE "
-                                                "RECURSO INFORMADA."),
-                     }));
+    // the source is the allocation's: the log names it and where it is kept
+    const QString resolverFonte = QStringLiteral(
+        "INFORMAR EM: MÓDULO CONTAS - DESPESA - MANUTENÇÃO DE DOTAÇÃO: A FICHA DO EMPENHO 32 DEVE TER A FONTE DE RECURSO "
+        "INFORMADA.");
+    EXPECT_EQ(log().join(QLatin1Char('\n')).toStdString(),
+              QStringList({
+                  QStringLiteral("ERRO|OPS|1|FORNECEDOR: FORNECEDOR SEM DOCUMENTO DO EMPENHO: 31 DE 02/01/2025|"
+                                 "NÃO ESTÁ DEFINIDO COM CPF OU CNPJ.|VERIFICAR EM: MÓDULO CONTAS - DESPESA - EMPENHO."),
+                  fonte + QStringLiteral(" DO FORNECEDOR: FORNECEDOR SEM DOCUMENTO|NÃO INFORMADO.|") + resolverFonte,
+                  fonte + QStringLiteral("|NÃO INFORMADO.|") + resolverFonte,
+              })
+                  .join(QLatin1Char('\n'))
+                  .toStdString());
 }
 
 // Every kind of withholding: the court's four by description, the sub-type

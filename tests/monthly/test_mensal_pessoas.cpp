@@ -73,7 +73,7 @@ TEST_F(PessoasTeste, PessoaNovasEmJaneiroAlteracoesNosOutrosMeses) {
         mes(c.mes);
         AcompMens_PESSOA(g);
         EXPECT_EQ(arquivo("PESSOA.CSV"), c.linhas) << c.mes;
-        EXPECT_EQ(log(), QStringList{QString::fromUtf8(kCnpjInvalido).arg(c.linhaErro)}) << c.mes;
+        EXPECT_EQ(log(), QStringList{QString::fromUtf8(kCnpjInvalido).arg(0)}) << c.mes;
         EXPECT_EQ(resultado().status, QStringLiteral("1 REGISTROS COM ERROS!"));
     }
 }
@@ -93,9 +93,9 @@ TEST_F(PessoasTeste, PessoaSemPessoasOuSoComDocumentosInvalidos) {
           "INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME, CPF, TIPO_RELAT) VALUES (1, 1, 'DIGITO ERRADO', '529.982.247-24', "
           "'GESTOR')"},
          "",
-         {QStringLiteral("ERRO|PESSOA|1|PESSOA: CPF REPETIDO|CPF 111.111.111-11 INVÁLIDO. A PESSOA NÃO FOI ENVIADA.|INFORMAR "
+         {QStringLiteral("ERRO|PESSOA|0|PESSOA: CPF REPETIDO|CPF 111.111.111-11 INVÁLIDO. A PESSOA NÃO FOI ENVIADA.|INFORMAR "
                          "EM: MÓDULO CONTAS - CADASTRO AUXILIARES - FORNECEDORES OU EM CONFIGURAÇÕES - RESPONSÁVEIS."),
-          QStringLiteral("ERRO|PESSOA|1|PESSOA: DIGITO ERRADO|CPF 529.982.247-24 INVÁLIDO. A PESSOA NÃO FOI ENVIADA.|INFORMAR "
+          QStringLiteral("ERRO|PESSOA|0|PESSOA: DIGITO ERRADO|CPF 529.982.247-24 INVÁLIDO. A PESSOA NÃO FOI ENVIADA.|INFORMAR "
                          "EM: MÓDULO CONTAS - CADASTRO AUXILIARES - FORNECEDORES OU EM CONFIGURAÇÕES - RESPONSÁVEIS.")}},
     };
     for (const Caso& c : casos) {
