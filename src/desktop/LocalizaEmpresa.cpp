@@ -13,6 +13,7 @@
 #include "foundation/DM.h"
 #include "foundation/Funcoes.h"
 #include "foundation/Mensagens.h"
+#include "foundation/TrataErros.h"
 
 // ------------------------------------------------------------ rules
 
@@ -66,7 +67,7 @@ QString ControladorLocalizaEmpresa::nome() const {
 // ------------------------------------------------------------ window
 
 FrmPesquisaEmpresa::FrmPesquisaEmpresa(DM& dm, Mensageiro& mensagens, QWidget* pai)
-    : QDialog(pai), m_controlador(dm), m_mensagens(mensagens) {
+    : QDialog(pai), m_controlador(dm), m_dm(dm), m_mensagens(mensagens) {
     setWindowTitle(QStringLiteral("Pesquisa de Empresas"));
     resize(560, 420);
 
@@ -138,7 +139,10 @@ void FrmPesquisaEmpresa::showEvent(QShowEvent* evento) {
     try {
         m_controlador.abre();
     } catch (const Erro& e) {
-        m_mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
+        if (dynamic_cast<const ErroBanco*>(&e))
+            TrataErro(e.texto(), m_mensagens, [this](const QString& t) { m_dm.VerificaBloqueio(t); });
+        else
+            m_mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
         QTimer::singleShot(0, this, &QDialog::reject);
     }
     m_modelo->recarrega();

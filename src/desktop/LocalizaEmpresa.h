@@ -55,6 +55,7 @@ protected:
 
 private:
     ControladorLocalizaEmpresa m_controlador;
+    DM& m_dm;
     Mensageiro& m_mensagens;
     ModeloTabela* m_modelo = nullptr;
     QTableView* m_grade = nullptr;

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include "AplicacaoTeste.h"
@@ -198,6 +199,76 @@ TEST_F(JanelasCadastroTeste, ResponsaveisConsultaEEdicaoNosControles) {
     janela.BitPesquisar->click();
     EXPECT_EQ(janela.grade->model()->rowCount(), 1);
     EXPECT_EQ(janela.LabStatus->text(), QStringLiteral(".: 1 Registros encontrados."));
+}
+
+TEST_F(JanelasCadastroTeste, ResponsaveisPesquisaDigitadaLongaOuComCuringa) {
+    JanelaResponsavel janela(*dm, msgs);
+    janela.show();
+    ProcessaEventos(50);
+    janela.paginas->setCurrentIndex(1);
+    EXPECT_EQ(janela.EdPesquisa->maxLength(), 60);  // NOME
+    QTest::keyClicks(janela.EdPesquisa, QString(200, QLatin1Char('A')));
+    EXPECT_EQ(janela.EdPesquisa->text(), QString(60, QLatin1Char('A')));
+    janela.BitPesquisar->click();
+    EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+    EXPECT_EQ(janela.LabStatus->text(), QStringLiteral(".: 0 Registros encontrados."));
+    // a wildcard typed is a character like any other
+    for (const auto& [texto, achados] : {std::pair{"%", 0}, std::pair{"_", 0}, std::pair{"AN", 1}}) {
+        janela.EdPesquisa->clear();
+        QTest::keyClicks(janela.EdPesquisa, QString::fromLatin1(texto));
+        janela.BitPesquisar->click();
+        EXPECT_EQ(janela.grade->model()->rowCount(), achados) << texto;
+    }
+    EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+}
+
+// The type search of the extra-budgetary registry, typed key by key: a text
+// longer than the descriptions, a wildcard, and a statement the database
+// refuses, which is explained while the search stays open.
+TEST_F(JanelasCadastroTeste, LocalizarTiposDeExtraPeloTecladoNaoDerrubaAJanela) {
+    inst->executa(QStringLiteral("INSERT INTO TIPO_EXTRA (CODIGO, CODTIPO, CODSUBTIPO, CODDESDSUBTIPO, DESCR_SUBTIPO) VALUES (7, 1, 1, 1, 'INSS')"));
+    inst->executa(QStringLiteral("INSERT INTO TIPO_EXTRA (CODIGO, CODTIPO, CODSUBTIPO, CODDESDSUBTIPO, DESCR_SUBTIPO) "
+                                 "VALUES (8, 5, 1, 0, 'RETENÇÃO 11% INSS')"));
+    JanelaTipoExtra tipos(*dm, msgs);
+    tipos.show();
+    ProcessaEventos(20);
+    RespostaModal<QDialog> resposta([this](QDialog* loc) {
+        auto* edit = loc->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        auto* grade = loc->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        EXPECT_EQ(loc->objectName(), QStringLiteral("FrmLocSubTipo"));
+        if (!edit || !grade) {
+            ADD_FAILURE() << "caixa ou grade da pesquisa não encontrada";
+            loc->reject();
+            return;
+        }
+        const auto linhas = [grade] { return grade->model()->rowCount(); };
+        EXPECT_EQ(linhas(), 2);
+        EXPECT_EQ(edit->maxLength(), 100);  // DESCR_SUBTIPO, DESCR_DESDOBRA
+        QTest::keyClicks(edit, QString(150, QLatin1Char('A')));
+        EXPECT_EQ(edit->text().size(), 100);
+        EXPECT_EQ(linhas(), 0);
+        EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+        edit->clear();
+        EXPECT_EQ(linhas(), 2);
+        QTest::keyClick(edit, Qt::Key_Percent);
+        EXPECT_EQ(edit->text(), QStringLiteral("%"));
+        EXPECT_EQ(linhas(), 1);
+
+        inst->conexao().executaScript(QStringLiteral("ALTER TABLE TIPO_EXTRA ALTER COLUMN DESCR_DESDOBRA TO DESDOBRAMENTO;\n"));
+        inst->desconecta();
+        QTest::keyClick(edit, Qt::Key_I);
+        ASSERT_EQ(msgs.registros.size(), 1);
+        EXPECT_TRUE(msgs.registros[0].texto.startsWith(QStringLiteral("Atenção!!! \r\rCampo não encontrado na Tabela do Banco de Dados")))
+            << msgs.registros[0].texto.toStdString();
+        EXPECT_TRUE(loc->isVisible());
+        EXPECT_EQ(linhas(), 0);
+        EXPECT_TRUE(edit->isEnabled());
+        loc->reject();
+    });
+    tipos.btnLocalizar->click();
+    EXPECT_EQ(resposta.vezes(), 1);
+    EXPECT_TRUE(tipos.isVisible());
+    EXPECT_EQ(msgs.registros.size(), 1);
 }
 
 // A court catalogue in the definitions folder, as the court ships it.

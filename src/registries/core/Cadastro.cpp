@@ -1,5 +1,7 @@
 #include "registries/core/Cadastro.h"
 
+#include <exception>
+
 #include "foundation/DM.h"
 #include "foundation/Funcoes.h"
 #include "foundation/TrataErros.h"
@@ -41,6 +43,46 @@ void EmTransacao(DM& dm, const std::function<void()>& escreve) {
 
 void MostraErroBanco(DM& dm, const QString& texto) {
     TrataErro(texto, dm.mensagens(), [&dm](const QString& t) { dm.VerificaBloqueio(t); });
+}
+
+bool Protegido(DM& dm, Mensageiro& mensagens, const std::function<void()>& acao) {
+    try {
+        acao();
+        return true;
+    } catch (const ErroBanco& e) {
+        TrataErro(e.texto(), mensagens, [&dm](const QString& t) { dm.VerificaBloqueio(t); });
+    } catch (const Erro& e) {
+        mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
+    } catch (const std::exception& e) {
+        mensagens.mostra(QStringLiteral("Erro"), QStringLiteral("Ocorreram Problemas...\r") + QString::fromLocal8Bit(e.what()),
+                         Icone::Erro);
+    } catch (...) {
+        mensagens.mostra(QStringLiteral("Erro"), QStringLiteral("Ocorreram Problemas..."), Icone::Erro);
+    }
+    return false;
+}
+
+QString PadraoContem(const QString& texto) {
+    QString p;
+    p.reserve(texto.size() * 2 + 2);
+    p += QLatin1Char('%');
+    for (const QChar c : texto) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) p += QLatin1Char('\\');
+        p += c;
+    }
+    p += QLatin1Char('%');
+    return p;
+}
+
+QString ComparaContem(const QString& coluna, int largura) {
+    // every character escaped, and the two %
+    return coluna + QStringLiteral(" LIKE CAST(? AS VARCHAR(%1)) ESCAPE '\\'").arg(std::max(1, largura) * 2 + 2);
+}
+
+int LarguraCampo(const Tabela& tabela, const QString& campo, int padrao) {
+    const int i = tabela.aberta() ? tabela.indiceCampo(campo) : -1;
+    const int largura = i < 0 ? 0 : tabela.campos().at(i).largura;
+    return largura > 0 ? largura : padrao;
 }
 
 }  // namespace cadastro

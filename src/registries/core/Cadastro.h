@@ -7,6 +7,7 @@
 #include "foundation/Tabela.h"
 
 class DM;
+class Mensageiro;
 
 // Pieces every registry controller shares.
 namespace cadastro {
@@ -26,5 +27,23 @@ void EmTransacao(DM& dm, const std::function<void()>& escreve);
 
 // The translated database message (TrataErro with the data module's probe).
 void MostraErroBanco(DM& dm, const QString& texto);
+
+// Runs what a window's event asked for. No error leaves the event handler:
+// a database error is explained by TrataErro, any other is shown as it
+// stands, and the window stays as the action left it. False when one was.
+bool Protegido(DM& dm, Mensageiro& mensagens, const std::function<void()>& acao);
+
+// "Contains the typed text" as a LIKE pattern in which %, _ and the escape
+// character stand for themselves. Goes with ComparaContem.
+QString PadraoContem(const QString& texto);
+
+// "coluna LIKE <parameter> ESCAPE '\'". The parameter is cast wide enough
+// for the escaped pattern of a text as long as the column, which a
+// parameter typed as the column itself would not hold.
+QString ComparaContem(const QString& coluna, int largura);
+
+// Width of a text column of an open dataset; `padrao` when it is closed or
+// does not say.
+int LarguraCampo(const Tabela& tabela, const QString& campo, int padrao);
 
 }  // namespace cadastro

@@ -64,7 +64,8 @@ bool ControladorCatecImporta::Carrega() {
             if (!catec.isEmpty() && !m_catecs.contains(catec)) m_catecs.insert(catec, chave);
         }
     } catch (const Erro& e) {
-        m_mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
+        if (dynamic_cast<const ErroBanco*>(&e)) cadastro::MostraErroBanco(m_dm, e.texto());
+        else m_mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "registries/core/ControladorExtra.h"
 
+#include <algorithm>
+
 #include "foundation/Caminhos.h"
 #include "foundation/DM.h"
 #include "foundation/Funcoes.h"
@@ -16,6 +18,9 @@ const QString kSqlExtra = QStringLiteral(
 const QString kSqlTipos = QStringLiteral("select * from tipo_extra te order by 2,3,4,5 ");
 const QString kDescricaoLista = QStringLiteral(
     "SELECT te.*, Coalesce(TE.descr_subtipo, '')||Coalesce(' - '||TE.DESCR_DESDOBRA, '') as descricao FROM TIPO_EXTRA te ");
+
+// DESCR_SUBTIPO and DESCR_DESDOBRA as the schema makes them.
+constexpr int kLarguraDescricao = 100;
 
 QString tres(const QString& texto) { return ZerosEsquerda(texto, 3); }
 
@@ -465,16 +470,29 @@ bool ControladorTipoExtra::Vincula(int posicao) {
     return true;
 }
 
+int ControladorTipoExtra::LarguraPesquisa(const Tabela& lista) {
+    return std::max(cadastro::LarguraCampo(lista, QStringLiteral("DESCR_SUBTIPO"), kLarguraDescricao),
+                    cadastro::LarguraCampo(lista, QStringLiteral("DESCR_DESDOBRA"), kLarguraDescricao));
+}
+
 void ControladorTipoExtra::Pesquisa(const QString& texto, Tabela& destino) {
     const QString t = texto.trimmed();
     if (t.isEmpty()) {
         cadastro::Reabre(m_dm, destino, kDescricaoLista + QStringLiteral("ORDER BY te.CODTIPO, te.CODSUBTIPO, te.CODDESDSUBTIPO ASCENDING"));
         return;
     }
-    const QString p = QStringLiteral("%") + t + QStringLiteral("%");
+    const QString ordem = QStringLiteral("ORDER BY te.DESCR_SUBTIPO, te.DESCR_DESDOBRA ASCENDING");
+    const int largura = LarguraPesquisa(destino);
+    // no description holds a longer text; the list keeps its columns
+    if (t.size() > largura) {
+        cadastro::Reabre(m_dm, destino, kDescricaoLista + QStringLiteral("WHERE 1 = 0 ") + ordem);
+        return;
+    }
+    const QString p = cadastro::PadraoContem(t);
     cadastro::Reabre(m_dm, destino,
-                     kDescricaoLista + QStringLiteral("WHERE (te.DESCR_SUBTIPO LIKE ?) OR (te.DESCR_DESDOBRA LIKE ?) "
-                                                      "ORDER BY te.DESCR_SUBTIPO, te.DESCR_DESDOBRA ASCENDING"),
+                     kDescricaoLista + QStringLiteral("WHERE (") + cadastro::ComparaContem(QStringLiteral("te.DESCR_SUBTIPO"), largura) +
+                         QStringLiteral(") OR (") + cadastro::ComparaContem(QStringLiteral("te.DESCR_DESDOBRA"), largura) +
+                         QStringLiteral(") ") + ordem,
                      {p, p});
 }
 

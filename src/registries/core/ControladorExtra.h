@@ -81,8 +81,11 @@ public:
     void SaiDescrSubTipo();
     void SaiDesdobra();
 
-    // TFrmLocSubTipo: the types whose descriptions contain the text.
+    // TFrmLocSubTipo: the types whose descriptions contain the text, %, _
+    // and \ as themselves; a text longer than the descriptions finds none.
     void Pesquisa(const QString& texto, Tabela& destino);
+    // Longest text a description holds: the search box's limit.
+    static int LarguraPesquisa(const Tabela& lista);
     // Moves the list to a type; false when absent.
     bool Localiza(const QVariant& codigo);
 

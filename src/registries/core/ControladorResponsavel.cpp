@@ -9,6 +9,8 @@ namespace {
 const QString kSqlLista = QStringLiteral("SELECT   EMPRESA, CODIGO, CPF, NOME, TIPO_RELAT FROM RESPONSAVEIS ");
 const QString kOrdemLista = QStringLiteral("ORDER BY EMPRESA, CODIGO");
 const QString kSqlPessoa = QStringLiteral("SELECT * FROM RESPONSAVEIS RS\r\nWHERE \r\nEMPRESA = ?\r\nAND CODIGO = ?");
+// NOME as the schema makes it.
+constexpr int kLarguraNome = 60;
 const QString kSqlEmpresa = QStringLiteral("select empresa, nome from TABEMPRESA where empresa = ? ");
 
 // Column groups of TABEMPRESA that seed the table, in the order they are read.
@@ -317,12 +319,9 @@ void ControladorResponsavel::BTNCANCELClick() {
 // ------------------------------------------------------------ list
 
 void ControladorResponsavel::abreLista(const QString& condicao, const QVariantList& parametros) {
-    try {
-        cadastro::Reabre(m_dm, cdsLista, kSqlLista + condicao + kOrdemLista, parametros);
-    } catch (const Erro& e) {
-        m_mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
+    if (!cadastro::Protegido(m_dm, m_mensagens,
+                             [&] { cadastro::Reabre(m_dm, cdsLista, kSqlLista + condicao + kOrdemLista, parametros); }))
         return;
-    }
     linhaLista = 0;
     status = QStringLiteral(".: ") + QString::number(cdsLista.contaRegistros()) + QStringLiteral(" Registros encontrados.");
 }
@@ -333,10 +332,16 @@ void ControladorResponsavel::BitPesquisarClick() {
         bool ok = false;
         const int codigo = textoPesquisa.trimmed().toInt(&ok);
         abreLista(QStringLiteral(" WHERE CODIGO = ? "), {ok ? QVariant(codigo) : QVariant()});
+    } else if (textoPesquisa.size() > LarguraPesquisa()) {
+        // no name holds a longer text
+        abreLista(QStringLiteral(" WHERE 1 = 0 "));
     } else {
-        abreLista(QStringLiteral(" WHERE NOME LIKE ? "), {QStringLiteral("%") + textoPesquisa + QStringLiteral("%")});
+        abreLista(QStringLiteral(" WHERE ") + cadastro::ComparaContem(QStringLiteral("NOME"), LarguraPesquisa()) + QStringLiteral(" "),
+                  {cadastro::PadraoContem(textoPesquisa)});
     }
 }
+
+int ControladorResponsavel::LarguraPesquisa() const { return cadastro::LarguraCampo(cdsLista, QStringLiteral("NOME"), kLarguraNome); }
 
 void ControladorResponsavel::OrdenaLista(const QString& campo) {
     OrdenaGrid(cdsLista, campo);

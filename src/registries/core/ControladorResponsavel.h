@@ -56,7 +56,11 @@ public:
     // True when saved.
     bool BTNOkClick();
     void BTNCANCELClick();
+    // By name: %, _ and \ stand for themselves; a text longer than the
+    // names finds none.
     void BitPesquisarClick();
+    // Longest text a name holds: the search box's limit.
+    int LarguraPesquisa() const;
     void LocEmpresaClick();
     void SaiEmpresa();
     void SaiCpf();

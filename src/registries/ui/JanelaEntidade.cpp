@@ -18,6 +18,7 @@
 
 #include "desktop/ModeloTabela.h"
 #include "foundation/DM.h"
+#include "registries/core/Cadastro.h"
 #include "registries/ui/ModoTela.h"
 
 namespace {
@@ -25,7 +26,7 @@ const QString kCampo = QStringLiteral("campo");
 }
 
 JanelaEntidade::JanelaEntidade(DM& dm, Mensageiro& mensagens, QWidget* pai)
-    : QWidget(pai), m_c(dm, mensagens), m_mensagens(mensagens) {
+    : QWidget(pai), m_c(dm, mensagens), m_dm(dm), m_mensagens(mensagens) {
     setObjectName(QStringLiteral("FrmEntidade"));
     setWindowTitle(QStringLiteral("Configurações da Entidade"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -72,17 +73,19 @@ JanelaEntidade::JanelaEntidade(DM& dm, Mensageiro& mensagens, QWidget* pai)
     l->addWidget(grade, 2);
 
     connect(BtnAlterar, &QPushButton::clicked, this, [this] {
-        m_c.BtnAlterarClick();
+        cadastro::Protegido(m_dm, m_mensagens, [this] { m_c.BtnAlterarClick(); });
         espelha();
         if (QWidget* w = controle(m_c.foco)) w->setFocus();
     });
     connect(BtnConfirma, &QPushButton::clicked, this, [this] {
-        m_c.BtnConfirmaClick();
+        cadastro::Protegido(m_dm, m_mensagens, [this] { m_c.BtnConfirmaClick(); });
         m_modelo->recarrega();
         espelha();
     });
     connect(BtnFechar, &QPushButton::clicked, this, [this] {
-        if (m_c.BtnFecharClick()) {
+        bool fecha = false;
+        cadastro::Protegido(m_dm, m_mensagens, [this, &fecha] { fecha = m_c.BtnFecharClick(); });
+        if (fecha) {
             close();
             return;
         }
@@ -153,11 +156,7 @@ void JanelaEntidade::showEvent(QShowEvent* evento) {
     QWidget::showEvent(evento);
     if (m_mostrada) return;
     m_mostrada = true;
-    try {
-        m_c.FormShow();
-    } catch (const Erro& e) {
-        m_mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
-    }
+    cadastro::Protegido(m_dm, m_mensagens, [this] { m_c.FormShow(); });
     m_modelo->recarrega();
     espelha();
 }

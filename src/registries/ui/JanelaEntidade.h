@@ -34,6 +34,7 @@ private:
     QWidget* criaAba(const AbaEntidade& aba);
     void mostraValores();
     ControladorEntidade m_c;
+    DM& m_dm;
     Mensageiro& m_mensagens;
     ModeloTabela* m_modelo = nullptr;
     QHash<QString, QWidget*> m_controles;

@@ -16,6 +16,7 @@
 
 #include "desktop/ModeloTabela.h"
 #include "foundation/DM.h"
+#include "registries/core/Cadastro.h"
 #include "registries/ui/ModoTela.h"
 
 namespace {
@@ -46,7 +47,9 @@ int linha(QTableView* g) { return std::max(0, g->currentIndex().row()); }
 // TFrmLocSubTipo: types found by description; the choice moves the registry.
 class JanelaLocSubTipo : public QDialog {
 public:
-    JanelaLocSubTipo(ControladorTipoExtra& c, QWidget* pai) : QDialog(pai), m_c(c) {
+    JanelaLocSubTipo(ControladorTipoExtra& c, DM& dm, Mensageiro& mensagens, QWidget* pai)
+        : QDialog(pai), m_c(c), m_dm(dm), m_mensagens(mensagens) {
+        setObjectName(QStringLiteral("FrmLocSubTipo"));
         setWindowTitle(QStringLiteral("Pesquisa Tipo de Lançamento de Ficha Extra Orçamentária"));
         resize(760, 460);
         auto* edit = new QLineEdit;
@@ -60,22 +63,26 @@ public:
         l->addWidget(g, 1);
         l->addWidget(confirmar, 0, Qt::AlignRight);
         const auto pesquisa = [this, edit] {
-            m_c.Pesquisa(edit->text(), m_lista);
+            // a failed search leaves the list empty and the box usable
+            cadastro::Protegido(m_dm, m_mensagens, [&] { m_c.Pesquisa(edit->text(), m_lista); });
             m_modelo->recarrega();
         };
         connect(edit, &QLineEdit::textChanged, this, pesquisa);
         const auto escolhe = [this, g] {
-            if (m_lista.vaiPara(linha(g))) m_c.Localiza(m_lista[QStringLiteral("CODIGO")].valor());
+            if (m_lista.aberta() && m_lista.vaiPara(linha(g))) m_c.Localiza(m_lista[QStringLiteral("CODIGO")].valor());
             accept();
         };
         connect(confirmar, &QPushButton::clicked, this, escolhe);
         connect(g, &QTableView::doubleClicked, this, escolhe);
         connect(g->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) { m_modelo->ordena(coluna); });
         pesquisa();
+        edit->setMaxLength(ControladorTipoExtra::LarguraPesquisa(m_lista));
     }
 
 private:
     ControladorTipoExtra& m_c;
+    DM& m_dm;
+    Mensageiro& m_mensagens;
     Tabela m_lista{QStringLiteral("CdsLocSubTipo")};
     ModeloTabela* m_modelo = nullptr;
 };
@@ -162,60 +169,47 @@ JanelaTipoExtra::JanelaTipoExtra(DM& dm, Mensageiro& mensagens, QWidget* pai)
     l->addLayout(botoes);
 
     connect(btnIncluir, &QPushButton::clicked, this, [this] {
-        m_c.Incluir();
-        espelha();
+        executa([this] { m_c.Incluir(); });
         CbTipo->setFocus();
     });
     connect(btnAlterar, &QPushButton::clicked, this, [this] {
-        m_c.Alterar(linha(DBGrid1));
-        espelha();
+        executa([this] { m_c.Alterar(linha(DBGrid1)); });
         if (m_c.edicao) CbTipo->setFocus();
     });
-    connect(btnExcluir, &QPushButton::clicked, this, [this] {
-        m_c.Excluir(linha(DBGrid1));
-        espelha();
-    });
+    connect(btnExcluir, &QPushButton::clicked, this, [this] { executa([this] { m_c.Excluir(linha(DBGrid1)); }); });
     connect(btnLocalizar, &QPushButton::clicked, this, [this] {
-        JanelaLocSubTipo loc(m_c, this);
-        loc.exec();
-        espelha();
+        executa([this] {
+            JanelaLocSubTipo loc(m_c, m_dm, m_mensagens, this);
+            loc.exec();
+        });
     });
     connect(BtnConfirma, &QPushButton::clicked, this, [this] {
         leCampos();
-        m_c.Confirmar();
-        espelha();
+        executa([this] { m_c.Confirmar(); });
     });
     connect(BtnFechar, &QPushButton::clicked, this, [this] {
-        if (m_c.Fechar()) {
-            accept();
-            return;
-        }
-        espelha();
+        bool fecha = false;
+        executa([this, &fecha] { fecha = m_c.Fechar(); });
+        if (fecha) accept();
     });
-    connect(btnAdicionar, &QPushButton::clicked, this, [this] {
-        m_c.AlternaCadastro();
-        espelha();
-    });
+    connect(btnAdicionar, &QPushButton::clicked, this, [this] { executa([this] { m_c.AlternaCadastro(); }); });
     connect(CbTipo, &QComboBox::activated, this, [this](int i) {
         if (m_espelhando) return;
         leCampos();
         m_c.tipo = i;
-        m_c.TipoMudou();
-        espelha();
+        executa([this] { m_c.TipoMudou(); });
     });
     connect(DBGrid1, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        m_c.CelulaClicada(i.row());
-        espelha();
+        executa([this, i] { m_c.CelulaClicada(i.row()); });
     });
     connect(DBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         if (m_c.vinculo) {
-            if (m_c.Vincula(i.row())) accept();
+            bool vinculou = false;
+            cadastro::Protegido(m_dm, m_mensagens, [&] { vinculou = m_c.Vincula(i.row()); });
+            if (vinculou) accept();
             return;
         }
-        if (PanelCadastro->isVisible() && !m_c.edicao) {
-            m_c.Alterar(i.row());
-            espelha();
-        }
+        if (PanelCadastro->isVisible() && !m_c.edicao) executa([this, i] { m_c.Alterar(i.row()); });
     });
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
         m_modelo->ordena(coluna);
@@ -227,11 +221,11 @@ void JanelaTipoExtra::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
     if (m_mostrada) return;
     m_mostrada = true;
-    try {
-        m_c.FormShow();
-    } catch (const Erro& e) {
-        m_mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
-    }
+    executa([this] { m_c.FormShow(); });
+}
+
+void JanelaTipoExtra::executa(const std::function<void()>& acao) {
+    cadastro::Protegido(m_dm, m_mensagens, acao);
     espelha();
 }
 
@@ -271,13 +265,14 @@ bool JanelaTipoExtra::eventFilter(QObject* objeto, QEvent* evento) {
         QTimer::singleShot(0, this, [this, nome] {
             if (!m_c.edicao) return;
             leCampos();
-            if (nome == QLatin1String("CbTipo")) m_c.TipoMudou();
-            else if (nome == QLatin1String("SubTipo")) m_c.SaiSubTipo();
-            else if (nome == QLatin1String("DescrSubTipo")) m_c.SaiDescrSubTipo();
-            else if (nome == QLatin1String("Desdobra")) m_c.SaiDesdobra();
+            std::function<void()> saida;
+            if (nome == QLatin1String("CbTipo")) saida = [this] { m_c.TipoMudou(); };
+            else if (nome == QLatin1String("SubTipo")) saida = [this] { m_c.SaiSubTipo(); };
+            else if (nome == QLatin1String("DescrSubTipo")) saida = [this] { m_c.SaiDescrSubTipo(); };
+            else if (nome == QLatin1String("Desdobra")) saida = [this] { m_c.SaiDesdobra(); };
             else return;
             m_c.foco.clear();
-            espelha();
+            executa(saida);
         });
     }
     if (evento->type() == QEvent::KeyPress && w) {
@@ -333,11 +328,7 @@ JanelaExtraConfig::JanelaExtraConfig(DM& dm, Mensageiro& mensagens, QWidget* pai
     l->addLayout(botoes);
 
     connect(ComboTipoENT, &QComboBox::activated, this, [this](int i) {
-        try {
-            m_c.EntidadeMudou(i);
-        } catch (const Erro& e) {
-            m_mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
-        }
+        cadastro::Protegido(m_dm, m_mensagens, [this, i] { m_c.EntidadeMudou(i); });
         recarrega();
     });
     connect(DbgExtra, &QTableView::clicked, this, [this](const QModelIndex& i) {
@@ -348,8 +339,9 @@ JanelaExtraConfig::JanelaExtraConfig(DM& dm, Mensageiro& mensagens, QWidget* pai
         m_c.LinhaMudou(i.row());
         LabExtra->setText(m_c.LabExtra);
     });
-    connect(DbgExtra, &QTableView::doubleClicked, this, [this] { abreTipos(true); });
-    connect(btnAdicionar, &QPushButton::clicked, this, [this] { abreTipos(false); });
+    connect(DbgExtra, &QTableView::doubleClicked, this, [this] { cadastro::Protegido(m_dm, m_mensagens, [this] { abreTipos(true); }); });
+    connect(btnAdicionar, &QPushButton::clicked, this,
+            [this] { cadastro::Protegido(m_dm, m_mensagens, [this] { abreTipos(false); }); });
     connect(BtnFechar, &QPushButton::clicked, this, &QDialog::accept);
     connect(DbgExtra->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
         m_modelo->ordena(coluna);
@@ -369,11 +361,7 @@ void JanelaExtraConfig::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
     if (m_mostrada) return;
     m_mostrada = true;
-    try {
-        m_c.FormShow();
-    } catch (const Erro& e) {
-        m_mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
-    }
+    cadastro::Protegido(m_dm, m_mensagens, [this] { m_c.FormShow(); });
     ComboTipoENT->addItems(m_c.entidades);
     ComboTipoENT->setCurrentIndex(m_c.entidade);
     ComboTipoENT->setEnabled(true);
@@ -388,10 +376,6 @@ void JanelaExtraConfig::abreTipos(bool vinculo) {
     c.empresaVinculo = m_c.empresa(atual);
     c.extraVinculo = m_c.extra(atual);
     tipos.exec();
-    try {
-        m_c.EntidadeMudou(m_c.entidade);
-    } catch (const Erro& e) {
-        m_mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
-    }
+    cadastro::Protegido(m_dm, m_mensagens, [this] { m_c.EntidadeMudou(m_c.entidade); });
     recarrega();
 }

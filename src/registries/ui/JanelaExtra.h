@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 
 #include "registries/core/ControladorExtra.h"
 
@@ -36,6 +37,8 @@ protected:
 
 private:
     void leCampos();
+    // Runs a handler's action (errors explained, none escapes) and mirrors the state.
+    void executa(const std::function<void()>& acao);
     ControladorTipoExtra m_c;
     DM& m_dm;
     Mensageiro& m_mensagens;

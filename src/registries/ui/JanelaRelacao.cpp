@@ -15,6 +15,7 @@
 
 #include "foundation/DM.h"
 #include "foundation/Mensagens.h"
+#include "registries/core/Cadastro.h"
 
 // ------------------------------------------------------------ models
 
@@ -168,7 +169,7 @@ int JanelaPesquisaCatalogo::linhaEscolhida() const { return m_modelo->linha(grad
 // ------------------------------------------------------------ relation window
 
 JanelaRelacao::JanelaRelacao(Tipo tipo, DM& dm, Mensageiro& mensagens, QWidget* pai)
-    : QWidget(pai), m_tipo(tipo), m_mensagens(mensagens) {
+    : QWidget(pai), m_tipo(tipo), m_dm(dm), m_mensagens(mensagens) {
     setAttribute(Qt::WA_DeleteOnClose);
     const bool receita = tipo == Tipo::Receita;
     QList<ModeloRelacao::Coluna> colunas;
@@ -217,26 +218,28 @@ JanelaRelacao::JanelaRelacao(Tipo tipo, DM& dm, Mensageiro& mensagens, QWidget* 
     l->addLayout(botoes);
 
     connect(BtnConfirma, &QPushButton::clicked, this, [this] {
-        m_c->BtnConfirmaClick();
+        cadastro::Protegido(m_dm, m_mensagens, [this] { m_c->BtnConfirmaClick(); });
         recarrega();
     });
     connect(BtnFechar, &QPushButton::clicked, this, &QWidget::close);
     connect(btnAutomatico, &QPushButton::clicked, this, [this] {
-        m_c->Automatico(m_c->ArquivoCatalogo());
+        cadastro::Protegido(m_dm, m_mensagens, [this] { m_c->Automatico(m_c->ArquivoCatalogo()); });
         recarrega();
     });
     connect(btnExportar, &QPushButton::clicked, this, [this] {
         const QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvando Arquivo XML"), QString(),
                                                              QStringLiteral("Arquivo XML (*.xml)"));
         if (arquivo.isEmpty()) return;
-        m_c->Exporta(arquivo.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) ? arquivo : arquivo + QStringLiteral(".xml"));
+        cadastro::Protegido(m_dm, m_mensagens, [&] {
+            m_c->Exporta(arquivo.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) ? arquivo : arquivo + QStringLiteral(".xml"));
+        });
         recarrega();
     });
     connect(btnImportar, &QPushButton::clicked, this, [this] {
         const QString arquivo = QFileDialog::getOpenFileName(this, QString(), QString(),
                                                              QStringLiteral("Arquivo XML (*.xml *.XML);;Todos os Arquivos (*)"));
         if (arquivo.isEmpty()) return;
-        m_c->Importa(arquivo);
+        cadastro::Protegido(m_dm, m_mensagens, [&] { m_c->Importa(arquivo); });
         recarrega();
     });
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
@@ -262,11 +265,7 @@ void JanelaRelacao::showEvent(QShowEvent* evento) {
     QWidget::showEvent(evento);
     if (m_mostrada) return;
     m_mostrada = true;
-    try {
-        m_c->FormShow();
-    } catch (const Erro& e) {
-        m_mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
-    }
+    cadastro::Protegido(m_dm, m_mensagens, [this] { m_c->FormShow(); });
     recarrega();
 }
 
@@ -324,7 +323,8 @@ bool JanelaRelacao::eventFilter(QObject* objeto, QEvent* evento) {
 
 // ------------------------------------------------------------ catalogue import
 
-JanelaCatecImporta::JanelaCatecImporta(DM& dm, Mensageiro& mensagens, QWidget* pai) : QWidget(pai), m_c(dm, mensagens) {
+JanelaCatecImporta::JanelaCatecImporta(DM& dm, Mensageiro& mensagens, QWidget* pai)
+    : QWidget(pai), m_c(dm, mensagens), m_dm(dm), m_mensagens(mensagens) {
     setObjectName(QStringLiteral("frm_catec_importa"));
     setWindowTitle(QStringLiteral("Importação de Tabela de Categoria Econômica do TCE"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -369,7 +369,9 @@ JanelaCatecImporta::JanelaCatecImporta(DM& dm, Mensageiro& mensagens, QWidget* p
     };
     connect(BtnConfirma, &QPushButton::clicked, this, [this] {
         BtnFechar->setEnabled(false);
-        if (m_c.BtnConfirmaClick()) LabResumo->setText(m_c.resumo());
+        bool importou = false;
+        cadastro::Protegido(m_dm, m_mensagens, [this, &importou] { importou = m_c.BtnConfirmaClick(); });
+        if (importou) LabResumo->setText(m_c.resumo());
         BtnFechar->setEnabled(true);
         recarrega();
     });
@@ -396,6 +398,6 @@ void JanelaCatecImporta::showEvent(QShowEvent* evento) {
     QWidget::showEvent(evento);
     if (m_mostrada) return;
     m_mostrada = true;
-    m_c.Carrega();
+    cadastro::Protegido(m_dm, m_mensagens, [this] { m_c.Carrega(); });
     recarrega();
 }

@@ -64,6 +64,7 @@ private:
     void escolhe(int linhaCatalogo);
     Tipo m_tipo;
     std::unique_ptr<ControladorRelacao> m_c;
+    DM& m_dm;
     Mensageiro& m_mensagens;
     ModeloRelacao* m_modelo = nullptr;
     bool m_mostrada = false;
@@ -87,6 +88,8 @@ protected:
 
 private:
     ControladorCatecImporta m_c;
+    DM& m_dm;
+    Mensageiro& m_mensagens;
     ModeloCatalogo* m_modelo = nullptr;
     bool m_mostrada = false;
 };

@@ -20,6 +20,7 @@
 #include "desktop/LocalizaEmpresa.h"
 #include "desktop/ModeloTabela.h"
 #include "foundation/DM.h"
+#include "registries/core/Cadastro.h"
 #include "registries/ui/ModoTela.h"
 
 namespace {
@@ -151,6 +152,7 @@ JanelaResponsavel::JanelaResponsavel(DM& dm, Mensageiro& mensagens, QWidget* pai
     EdPesquisa = new QLineEdit;
     EdPesquisa->setObjectName(QStringLiteral("EdPesquisa"));
     EdPesquisa->setProperty("semModo", true);
+    EdPesquisa->setMaxLength(m_c.LarguraPesquisa());
     BitPesquisar = botao(QStringLiteral("BitPesquisar"), QStringLiteral("Pesquisar"));
     BitPesquisar->setProperty("semModo", true);
     auto* busca = new QHBoxLayout;
@@ -238,20 +240,14 @@ JanelaResponsavel::JanelaResponsavel(DM& dm, Mensageiro& mensagens, QWidget* pai
         linha();
         executa([this] { m_c.AbreSelecionado(); });
     });
-    connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
-        m_c.OrdenaLista(m_modelo->campo(coluna));
-        espelha();
-    });
+    connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int coluna) { executa([this, coluna] { m_c.OrdenaLista(m_modelo->campo(coluna)); }); });
 }
 
 JanelaResponsavel::~JanelaResponsavel() { m_c.FormClose(); }
 
 void JanelaResponsavel::executa(const std::function<void()>& acao) {
-    try {
-        acao();
-    } catch (const Erro& e) {
-        m_mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
-    }
+    cadastro::Protegido(m_dm, m_mensagens, acao);
     espelha();
 }
 
@@ -281,6 +277,8 @@ void JanelaResponsavel::espelha() {
     for (QToolButton* b : {spFirst, spPrior, spNext, spLast}) b->setEnabled(!m_c.edicao);
     LabEmpresa->setText(m_c.nomeEmpresa);
     LabStatus->setText(m_c.status);
+    // the names as the database holds them, once the list has been read
+    EdPesquisa->setMaxLength(m_c.LarguraPesquisa());
     m_modelo->recarrega();
     if (m_c.cdsLista.contaRegistros() > 0) grade->selectRow(std::min(m_c.linhaLista, m_c.cdsLista.contaRegistros() - 1));
     paginas->setCurrentIndex(m_c.pagina);

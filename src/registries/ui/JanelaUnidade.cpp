@@ -12,6 +12,7 @@
 
 #include "foundation/Erros.h"
 #include "foundation/Mensagens.h"
+#include "registries/core/Cadastro.h"
 
 // The unit grid: two read-only columns and the editable mark.
 class ModeloUnidades : public QAbstractTableModel {
@@ -71,7 +72,7 @@ private:
 };
 
 JanelaUnidade::JanelaUnidade(DM& dm, Mensageiro& mensagens, QWidget* pai)
-    : QWidget(pai), m_c(dm, mensagens), m_mensagens(mensagens) {
+    : QWidget(pai), m_c(dm, mensagens), m_dm(dm), m_mensagens(mensagens) {
     setObjectName(QStringLiteral("frm_unidadeorcamentaria"));
     setWindowTitle(QStringLiteral("Relacionamento das Unidades Orçamentárias "));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -111,7 +112,7 @@ JanelaUnidade::JanelaUnidade(DM& dm, Mensageiro& mensagens, QWidget* pai)
     btncancelar->setShortcut(QKeySequence(Qt::Key_Escape));
     for (QPushButton* b : {btnOK, btncancelar}) b->setMinimumSize(100, 30);
     connect(btnOK, &QPushButton::clicked, this, [this] {
-        m_c.BtnOkClick();
+        cadastro::Protegido(m_dm, m_mensagens, [this] { m_c.BtnOkClick(); });
         recarrega();
     });
     connect(btncancelar, &QPushButton::clicked, this, &QWidget::close);
@@ -136,11 +137,7 @@ void JanelaUnidade::showEvent(QShowEvent* evento) {
     QWidget::showEvent(evento);
     if (m_mostrada) return;
     m_mostrada = true;
-    try {
-        m_c.FormShow();
-    } catch (const Erro& e) {
-        m_mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
-    }
+    cadastro::Protegido(m_dm, m_mensagens, [this] { m_c.FormShow(); });
     m_modelo->recarrega();
 }
 

@@ -26,6 +26,7 @@ protected:
 
 private:
     ControladorUnidade m_c;
+    DM& m_dm;
     Mensageiro& m_mensagens;
     ModeloUnidades* m_modelo = nullptr;
     bool m_mostrada = false;
