@@ -20,6 +20,8 @@
 #include "foundation/DM.h"
 #include "foundation/Funcoes.h"
 #include "Comum.h"
+#include "monthly/Mensal.h"
+#include "planning/Planejamento.h"
 
 namespace {
 
@@ -80,6 +82,8 @@ public:
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    RegistraPlanejamento();
+    RegistraMensal();
     QTextStream out(stdout);
     const int linhas = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 300000;
     const int vezes = argc > 3 ? qMax(1, QString::fromLocal8Bit(argv[3]).toInt()) : 5;

@@ -22,6 +22,8 @@
 #include "foundation/Caminhos.h"
 #include "foundation/DM.h"
 #include "Comum.h"
+#include "monthly/Mensal.h"
+#include "planning/Planejamento.h"
 
 namespace {
 
@@ -84,6 +86,8 @@ QList<Consulta> ConsultasDoEco(const QString& eco) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    RegistraPlanejamento();
+    RegistraMensal();
     QTextStream out(stdout);
     const int escala = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 1;
     QTemporaryDir tmp;

@@ -19,11 +19,15 @@
 #include "foundation/Caminhos.h"
 #include "foundation/DM.h"
 #include "Comum.h"
+#include "monthly/Mensal.h"
+#include "planning/Planejamento.h"
 
 using Fases = FasesPorArquivo;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    RegistraPlanejamento();
+    RegistraMensal();
     QTextStream out(stdout);
     const int escala = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 1;
     QTemporaryDir tmp;

@@ -21,6 +21,8 @@
 #include "foundation/CriaBase.h"
 #include "foundation/DM.h"
 #include "foundation/Plataforma.h"
+#include "monthly/Mensal.h"
+#include "planning/Planejamento.h"
 
 namespace {
 
@@ -399,6 +401,8 @@ int comandoComparar(const QString& a, const QString& b) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    RegistraPlanejamento();
+    RegistraMensal();
     QCoreApplication::setApplicationName(QStringLiteral("geradorcsv-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(GERADOR_VERSAO));
     saida().setEncoding(QStringConverter::Utf8);

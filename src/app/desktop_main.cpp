@@ -9,9 +9,13 @@
 #include "desktop/MensageiroDesktop.h"
 #include "foundation/Caminhos.h"
 #include "foundation/DM.h"
+#include "monthly/Mensal.h"
+#include "planning/Planejamento.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    RegistraPlanejamento();
+    RegistraMensal();
     QApplication::setApplicationName(QStringLiteral("geradorcsv"));
     QApplication::setApplicationDisplayName(QStringLiteral("Gerador CSV - SICOM"));
     QApplication::setApplicationVersion(QStringLiteral(GERADOR_VERSAO));

@@ -532,7 +532,7 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
         m_parte = 0;
         m_totalPartes = ArquivosMarcados();
 
-        if (tipo == TipoGeracao::Mensal) CarregaCodigosCTB(*this);
+        IniciaTipo(tipo);
         const QList<FuncaoGerador>& ordem = m_ordem[int(tipo)].isEmpty() ? Ordem(tipo) : m_ordem[int(tipo)];
         for (FuncaoGerador gera : ordem) gera(*this);
 

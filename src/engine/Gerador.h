@@ -7,9 +7,12 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Compactacao.h"
+#include "engine/Consistencia.h"
 #include "engine/ContextoGeracao.h"
 #include "engine/Historico.h"
 #include "engine/Layout.h"
@@ -18,7 +21,6 @@
 #include "engine/Observador.h"
 #include "foundation/DM.h"
 #include "foundation/GravacaoSegura.h"
-#include "monthly/CodigosCTB.h"
 
 // The choices of one run, as the window or the command line collected them.
 struct ParametrosExecucao {
@@ -39,8 +41,19 @@ enum class ResultadoExecucao { Sucesso, ComAdvertencias, ComErros, Recusada, Fal
 enum class FocoRecusa { Nenhum, Tipo, Municipio, Pasta, DialogoPasta, Mes, Entidade, Lrf, Arquivos };
 
 class Gerador;
-struct RegraDeclarada;
 using FuncaoGerador = void (*)(Gerador&);
+
+// What a type of generation declares to the engine: its generators in the
+// court's order, its own consistency rules, and what each of its runs
+// prepares before the first file (nullptr: nothing).
+struct DeclaracaoTipo {
+    QList<FuncaoGerador> geradores;
+    std::vector<RegraDeclarada> regras;
+    void (*inicio)(Gerador&) = nullptr;
+};
+// Called once at the program's start for each type (the type folders
+// declare them); the engine itself knows no file type.
+void RegistraTipo(TipoGeracao tipo, DeclaracaoTipo declaracao);
 
 // The generation engine: run context, current output file, file list,
 // validation log and the file check-lists, and the record loop every
@@ -63,7 +76,14 @@ public:
     bool VerificaLeiaute = true;
     // ...and against the court's rules across lines, files and months.
     bool VerificaConsistencia = true;
-    CodigosCTB CdsCodCtb;                // bank-account codes of the monthly run
+    // State a type keeps for its run (the monthly bank-account codes), one
+    // object per class, made when first asked for.
+    template <class T>
+    T& Estado() const {
+        std::shared_ptr<void>& e = m_estados[std::type_index(typeid(T))];
+        if (!e) e = std::make_shared<T>();
+        return *static_cast<T*>(e.get());
+    }
 
     // The separator of the run context and of every formatted field.
     void DefineSeparador(const QString& separador);
@@ -119,7 +139,7 @@ public:
     // Generators of a type, in the court's order.
     static const QList<FuncaoGerador>& Ordem(TipoGeracao tipo);
     // What the court checks across lines, files and months of a type.
-    static const std::vector<RegraDeclarada>& Regras(TipoGeracao tipo);
+    static std::vector<RegraDeclarada> Regras(TipoGeracao tipo);
     // Replaces the generators a type runs (tests drive the run driver with
     // generators of their own); an empty list restores the court's order.
     void defineOrdem(TipoGeracao tipo, const QList<FuncaoGerador>& geradores) { m_ordem[int(tipo)] = geradores; }
@@ -142,6 +162,10 @@ private:
     // across lines, files and months (each break an entry at its line).
     void VerificaArquivosGerados(TipoGeracao tipo);
 
+    // the start-of-run preparation the type declared
+    void IniciaTipo(TipoGeracao tipo);
+
+    mutable std::unordered_map<std::type_index, std::shared_ptr<void>> m_estados;
     ObservadorGeracao m_nenhum;
     ObservadorGeracao* m_observador = &m_nenhum;
     bool m_emExecucao = false;

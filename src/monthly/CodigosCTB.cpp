@@ -61,7 +61,7 @@ QString CodigosCTB::Arquivo() {
 }
 
 void CarregaCodigosCTB(Gerador& g) {
-    CodigosCTB& codigos = g.CdsCodCtb;
+    CodigosCTB& codigos = g.Estado<CodigosCTB>();
     codigos.limpa();
     // Every account is read: a transfer may name another entity's account,
     // whose code the transfer lines still need.
@@ -83,6 +83,6 @@ void CarregaCodigosCTB(Gerador& g) {
     codigos.m_tabela.salvaXml(CodigosCTB::Arquivo());
 }
 
-QString BuscaCodigoCTB(const Gerador& g, const QString& conta) { return g.CdsCodCtb.busca(conta); }
+QString BuscaCodigoCTB(const Gerador& g, const QString& conta) { return g.Estado<CodigosCTB>().busca(conta); }
 
-QString CodigoContaBancaria(const Gerador& g, const QString& conta) { return g.CdsCodCtb.codigo(conta); }
+QString CodigoContaBancaria(const Gerador& g, const QString& conta) { return g.Estado<CodigosCTB>().codigo(conta); }

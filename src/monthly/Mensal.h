@@ -8,6 +8,9 @@ struct RegraDeclarada;
 // beyond the rules every type runs.
 const std::vector<RegraDeclarada>& RegrasMensais();
 
+// Hands the monthly type (generators, rules, start of run) to the engine.
+void RegistraMensal();
+
 // Generators of the monthly follow-up remittance, in the court's order.
 
 // Persons, organ and consortia

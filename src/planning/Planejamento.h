@@ -4,6 +4,9 @@ class Gerador;
 
 // Planning-instrument and program-inclusion generators.
 
+// Hands both types (their generators in the court's order) to the engine.
+void RegistraPlanejamento();
+
 // Organs and budget units
 void InstrPlan_ORGAO(Gerador& g);
 void InstrPlan_UOC(Gerador& g);

@@ -95,7 +95,7 @@ TEST_F(BancosTeste, TabelaDeCodigosDaEntidadeGravadaNaPastaDoAno) {
     CarregaCodigosCTB(g);
     EXPECT_EQ(BuscaCodigoCTB(g, QStringLiteral("3001")), QStringLiteral("0"));
     EXPECT_EQ(BuscaCodigoCTB(g, QStringLiteral("3004")), QStringLiteral("2375555101"));
-    EXPECT_EQ(g.CdsCodCtb.tabela().totalLinhas(), 1);
+    EXPECT_EQ(g.Estado<CodigosCTB>().tabela().totalLinhas(), 1);
 }
 
 QString g_codigoVisto;

@@ -1,5 +1,6 @@
 // OPS and AOP files: the payment orders of the month and their cancellations.
 #include "MensalTeste.h"
+#include "monthly/CodigosCTB.h"
 #include "monthly/Mensal.h"
 
 namespace {
