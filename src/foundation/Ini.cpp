@@ -103,12 +103,17 @@ struct ArquivoIni::Impl {
         return linhas.size();
     }
 
-    // Line of the first such key in the first such section; -1 when absent.
+    // Line of the first such key; a section repeated further on is read as
+    // its continuation. -1 when absent.
     qsizetype achaChave(const QString& secao, const QString& chave) const {
-        const qsizetype cabecalho = achaSecao(secao);
-        if (cabecalho < 0) return -1;
-        const qsizetype fim = fimSecao(cabecalho);
-        for (qsizetype i = cabecalho + 1; i < fim; ++i) {
+        bool dentro = false;
+        QString nome;
+        for (qsizetype i = 0; i < linhas.size(); ++i) {
+            if (secaoDaLinha(linhas.at(i), &nome)) {
+                dentro = nome.compare(secao, Qt::CaseInsensitive) == 0;
+                continue;
+            }
+            if (!dentro) continue;
             const qsizetype igual = igualDaLinha(linhas.at(i));
             if (igual >= 0 && decodifica(linhas.at(i).texto.left(igual).trimmed()).compare(chave, Qt::CaseInsensitive) == 0)
                 return i;

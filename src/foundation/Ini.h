@@ -5,8 +5,9 @@
 #include "foundation/Firebird.h"
 
 // An INI file read as the suite writes it: raw values (backslashes kept),
-// section and key names compared without regard to case, the first of
-// repeated sections or keys being the one that counts. Writing changes only
+// section and key names compared without regard to case; a repeated
+// section continues the first, and of a repeated key the first counts (a
+// new key goes into the first section of its name). Writing changes only
 // the lines of the keys written (or adds them): every other line, comments,
 // blank lines and order included, stays byte for byte.
 class ArquivoIni {
