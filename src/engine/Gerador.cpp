@@ -482,8 +482,10 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
         escolhas.tipoDoc = p.tipo;
         escolhas.tipoLrf = p.lrf;
         escolhas.chLicitacao = p.semLicitacao;
+        // A folder that cannot be told ends the run, as it always did.
+        const QString arquivoEscolhas = ParametrosGerador::arquivo();
         try {
-            escolhas.grava();
+            escolhas.grava(arquivoEscolhas);
         } catch (const ErroArquivo& e) {
             // Remembering the choices is a convenience: the run goes on,
             // and the file (which may hold other programs' settings) stays.

@@ -293,8 +293,10 @@ ParametrosGerador ParametrosGerador::le() {
     return p;
 }
 
-void ParametrosGerador::grava() const {
-    ArquivoIni ini(arquivo());
+void ParametrosGerador::grava() const { grava(arquivo()); }
+
+void ParametrosGerador::grava(const QString& arquivo) const {
+    ArquivoIni ini(arquivo);
     const QString& s = kSecaoParametros;
     ini.gravaInteiro(s, "MUNICIPIO", municipio);
     ini.grava(s, "CAMINHO", caminho);

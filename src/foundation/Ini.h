@@ -57,7 +57,10 @@ struct ParametrosGerador {
 
     static QString arquivo();  // native path of TCEMGPARAM.ini
     static ParametrosGerador le();
-    void grava() const;        // keys in the order above
+    // Keys in the order above; ErroArquivo when the file cannot be saved
+    // (or is not saved over: see ArquivoIni::salva).
+    void grava() const;
+    void grava(const QString& arquivo) const;  // the file arquivo() names
 };
 
 // Connection settings that the suite does not keep: read from TAVO.INI

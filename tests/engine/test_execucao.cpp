@@ -207,6 +207,24 @@ TEST(Execucao, AChoicesFileNotReadWholeIsLeftAsItIsAndTheRunGoesOn) {
     }
 }
 
+// Whereas a TAVO.INI that can no longer be read leaves no folder for the
+// choices: the run ends there, with that one message.
+TEST(Execucao, ATavoIniThatCannotBeReadStillEndsTheRun) {
+    MotorTeste m(2025, true);
+    m.g.MarcaSomente({QStringLiteral("IDE")});
+    const QString tavoIni = m.instalacao.arquivoIni();
+    QFile f(tavoIni);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray("[TAVO]\r\nAno=2025") + '\0' + QByteArray("\r\n"));
+    f.close();
+    EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Falha);
+    EXPECT_EQ(m.mensagens.textos(),
+              QStringList{QStringLiteral("O arquivo de configuração TAVO.INI está danificado: tem um byte nulo na posição 17 "
+                                         "(linha 2): ") +
+                          QDir::toNativeSeparators(tavoIni)});
+    EXPECT_FALSE(m.g.EmExecucao());
+}
+
 TEST(Execucao, MonthlyRunWritesTheIdentificationArchiveAndLog) {
     MotorTeste m(2025, true);
     // the engine's run, not the monthly files: only the identification
