@@ -482,7 +482,17 @@ ResultadoExecucao Gerador::Executa(const ParametrosExecucao& p) {
         escolhas.tipoDoc = p.tipo;
         escolhas.tipoLrf = p.lrf;
         escolhas.chLicitacao = p.semLicitacao;
-        escolhas.grava();
+        // A folder that cannot be told ends the run, as it always did.
+        const QString arquivoEscolhas = ParametrosGerador::arquivo();
+        try {
+            escolhas.grava(arquivoEscolhas);
+        } catch (const ErroArquivo& e) {
+            // Remembering the choices is a convenience: the run goes on,
+            // and the file (which may hold other programs' settings) stays.
+            mensagens.mostra(QStringLiteral("Atenção"),
+                             e.texto() + QStringLiteral("\r\rAs escolhas desta geração não foram guardadas; a geração continua."),
+                             Icone::Aviso);
+        }
 
         dm.CdsNomesArquivos.limpa();
         dm.CdsNomesArquivos.abre();

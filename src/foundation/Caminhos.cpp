@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "foundation/Funcoes.h"
 #include "foundation/Ini.h"
@@ -61,6 +62,20 @@ ConfigTavo leConfigTavo() {
     if (c.servidorTabdef.isEmpty()) c.servidorTabdef = c.servidor;
     c.raizServidor = CortaAposTavo8(c.diretorioServidor);
     c.raizServidorTabdef = CortaAposTavo8(c.diretorioServidorTabdef);
+
+    // Folders this workstation opens, given relative to TAVO.INI, are under
+    // TAVO.INI's folder whatever folder the program was started from. The
+    // base of a server installation is the server's path: never touched.
+    const QString pastaIni = QDir::toNativeSeparators(QFileInfo(arquivo).absolutePath()) + QDir::separator();
+    const auto resolve = [&pastaIni](QString& pasta) { pasta = RelativoAPasta(pasta, pastaIni); };
+    if (c.servidor.isEmpty()) {
+        resolve(c.caminhoBase);
+        resolve(c.raiz);
+    }
+    resolve(c.diretorioServidor);
+    resolve(c.diretorioServidorTabdef);
+    resolve(c.raizServidor);
+    resolve(c.raizServidorTabdef);
     return c;
 }
 
@@ -212,15 +227,27 @@ void VerificaTavoIni(const ArquivoIni& ini, const QString& arquivo) {
     // A missing file reads as empty, as the suite's own programs take it.
     if (!ini.existe()) return;
     const QString onde = QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath());
-    QString motivo;
-    if (!ini.erroLeitura().isEmpty())
-        motivo = QStringLiteral("não pode ser lido (") + ini.erroLeitura() + QLatin1Char(')');
-    else if (ini.utf16())
-        motivo = QStringLiteral("está gravado em UTF-16; grave-o novamente como texto ANSI (Windows-1252)");
-    else if (!ini.temSecao(QStringLiteral("TAVO")))
-        motivo = QStringLiteral("não tem a seção [TAVO]");
+    QString motivo = ini.motivoLeitura();
+    if (motivo.isEmpty() && !ini.temSecao(QStringLiteral("TAVO"))) motivo = QStringLiteral("não tem a seção [TAVO]");
     if (!motivo.isEmpty())
         throw ErroArquivo(QStringLiteral("O arquivo de configuração TAVO.INI ") + motivo + QStringLiteral(": ") + onde);
+}
+
+QString ProblemaAnoTavoIni(const QString& arquivo) {
+    const QString onde = QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath());
+    const QString prefixo = QStringLiteral("O arquivo de configuração TAVO.INI ");
+    const ArquivoIni ini(arquivo);
+    if (!ini.existe()) return prefixo + QStringLiteral("não existe: ") + onde;
+    if (!ini.lidoPorInteiro()) return prefixo + ini.motivoLeitura() + QStringLiteral(": ") + onde;
+    const QString chave = QStringLiteral("A chave \"Ano\" da seção [TAVO] de TAVO.INI (") + onde + QStringLiteral(") ");
+    const QString exige = QStringLiteral("; informe o ano do exercício com quatro dígitos.");
+    if (!ini.temChave(QStringLiteral("TAVO"), QStringLiteral("Ano"))) return chave + QStringLiteral("não existe") + exige;
+    const QString ano = ini.le(QStringLiteral("TAVO"), QStringLiteral("Ano"));
+    if (ano.isEmpty()) return chave + QStringLiteral("está vazia") + exige;
+    static const QRegularExpression quatroDigitos(QStringLiteral("^[0-9]{4}$"));
+    if (!quatroDigitos.match(ano).hasMatch())
+        return chave + QStringLiteral("tem o valor \"") + ano + QStringLiteral("\", que não é um ano") + exige;
+    return {};
 }
 
 QString CaminhoTavoIni() {
@@ -231,6 +258,15 @@ QString RetornaCaminho(const QString& codigo) {
     const ConfigTavo c = leConfigTavo();
     const QString cod = Maiusculas(codigo);
     return c.servidor.isEmpty() ? caminhoLocal(cod, c) : caminhoServidor(cod, c);
+}
+
+QString RelativoAPasta(const QString& valor, const QString& pasta) {
+    // rooted ("/x", "\x", a UNC name), on a drive ("C:\x") or on a server
+    // ("srv:/x", "srv/3050:/x")
+    if (valor.isEmpty() || valor.startsWith(QLatin1Char('/')) || valor.startsWith(QLatin1Char('\\')) ||
+        valor.contains(QLatin1Char(':')))
+        return valor;
+    return pasta + valor;
 }
 
 QString CortaAposTavo8(const QString& valor) {

@@ -22,6 +22,12 @@ QString PastaConfiguracao(const QString& arquivo, bool forcaCopia);
 // ("Não é possível criar o diretório: ...") when a folder cannot be made.
 QString RetornaCaminho(const QString& codigo);
 
+// A folder text of TAVO.INI taken from the given folder (which ends in a
+// separator) when it is relative; absolute paths, drive letters, UNC names,
+// server names ("host:path", "host/port:path") and empty values stay as
+// they are.
+QString RelativoAPasta(const QString& valor, const QString& pasta);
+
 // The text "cut after TAVO_8".
 QString CortaAposTavo8(const QString& valor);
 
@@ -40,6 +46,14 @@ QString CaminhoTavoIni();
 
 class ArquivoIni;
 // ErroArquivo naming the file and its path when TAVO.INI is there but cannot
-// be used: unreadable, written in UTF-16, or without its [TAVO] section
-// (the folders would otherwise silently become relative ones).
+// be used: unreadable, written in UTF-16, damaged (a NUL byte) or without
+// its [TAVO] section (the folders would otherwise silently become relative
+// ones).
 void VerificaTavoIni(const ArquivoIni& ini, const QString& arquivo);
+
+// What is wrong with the year of a TAVO.INI (the file missing or unusable,
+// the key Ano missing, empty or not four digits), naming the file, the key
+// and its value; empty when the year is a year. The database name and its
+// folder carry the year, so a failed connection reports this beside the
+// server's text.
+QString ProblemaAnoTavoIni(const QString& arquivo);

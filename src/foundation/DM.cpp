@@ -1,5 +1,7 @@
 #include "foundation/DM.h"
 
+#include <QFileInfo>
+
 #include "foundation/Caminhos.h"
 #include "foundation/Ini.h"
 
@@ -107,7 +109,26 @@ void DM::Conecta() {
         m_mensagens.pedeEncerramento();
         throw ErroBiblioteca(motivo);
     }
-    Conexao_.conecta(config);
+    try {
+        Conexao_.conecta(config);
+    } catch (const ErroBiblioteca&) {
+        throw;
+    } catch (const ErroBanco& e) {
+        // The year is in both the folder and the name of the database: a
+        // bad Ano shows only as a path that is not there, so say which key
+        // is at fault.
+        QStringList problemas;
+        QStringList lidos;
+        for (const QString& arquivo : {LocalizaArquivo(PastaPrograma(), QStringLiteral("tavo.ini")), CaminhoTavoIni()}) {
+            const QString absoluto = QFileInfo(arquivo).absoluteFilePath();
+            if (lidos.contains(absoluto)) continue;
+            lidos << absoluto;
+            const QString problema = ProblemaAnoTavoIni(arquivo);
+            if (!problema.isEmpty()) problemas << problema;
+        }
+        if (problemas.isEmpty()) throw;
+        throw ErroBanco(e.texto() + QStringLiteral("\r\r") + problemas.join(QStringLiteral("\r")), e.codigoSql());
+    }
 }
 
 bool DM::Conectada() const { return Conexao_.conectada(); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -108,6 +109,23 @@ TEST_F(JanelaPrincipalTeste, FalhaDeConexaoEAvisadaUmaVezComOAnoDoTavoIni) {
     EXPECT_TRUE(j->SCliente->text().isEmpty());
     EXPECT_EQ(j->Vrs->text(), QStringLiteral("Vrs.") + VersaoPrograma());
     EXPECT_TRUE(j->windowTitle().endsWith(VersaoPrograma()));
+}
+
+// A year that is no year: the message says which key of TAVO.INI is wrong.
+TEST_F(JanelaPrincipalTeste, FalhaDeConexaoComAnoInvalidoNomeiaAChave) {
+    inst->gravaIni(QStringLiteral("TAVO"), QStringLiteral("Ano"), QStringLiteral("abc"));
+    auto j = abre();
+    ASSERT_EQ(msgs.registros.size(), 1) << msgs.textos().join('|').toStdString();
+    const QString& texto = msgs.registros[0].texto;
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Não foi possível efetuar a conexão com a base de dados.\r\rDetalhe: ")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("TAVOabc.FDB"))) << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("\r\rA chave \"Ano\" da seção [TAVO] de TAVO.INI (") +
+                               QDir::toNativeSeparators(inst->arquivoIni()) +
+                               QStringLiteral(") tem o valor \"abc\", que não é um ano; informe o ano do exercício com "
+                                              "quatro dígitos.")))
+        << texto.toStdString();
+    EXPECT_EQ(j->Exerc->text(), QStringLiteral("abc"));
 }
 
 TEST_F(JanelaPrincipalTeste, SairFechaSoAFilhaDepoisPergunta) {

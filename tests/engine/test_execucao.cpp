@@ -169,6 +169,63 @@ TEST(Execucao, ARefusedRunStillSavesTheChoices) {
     EXPECT_TRUE(lidos.chLicitacao);
 }
 
+// A choices file the program cannot read whole (here with another
+// program's section) is left as it is, the user is told, and the run goes on.
+TEST(Execucao, AChoicesFileNotReadWholeIsLeftAsItIsAndTheRunGoesOn) {
+    QByteArray emUtf16("\xFF\xFE");
+    for (const QChar ch : QStringLiteral("[OUTRO_PROGRAMA]\r\nX=1\r\n[ZOREZ]\r\nMES=7\r\n"))
+        emUtf16.append(char(ch.unicode() & 0xFF)).append(char(ch.unicode() >> 8));
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;
+        QString motivo;
+    } casos[] = {
+        {"UTF-16", emUtf16, QStringLiteral("está gravado em UTF-16; grave-o novamente como texto ANSI (Windows-1252)")},
+        {"byte nulo", QByteArray("[OUTRO_PROGRAMA]\r\nX=1") + '\0' + QByteArray("\r\n[ZOREZ]\r\nMES=7\r\n"),
+         QStringLiteral("está danificado: tem um byte nulo na posição 22 (linha 2)")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        MotorTeste m(2025, true);
+        const QString arquivo = ParametrosGerador::arquivo();
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+
+        m.g.MarcaSomente({QStringLiteral("IDE")});
+        EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
+        EXPECT_EQ(LeArquivo(arquivo), c.bytes);
+        EXPECT_TRUE(QFileInfo::exists(m.pastaSaida() + QStringLiteral("ACOMP_MENS/AM_01338_02_03_2025.ZIP")));
+        ASSERT_EQ(m.mensagens.registros.size(), 2) << m.mensagens.textos().join('|').toStdString();
+        EXPECT_EQ(m.mensagens.registros[0].titulo, QStringLiteral("Atenção"));
+        EXPECT_EQ(m.mensagens.registros[0].icone, Icone::Aviso);
+        EXPECT_EQ(m.mensagens.registros[0].texto,
+                  QStringLiteral("O arquivo de configuração TCEMGPARAM.ini não foi gravado, para não perder o que ele contém: ") +
+                      c.motivo + QStringLiteral(": ") + QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath()) +
+                      QStringLiteral("\r\rAs escolhas desta geração não foram guardadas; a geração continua."));
+        EXPECT_EQ(m.mensagens.registros[1].texto, QStringLiteral("Arquivos Gerados com Sucesso!"));
+    }
+}
+
+// Whereas a TAVO.INI that can no longer be read leaves no folder for the
+// choices: the run ends there, with that one message.
+TEST(Execucao, ATavoIniThatCannotBeReadStillEndsTheRun) {
+    MotorTeste m(2025, true);
+    m.g.MarcaSomente({QStringLiteral("IDE")});
+    const QString tavoIni = m.instalacao.arquivoIni();
+    QFile f(tavoIni);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray("[TAVO]\r\nAno=2025") + '\0' + QByteArray("\r\n"));
+    f.close();
+    EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Falha);
+    EXPECT_EQ(m.mensagens.textos(),
+              QStringList{QStringLiteral("O arquivo de configuração TAVO.INI está danificado: tem um byte nulo na posição 17 "
+                                         "(linha 2): ") +
+                          QDir::toNativeSeparators(tavoIni)});
+    EXPECT_FALSE(m.g.EmExecucao());
+}
+
 TEST(Execucao, MonthlyRunWritesTheIdentificationArchiveAndLog) {
     MotorTeste m(2025, true);
     // the engine's run, not the monthly files: only the identification

@@ -22,6 +22,15 @@ QString executa(const QStringList& args, int* status = nullptr) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Runs the command line; the status and what it printed on stderr.
+QString executaErros(const QStringList& args, int* status) {
+    QProcess p;
+    p.start(QStringLiteral(GERADOR_CLI), args);
+    p.waitForFinished(120000);
+    *status = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardError());
+}
+
 void escreveIni(const QString& pasta, const QByteArray& conteudo) {
     QFile f(pasta + QStringLiteral("/TAVO.INI"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -58,6 +67,53 @@ TEST(LinhaDeComando, CaminhosOfLocalAndServerInstallations) {
         EXPECT_EQ(executa({"--instalacao", dir.path(), "caminhos"}, &status), c.esperado) << c.nome;
         EXPECT_EQ(status, 0);
     }
+}
+
+// A failed connection on a bad year names the key, the file and the value.
+TEST(LinhaDeComando, AFailedConnectionNamesTheBadYearOfTavoIni) {
+    const QList<QStringList> comandos = {{"info"}, {"gerar", "--tipo", "mensal", "--municipio", "1338", "--entidade", "1"}};
+    for (const QStringList& comando : comandos) {
+        QTemporaryDir dir;
+        escreveIni(dir.path(), "[TAVO]\r\nAno=abc\r\nServidor=\r\nCaminho_Base_Dados=" + dir.path().toUtf8() + "/\r\n");
+        int status = -1;
+        const QString erros = executaErros(QStringList{"--instalacao", dir.path()} + comando, &status);
+        EXPECT_EQ(status, 1) << comando.first().toStdString();
+        EXPECT_TRUE(erros.endsWith(QStringLiteral("\n\nA chave \"Ano\" da seção [TAVO] de TAVO.INI (") +
+                                   QDir::toNativeSeparators(dir.path() + QStringLiteral("/TAVO.INI")) +
+                                   QStringLiteral(") tem o valor \"abc\", que não é um ano; informe o ano do exercício com "
+                                                  "quatro dígitos.\n")))
+            << erros.toStdString();
+        EXPECT_TRUE(erros.contains(QStringLiteral("ARQabc/TAVOabc.FDB"))) << erros.toStdString();
+    }
+}
+
+// gerar with a choices file in UTF-16 holding another program's section:
+// the file stays as it was, the user is told why, the run ends well.
+TEST(LinhaDeComando, GerarLeavesAChoicesFileItCannotReadAsItIs) {
+    InstalacaoTeste inst(2025, true);
+    inst.desconecta();
+    const QString arquivo = inst.pastaAno() + QStringLiteral("TCEMGPARAM.ini");
+    QByteArray bytes("\xFF\xFE");
+    for (const QChar ch : QStringLiteral("[OUTRO_PROGRAMA]\r\nX=1\r\n[ZOREZ]\r\nMES=7\r\n"))
+        bytes.append(char(ch.unicode() & 0xFF)).append(char(ch.unicode() >> 8));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    QTemporaryDir saida;
+    int status = -1;
+    const QString erros = executaErros({"--instalacao", inst.pasta(), "gerar", "--municipio", "1338", "--entidade", "1",
+                                        "--pasta", saida.path(), "--arquivos", "IDE", "--tipo", "mensal", "--mes", "03"},
+                                       &status);
+    EXPECT_EQ(status, 0) << erros.toStdString();
+    EXPECT_TRUE(erros.contains(QStringLiteral(
+                    "Atenção: O arquivo de configuração TCEMGPARAM.ini não foi gravado, para não perder o que ele contém: "
+                    "está gravado em UTF-16; grave-o novamente como texto ANSI (Windows-1252): ") +
+                QDir::toNativeSeparators(arquivo) +
+                QStringLiteral("\n\nAs escolhas desta geração não foram guardadas; a geração continua.\n")))
+        << erros.toStdString();
+    EXPECT_EQ(LeArquivo(arquivo), bytes);
+    EXPECT_TRUE(QFileInfo::exists(saida.path() + QStringLiteral("/ACOMP_MENS/AM_01338_02_03_2025.ZIP")));
 }
 
 // Legacy databases keep text as Windows-1252 bytes in columns without a

@@ -69,6 +69,18 @@ void gravaIni(const QString& caminho, const QStringList& linhas) {
     gravaBytes(caminho, ParaAnsi(linhas.join("\r\n") + "\r\n"));
 }
 
+// The text in UTF-16, little- or big-endian, with or without its signature.
+QByteArray utf16(const QString& texto, bool bigEndian, bool assinatura) {
+    QByteArray r;
+    if (assinatura) r += bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const QChar c : texto) {
+        const char alto = char(c.unicode() >> 8), baixo = char(c.unicode() & 0xFF);
+        if (bigEndian) r.append(alto).append(baixo);
+        else r.append(baixo).append(alto);
+    }
+    return r;
+}
+
 struct Caso {
     const char* codigo;
     const char* esperado;
@@ -233,6 +245,27 @@ TEST_F(CaminhosTest, TavoIniInutilizavelEAvisado) {
                                QByteArray(reinterpret_cast<const char*>(texto.utf16()), texto.size() * 2));
          },
          QStringLiteral("está gravado em UTF-16; grave-o novamente como texto ANSI (Windows-1252)")},
+        {"em UTF-16 big-endian com assinatura",
+         [](const QString& c) { gravaBytes(c, utf16(QStringLiteral("[TAVO]\r\nAno=2014\r\n"), true, true)); },
+         QStringLiteral("está gravado em UTF-16; grave-o novamente como texto ANSI (Windows-1252)")},
+        {"em UTF-16 sem assinatura, com letras acentuadas",
+         [](const QString& c) {
+             gravaBytes(c, utf16(QStringLiteral("[TAVO]\r\nAno=2014\r\nNome=São João\r\n"), false, false));
+         },
+         QStringLiteral("está gravado em UTF-16; grave-o novamente como texto ANSI (Windows-1252)")},
+        // a NUL byte in an ANSI file is damage, not UTF-16
+        {"com um byte nulo no meio",
+         [](const QString& c) {
+             gravaBytes(c, QByteArray("[TAVO]\r\nAno=2014\r\nCaminho_Base_Dados=C:\\TAVO", 44) + '\0' +
+                               QByteArray("_8\\\r\n"));
+         },
+         QStringLiteral("está danificado: tem um byte nulo na posição 45 (linha 3)")},
+        {"com um byte nulo no início",
+         [](const QString& c) { gravaBytes(c, QByteArray(1, '\0') + QByteArray("[TAVO]\r\nAno=2014\r\n")); },
+         QStringLiteral("está danificado: tem um byte nulo na posição 1 (linha 1)")},
+        {"com bytes nulos no fim",
+         [](const QString& c) { gravaBytes(c, QByteArray("[TAVO]\r\nAno=2014\r\n") + QByteArray(4, '\0')); },
+         QStringLiteral("está danificado: tem um byte nulo na posição 19 (linha 3)")},
         // only runs where reading can be denied (see leituraPodeSerNegada)
         {"sem permissão de leitura",
          [](const QString& c) {
@@ -255,6 +288,106 @@ TEST_F(CaminhosTest, TavoIniInutilizavelEAvisado) {
                                      QDir::toNativeSeparators(programa + "TAVO.INI"));
         }
     }
+}
+
+// The year goes into the database's folder and name: what is wrong with it
+// is told by key, file and value.
+TEST_F(CaminhosTest, ProblemaDoAnoNomeiaChaveArquivoEValor) {
+    struct CasoAno {
+        const char* nome;
+        std::optional<QStringList> linhas;  // none: no TAVO.INI
+        QString problema;                   // "{ARQ}" stands for the file's path
+    };
+    const QString chave = QStringLiteral("A chave \"Ano\" da seção [TAVO] de TAVO.INI ({ARQ}) ");
+    const QString exige = QStringLiteral("; informe o ano do exercício com quatro dígitos.");
+    const CasoAno casos[] = {
+        {"sem o arquivo", std::nullopt, QStringLiteral("O arquivo de configuração TAVO.INI não existe: {ARQ}")},
+        {"sem a chave", QStringList{"[TAVO]", "Servidor="}, chave + "não existe" + exige},
+        {"chave em outra seção", QStringList{"[OUTRA]", "Ano=2014", "[TAVO]"}, chave + "não existe" + exige},
+        {"vazio", QStringList{"[TAVO]", "Ano="}, chave + "está vazia" + exige},
+        {"só brancos", QStringList{"[TAVO]", "Ano=   "}, chave + "está vazia" + exige},
+        {"letras", QStringList{"[TAVO]", "Ano=abc"}, chave + "tem o valor \"abc\", que não é um ano" + exige},
+        {"dois dígitos", QStringList{"[TAVO]", "Ano=14"}, chave + "tem o valor \"14\", que não é um ano" + exige},
+        {"letra no meio", QStringList{"[TAVO]", "Ano=20X4"}, chave + "tem o valor \"20X4\", que não é um ano" + exige},
+        {"cinco dígitos", QStringList{"[TAVO]", "Ano=20145"}, chave + "tem o valor \"20145\", que não é um ano" + exige},
+        {"ano", QStringList{"[TAVO]", "Ano=2014"}, QString()},
+        {"ano entre brancos", QStringList{"[TAVO]", "ano = 2014 "}, QString()},
+    };
+    const QString arquivo = programa + "TAVO.INI";
+    for (const CasoAno& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(arquivo);
+        if (c.linhas) gravaIni(arquivo, *c.linhas);
+        QString esperado = c.problema;
+        esperado.replace(QStringLiteral("{ARQ}"), QDir::toNativeSeparators(arquivo));
+        EXPECT_EQ(ProblemaAnoTavoIni(arquivo), esperado);
+    }
+    gravaBytes(arquivo, utf16(QStringLiteral("[TAVO]\r\nAno=2014\r\n"), false, true));
+    EXPECT_EQ(ProblemaAnoTavoIni(arquivo),
+              QStringLiteral("O arquivo de configuração TAVO.INI está gravado em UTF-16; grave-o novamente como texto ANSI "
+                             "(Windows-1252): ") +
+                  QDir::toNativeSeparators(arquivo));
+}
+
+// Relative folders of TAVO.INI are under TAVO.INI's folder, not under the
+// folder the program was started from; the server's own paths and whole
+// paths stay as written.
+TEST_F(CaminhosTest, CaminhoRelativoAoTavoIni) {
+    struct CasoRelativo {
+        const char* nome;
+        QStringList chaves;
+        QList<Caso> codigos;  // "{INI}" stands for TAVO.INI's folder
+    };
+    const CasoRelativo casos[] = {
+        {"local",
+         {"Caminho_Base_Dados=dados\\"},
+         {{"D", R"({INI}dados\ARQ2014\)"}, {"B", R"({INI}dados\ARQ2014\)"}, {"DA", R"({INI}dados\ARQ2013\)"},
+          {"TD", R"({INI}dados\TABDEF\)"}, {"AP", R"({INI}dados\)"}, {"EXE", R"({INI}dados\)"}}},
+        {"local acima da pasta do TAVO.INI",
+         {R"(Caminho_Base_Dados=..\tavo_8\base\)"},
+         {{"D", R"({INI}..\tavo_8\base\ARQ2014\)"}, {"TD", R"({INI}..\TAVO_8\TABDEF\)"}}},
+        {"local na própria pasta", {R"(Caminho_Base_Dados=.\)"}, {{"D", R"({INI}.\ARQ2014\)"}}},
+        {"local com barras", {"Caminho_Base_Dados=dados/TAVO_8/"}, {{"D", "{INI}dados/TAVO_8/ARQ2014\\"}}},
+        {"local sem caminho", {"Caminho_Base_Dados="}, {{"D", R"(ARQ2014\)"}, {"TD", R"(\TABDEF\)"}}},
+        {"local com letra de unidade", {R"(Caminho_Base_Dados=C:\TAVO_8\)"}, {{"D", R"(C:\TAVO_8\ARQ2014\)"}}},
+        {"local absoluto", {"Caminho_Base_Dados=/srv/TAVO_8/"}, {{"D", "/srv/TAVO_8/ARQ2014\\"}}},
+        {"local em pasta de rede", {R"(Caminho_Base_Dados=\\srv\tavo\)"}, {{"D", R"(\\srv\tavo\ARQ2014\)"}}},
+        {"local com nome de servidor", {"Caminho_Base_Dados=srv:/dados/"}, {{"D", "srv:/dados/ARQ2014\\"}}},
+        {"local com servidor e porta",
+         {"Caminho_Base_Dados=srv/3051:/dados/"},
+         {{"D", "srv/3051:/dados/ARQ2014\\"}}},
+        {"servidor",
+         {"Servidor=srv", "SO_Servidor=LINUX", "Caminho_Base_Dados=dados/", R"(Diretorio_Servidor=rede\TAVO_8\)"},
+         {{"B", "srv:dados/ARQ2014/"}, {"BK", "dados/ARQ2014/"}, {"D", R"({INI}rede\TAVO_8\ARQ2014\)"},
+          {"TD", R"({INI}rede\TAVO_8\TABDEF\)"}, {"EXE", R"({INI}rede\TAVO_8\)"}, {"AP", R"({INI}rede\TAVO_8\)"}}},
+        {"servidor com tabelas à parte",
+         {"Servidor=srv", R"(Caminho_Base_Dados=D:\TAVO_8\)", R"(Diretorio_Servidor=F:\TAVO_8\)",
+          R"(Diretorio_Servidor_TABDEF=comum\TAVO_8\)"},
+         {{"TD", R"({INI}comum\TAVO_8\TABDEF\)"}, {"D", R"(F:\TAVO_8\ARQ2014\)"}}},
+    };
+    // started from another folder
+    QTemporaryDir outra;
+    struct VoltaPasta {
+        QString pasta = QDir::currentPath();
+        ~VoltaPasta() { QDir::setCurrent(pasta); }
+    } volta;
+    ASSERT_TRUE(QDir::setCurrent(outra.path()));
+    const QString ini = QDir::toNativeSeparators(programa);
+    for (const CasoRelativo& c : casos) {
+        SCOPED_TRACE(c.nome);
+        tavoIni(QStringList{"Ano=2014"} + c.chaves);
+        for (const Caso& k : c.codigos) {
+            SCOPED_TRACE(k.codigo);
+            QString esperado = QString::fromUtf8(k.esperado);
+            esperado.replace(QStringLiteral("{INI}"), ini);
+            EXPECT_EQ(RetornaCaminho(QString::fromUtf8(k.codigo)), esperado);
+        }
+    }
+    // folders made on demand are made there too
+    tavoIni({"Ano=2014", "Caminho_Base_Dados=dados\\"});
+    EXPECT_EQ(RetornaCaminho("BKAD"), ini + R"(dados\ARQ2014\BCK\)");
+    EXPECT_TRUE(QFileInfo(programa + "dados/ARQ2014/BCK").isDir());
+    EXPECT_TRUE(QDir(outra.path()).isEmpty());
 }
 
 TEST_F(CaminhosTest, TavoIniComOutraCaixaNoNome) {
@@ -502,6 +635,70 @@ TEST_F(IniTest, ArquivoUtf8ComAssinatura) {
     EXPECT_TRUE(bytes.contains(QStringLiteral("Outro=Ação").toUtf8()));
 }
 
+// Writing a key rewrites its line, or adds one after the section's last
+// key, or adds the section at the end; every other byte stays: other
+// programs' sections, comments, blank lines, blanks around '=', lines that
+// are no key, repeated sections and keys, the file's own line ends.
+TEST_F(IniTest, GravarMudaSoAsLinhasDasChavesGravadas) {
+    struct CasoGravacao {
+        const char* nome;
+        std::optional<QByteArray> antes;  // none: no file yet
+        QByteArray depois;
+    };
+    // each case writes [ZOREZ] MES=3 and NOVA=São
+    const CasoGravacao casos[] = {
+        {"arquivo novo", std::nullopt, "[ZOREZ]\r\nMES=3\r\nNOVA=S\xE3o\r\n"},
+        {"entre comentários e seções de outro programa",
+         "; cabecalho\r\n\r\n[OUTRO_PROGRAMA]\r\nX = 1\r\nlinha sem igual\r\n\r\n; do ZOREZ\r\n[zorez]\r\nmes = 7\r\n"
+         "; nota\r\nEXTRA=x\r\n\r\n; do FIM\r\n[FIM]\r\nY=2\r\n",
+         "; cabecalho\r\n\r\n[OUTRO_PROGRAMA]\r\nX = 1\r\nlinha sem igual\r\n\r\n; do ZOREZ\r\n[zorez]\r\nmes = 3\r\n"
+         "; nota\r\nEXTRA=x\r\nNOVA=S\xE3o\r\n\r\n; do FIM\r\n[FIM]\r\nY=2\r\n"},
+        {"seção nova depois de arquivo sem quebra no fim", "[OUTRO_PROGRAMA]\r\nX=1",
+         "[OUTRO_PROGRAMA]\r\nX=1\r\n\r\n[ZOREZ]\r\nMES=3\r\nNOVA=S\xE3o\r\n"},
+        {"fins de linha LF", "[ZOREZ]\nMES=1\n[B]\nK=v\n", "[ZOREZ]\nMES=3\nNOVA=S\xE3o\n[B]\nK=v\n"},
+        {"chave repetida: vale a primeira", "[ZOREZ]\r\nMES=1\r\nMES=2\r\n",
+         "[ZOREZ]\r\nMES=3\r\nMES=2\r\nNOVA=S\xE3o\r\n"},
+        {"seção repetida continua a primeira", "[ZOREZ]\r\nX=1\r\n[B]\r\n[zorez]\r\nNOVA=antiga\r\nMES=1\r\n",
+         "[ZOREZ]\r\nX=1\r\n[B]\r\n[zorez]\r\nNOVA=S\xE3o\r\nMES=3\r\n"},
+        {"seção repetida sem a chave: entra na primeira", "[ZOREZ]\r\nX=1\r\n\r\n[ZOREZ]\r\nY=2\r\n",
+         "[ZOREZ]\r\nX=1\r\nMES=3\r\nNOVA=S\xE3o\r\n\r\n[ZOREZ]\r\nY=2\r\n"},
+        {"chave antes de qualquer seção", "MES=9\r\n[ZOREZ]\r\n", "MES=9\r\n[ZOREZ]\r\nMES=3\r\nNOVA=S\xE3o\r\n"},
+        {"valor entre aspas e cabeçalho com brancos", "[ ZOREZ ] ; x\r\nMES=\"7\"\r\n",
+         "[ ZOREZ ] ; x\r\nMES=3\r\nNOVA=S\xE3o\r\n"},
+        {"assinatura UTF-8", "\xEF\xBB\xBF[ZOREZ]\r\nNome=Jo\xC3\xA3o\r\n",
+         "\xEF\xBB\xBF[ZOREZ]\r\nNome=Jo\xC3\xA3o\r\nMES=3\r\nNOVA=S\xC3\xA3o\r\n"},
+    };
+    const QString arq = tmp.path() + "/x.ini";
+    for (const CasoGravacao& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(arq);
+        if (c.antes) gravaBytes(arq, *c.antes);
+        {
+            ArquivoIni ini(arq);
+            ini.gravaInteiro("ZOREZ", "MES", 3);
+            ini.grava("ZOREZ", "NOVA", QStringLiteral("São"));
+            ini.salva();
+        }
+        EXPECT_EQ(leBytes(arq), c.depois);
+        const ArquivoIni relido(arq);
+        EXPECT_EQ(relido.leInteiro("ZOREZ", "MES", 0), 3);
+        EXPECT_EQ(relido.le("ZOREZ", "NOVA"), QStringLiteral("São"));
+    }
+}
+
+// A line break in a value would start keys or sections of its own.
+TEST_F(IniTest, ValorComQuebraDeLinhaFicaNaSuaLinha) {
+    const QString arq = tmp.path() + "/x.ini";
+    gravaIni(arq, {"[TAVO]", "Ano=2014"});
+    {
+        ArquivoIni ini(arq);
+        ini.grava("ZOREZ", "ENTIDADE", "1\r\n[TAVO]\r\nAno=1999\nX=\ry");
+        ini.salva();
+    }
+    EXPECT_EQ(leBytes(arq), QByteArray("[TAVO]\r\nAno=2014\r\n\r\n[ZOREZ]\r\nENTIDADE=1  [TAVO]  Ano=1999 X= y\r\n"));
+    EXPECT_EQ(ArquivoIni(arq).le("TAVO", "Ano"), "2014");
+}
+
 TEST_F(IniTest, SalvarEmPastaInexistenteFalha) {
     ArquivoIni ini(tmp.path() + "/nao/existe/x.ini");
     ini.grava("S", "K", "v");
@@ -584,6 +781,57 @@ TEST_F(ParametrosTest, ArquivoExistenteComOutraCaixa) {
     EXPECT_EQ(ini.le("ZOREZ", "EXTRA"), "x");
     EXPECT_EQ(ini.leInteiro("ZOREZ", "MES", 0), 11);
     EXPECT_FALSE(ParametrosGerador::le().chLicitacao);
+}
+
+// A choices file the program cannot read whole (UTF-16, damaged, unreadable)
+// reads as the defaults and is never saved over: saving would keep only
+// [ZOREZ]. The refusal names the file and the reason.
+TEST_F(ParametrosTest, ArquivoNaoLidoPorInteiroNaoEGravado) {
+    const QString texto = QStringLiteral("[OUTRO_PROGRAMA]\r\nCHAVE=São João\r\n[ZOREZ]\r\nMES=7\r\nTIPODOC=0\r\n");
+    const QString emUtf16 = QStringLiteral("está gravado em UTF-16; grave-o novamente como texto ANSI (Windows-1252)");
+    struct CasoLeitura {
+        const char* nome;
+        QByteArray bytes;
+        QString motivo;
+        bool negaLeitura = false;
+    } casos[] = {
+        {"UTF-16 com assinatura", utf16(texto, false, true), emUtf16},
+        {"UTF-16 big-endian com assinatura", utf16(texto, true, true), emUtf16},
+        {"UTF-16 sem assinatura", utf16(texto, false, false), emUtf16},
+        {"byte nulo", QByteArray("[OUTRO_PROGRAMA]\r\nCHAVE=S\xE3o") + '\0' + QByteArray("\r\n[ZOREZ]\r\nMES=7\r\n"),
+         QStringLiteral("está danificado: tem um byte nulo na posição 28 (linha 2)")},
+        {"sem permissão de leitura", ParaAnsi(texto), QStringLiteral("não pode ser lido (sem permissão de leitura)"), true},
+    };
+    const QString arquivo = dados + "TCEMGPARAM.ini";
+    for (const CasoLeitura& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.negaLeitura && !leituraPodeSerNegada()) continue;
+        QFile::remove(arquivo);
+        gravaBytes(arquivo, c.bytes);
+        if (c.negaLeitura) QFile::setPermissions(arquivo, QFileDevice::WriteOwner);
+
+        const ArquivoIni ini(arquivo);
+        EXPECT_FALSE(ini.lidoPorInteiro());
+        EXPECT_EQ(ini.motivoLeitura(), c.motivo);
+        const ParametrosGerador lidos = ParametrosGerador::le();
+        EXPECT_EQ(lidos.mes, -1);
+        EXPECT_EQ(lidos.tipoDoc, 2);
+
+        ParametrosGerador p;
+        p.mes = 4;
+        try {
+            p.grava();
+            ADD_FAILURE() << "gravou";
+        } catch (const ErroArquivo& e) {
+            EXPECT_EQ(e.texto(),
+                      QStringLiteral("O arquivo de configuração TCEMGPARAM.ini não foi gravado, para não perder o que ele "
+                                     "contém: ") +
+                          c.motivo + QStringLiteral(": ") + QDir::toNativeSeparators(arquivo));
+        }
+        QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_EQ(leBytes(arquivo), c.bytes);
+        EXPECT_EQ(QDir(dados).entryList(QDir::Files | QDir::Hidden), QStringList{"TCEMGPARAM.ini"});
+    }
 }
 
 // ---------------------------------------------------------------------------

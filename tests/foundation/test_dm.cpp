@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "BaseTeste.h"
@@ -47,6 +48,8 @@ TEST(DMNomeBanco, DoTavoIni) {
     const Caso casos[] = {
         {"local", {}, QStringLiteral("{P}ARQ2031/TAVO2031.FDB")},
         {"sem ano", {{"Ano", ""}}, QStringLiteral("{P}ARQ/TAVO.FDB")},
+        // relative to TAVO.INI's folder, not to the current one
+        {"base relativa", {{"Caminho_Base_Dados", "dados\\"}}, QStringLiteral("{P}dados/ARQ2031/TAVO2031.FDB")},
         {"servidor linux",
          {{"Servidor", "srvbanco"}, {"SO_Servidor", "LINUX"}, {"Caminho_Base_Dados", "/dados/TAVO_8/"}},
          QStringLiteral("srvbanco:/dados/TAVO_8/ARQ2031/TAVO2031.FDB")},
@@ -64,6 +67,48 @@ TEST(DMNomeBanco, DoTavoIni) {
         esperado.replace(QStringLiteral("{P}"), inst.pasta());
         EXPECT_EQ(dm.NomeBanco(), esperado);
         EXPECT_EQ(dm.Configuracao().banco, esperado);
+    }
+}
+
+// A failed connection on a bad year says which key of which file is at
+// fault, after the server's text (which names the path tried); a year that
+// is a year adds nothing.
+TEST(DMConecta, FalhaComAnoInvalidoNomeiaAChaveDoTavoIni) {
+    struct Caso {
+        const char* nome;
+        QString ano;
+        QString problema;  // empty: nothing added
+    };
+    const Caso casos[] = {
+        {"vazio", "", QStringLiteral("está vazia")},
+        {"letras", "abc", QStringLiteral("tem o valor \"abc\", que não é um ano")},
+        {"ano sem base", "1999", QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        InstalacaoTeste inst(2031);
+        inst.gravaIni(QStringLiteral("TAVO"), QStringLiteral("Ano"), c.ano);
+        MensageiroGravador m;
+        DM dm(m);
+        try {
+            dm.Conecta();
+            ADD_FAILURE() << "conectou";
+        } catch (const ErroBiblioteca&) {
+            ADD_FAILURE() << "biblioteca";
+        } catch (const ErroBanco& e) {
+            EXPECT_TRUE(e.texto().contains(dm.NomeBanco())) << e.texto().toStdString();
+            if (c.problema.isEmpty()) {
+                EXPECT_FALSE(e.texto().contains(QStringLiteral("TAVO.INI"))) << e.texto().toStdString();
+            } else {
+                const QString fim = QStringLiteral("\r\rA chave \"Ano\" da seção [TAVO] de TAVO.INI (") +
+                                    QDir::toNativeSeparators(inst.arquivoIni()) + QStringLiteral(") ") + c.problema +
+                                    QStringLiteral("; informe o ano do exercício com quatro dígitos.");
+                EXPECT_TRUE(e.texto().endsWith(fim)) << e.texto().toStdString();
+                EXPECT_EQ(e.texto().count(QStringLiteral("A chave \"Ano\"")), 1);  // one file, told once
+            }
+        }
+        EXPECT_FALSE(dm.Conectada());
+        EXPECT_TRUE(m.registros.isEmpty());
     }
 }
 
