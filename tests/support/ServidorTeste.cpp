@@ -259,8 +259,11 @@ bool ServidorTeste::inicia(QString* motivo) {
 
 void ServidorTeste::para() {
     if (m_processo.state() == QProcess::NotRunning) return;
+    // Now and then this server build takes a SIGTERM and never ends: after
+    // a grace period it is killed, as the system's init script does. Its
+    // files are thrown away with the root.
     m_processo.terminate();
-    if (!m_processo.waitForFinished(15000)) {
+    if (!m_processo.waitForFinished(3000)) {
         m_processo.kill();
         m_processo.waitForFinished(5000);
     }
