@@ -79,9 +79,8 @@ TEST(EscutaTcp, ReadsListeningSocketsOnly) {
     EXPECT_TRUE(LeEscutasTcp("  sl  local_address\n   0: 0100007F:ZZZZ x 0A a b c d e 9\n", false).isEmpty());
 }
 
-// Two servers of their own at once, each on 127.0.0.1 alone and on a port of
-// its own, each serving its installation. A Firebird service of the machine
-// on 3050 (or another test's server) does not stop them.
+// Two servers at once, as two test runs start them: each on 127.0.0.1 alone,
+// on a port and a root of its own, each serving its installation.
 TEST_F(Servidor, TwoServersAtOnceEachOnLoopbackOnly) {
     ServidorTeste outro;
     QString motivo;
