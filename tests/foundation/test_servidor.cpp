@@ -1,5 +1,5 @@
 // A database reached through a Firebird server ("host:path"), with a server
-// started here on a loopback port of its own.
+// started here from a root of its own, on a free port of 127.0.0.1.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -7,22 +7,13 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "BaseTeste.h"
+#include "ServidorTeste.h"
 #include "foundation/Ini.h"
 #include "foundation/Tabela.h"
 
 namespace {
-
-const QString kServidor = QStringLiteral("/usr/sbin/firebird");
-const QString kSeguranca = QStringLiteral("/var/lib/firebird/3.0/system/security3.fdb");
-constexpr int kPorta = 3097;
 
 QStringList LinhasCsvServidor(const QString& caminho) {
     QFile f(caminho);
@@ -30,88 +21,109 @@ QStringList LinhasCsvServidor(const QString& caminho) {
     return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
 }
 
-bool portaAberta(int porta) {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    if (s < 0) return false;
-    sockaddr_in end{};
-    end.sin_family = AF_INET;
-    end.sin_port = htons(uint16_t(porta));
-    end.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&end), sizeof end) == 0;
-    close(s);
-    return ok;
-}
-
-class ServidorFirebird {
-public:
-    bool inicia(QString* motivo) {
-        // The server checks the configured user against its own security
-        // database. That file is changed from another process: an embedded
-        // attachment here would keep it locked against the server.
-        const Credenciais cred = Credenciais::le();
-        QProcess isql;
-        isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), kSeguranca});
-        if (!isql.waitForStarted(10000)) {
-            *motivo = QStringLiteral("isql-fb: ") + isql.errorString();
-            return false;
-        }
-        isql.write(QStringLiteral("CREATE OR ALTER USER %1 PASSWORD '%2' USING PLUGIN Srp; COMMIT;\n")
-                       .arg(cred.usuario, QString(cred.senha).replace(QLatin1Char('\''), QStringLiteral("''")))
-                       .toUtf8());
-        isql.closeWriteChannel();
-        if (!isql.waitForFinished(30000) || isql.exitCode() != 0) {
-            *motivo = QString::fromUtf8(isql.readAllStandardError());
-            return false;
-        }
-        m_processo.start(kServidor, {QStringLiteral("-p"), QString::number(kPorta)});
-        if (!m_processo.waitForStarted(10000)) {
-            *motivo = m_processo.errorString();
-            return false;
-        }
-        for (int i = 0; i < 100; ++i) {
-            if (portaAberta(kPorta)) return true;
-            QThread::msleep(100);
-        }
-        *motivo = QStringLiteral("o servidor não abriu a porta");
-        return false;
-    }
-    ~ServidorFirebird() {
-        m_processo.terminate();
-        if (!m_processo.waitForFinished(5000)) m_processo.kill();
-        m_processo.waitForFinished(5000);
+// Each case starts a server of its own. scripts/run-tests sets
+// GERADORCSV_TESTE_SERVIDOR, so that a machine without the server package
+// fails there instead of passing without the server ever being tried.
+class Servidor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString falta = ServidorTeste::faltaNaMaquina();
+        if (falta.isEmpty()) return;
+        if (qEnvironmentVariableIsSet("GERADORCSV_TESTE_SERVIDOR")) FAIL() << "missing: " << falta.toStdString();
+        GTEST_SKIP() << "needs the Firebird server: missing " << falta.toStdString();
     }
 
-private:
-    QProcess m_processo;
+    // Points the installation at a started server, the database file as
+    // the server sees it.
+    static void apontaPara(InstalacaoTeste& inst, const ServidorTeste& servidor) {
+        inst.desconecta();
+        inst.gravaIni(QStringLiteral("TAVO"), QStringLiteral("Servidor"), servidor.servidor());
+        inst.gravaIni(QStringLiteral("TAVO"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
+        inst.gravaIni(QStringLiteral("TAVO"), QStringLiteral("Diretorio_Servidor"), inst.pasta());
+    }
+
+    // "info" of the command line on that installation.
+    static QString info(const InstalacaoTeste& inst, int* status) {
+        QProcess p;
+        p.start(QStringLiteral(GERADOR_CLI), {QStringLiteral("--instalacao"), inst.pasta(), QStringLiteral("info")});
+        if (!p.waitForFinished(60000)) return QStringLiteral("<sem resposta>");
+        *status = p.exitCode();
+        return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+    }
+
+    ServidorTeste servidor;
 };
 
-TEST(Servidor, InfoAndAGenerationThroughAServer) {
-    if (!QFileInfo::exists(kServidor) || !QFileInfo::exists(kSeguranca) || geteuid() != 0)
-        GTEST_SKIP() << "needs the Firebird server package and root to start it";
-    // A system server already running holds the security database: a second
-    // server could not start beside it.
-    if (portaAberta(3050)) GTEST_SKIP() << "a Firebird server already runs on this machine";
-    InstalacaoTeste inst(2025, true);
-    inst.desconecta();
-    QFile::setPermissions(inst.arquivoBanco(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                    QFileDevice::ReadOther | QFileDevice::WriteOther);
-    inst.gravaIni(QStringLiteral("TAVO"), QStringLiteral("Servidor"), QStringLiteral("localhost/%1").arg(kPorta));
-    inst.gravaIni(QStringLiteral("TAVO"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
-    inst.gravaIni(QStringLiteral("TAVO"), QStringLiteral("Diretorio_Servidor"), inst.pasta());
+// Listening sockets as the kernel lists them (x86: each word of the address
+// printed from memory, so 127.0.0.1 reads 0100007F).
+TEST(EscutaTcp, ReadsListeningSocketsOnly) {
+    const QByteArray tcp =
+        "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
+        "   0: 00000000:07E8 00000000:0000 0A 00000000:00000000 00:00000000 00000000     0        0 325 1 0 100 0 0 10 0\n"
+        "   1: 0100007F:0C1D 00000000:0000 0A 00000000:00000000 00:00000000 00000000     0        0 148756 1 0 100 0 0 10 0\n"
+        "   2: 0100007F:0C1D 0100007F:D2F0 01 00000000:00000000 00:00000000 00000000     0        0 148900 1 0 20 4 30 10 -1\n"
+        "   3: 0F00020A:1F90 00000000:0000 0A 00000000:00000000 00:00000000 00000000   106        0 777 1 0 100 0 0 10 0\n";
+    const QByteArray tcp6 =
+        "  sl  local_address                         remote_address                        st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
+        "   0: 00000000000000000000000000000000:0BEA 00000000000000000000000000000000:0000 0A 00000000:00000000 00:00000000 00000000     0        0 4242 1 0 100 0 0 10 0\n"
+        "   1: 00000000000000000000000001000000:0C1D 00000000000000000000000000000000:0000 0A 00000000:00000000 00:00000000 00000000     0        0 4343 1 0 100 0 0 10 0\n"
+        "   2: 0000000000000000FFFF00000100007F:0C1D 00000000000000000000000000000000:0000 0A 00000000:00000000 00:00000000 00000000     0        0 4444 1 0 100 0 0 10 0\n";
+    const auto texto = [](const QList<EscutaTcp>& escutas) {
+        QStringList r;
+        for (const EscutaTcp& e : escutas) r << QStringLiteral("%1 %2 %3").arg(e.endereco).arg(e.porta).arg(e.inode);
+        return r.join(QStringLiteral(" | ")).toStdString();
+    };
+    EXPECT_EQ(texto(LeEscutasTcp(tcp, false)), "0.0.0.0 2024 325 | 127.0.0.1 3101 148756 | 10.2.0.15 8080 777");
+    EXPECT_EQ(texto(LeEscutasTcp(tcp6, true)), ":: 3050 4242 | ::1 3101 4343 | ::ffff:127.0.0.1 3101 4444");
+    EXPECT_TRUE(LeEscutasTcp(tcp6, false).isEmpty());
+    EXPECT_TRUE(LeEscutasTcp("  sl  local_address\n   0: 0100007F:ZZZZ x 0A a b c d e 9\n", false).isEmpty());
+}
 
-    ServidorFirebird servidor;
+// Two servers at once, as two test runs start them: each on 127.0.0.1 alone,
+// on a port and a root of its own, each serving its installation.
+TEST_F(Servidor, TwoServersAtOnceEachOnLoopbackOnly) {
+    ServidorTeste outro;
     QString motivo;
     ASSERT_TRUE(servidor.inicia(&motivo)) << motivo.toStdString();
+    ASSERT_TRUE(outro.inicia(&motivo)) << motivo.toStdString();
+    EXPECT_NE(servidor.porta(), outro.porta());
+    EXPECT_NE(servidor.raiz(), outro.raiz());
+    for (const ServidorTeste* s : {&servidor, &outro}) {
+        SCOPED_TRACE(s->porta());
+        EXPECT_EQ(s->enderecosEscuta(), QStringList{QStringLiteral("127.0.0.1")});
+        // Its own security database and character sets, not links to the system's.
+        for (const char* nome : {"security3.fdb", "firebird.conf", "intl/fbintl.conf"}) {
+            const QFileInfo f(s->raiz() + QLatin1Char('/') + QLatin1String(nome));
+            EXPECT_TRUE(f.isFile() && !f.isSymLink()) << nome;
+        }
+        InstalacaoTeste inst(2025, true);
+        apontaPara(inst, *s);
+        int status = -1;
+        EXPECT_EQ(info(inst, &status), QStringLiteral("BANCO=localhost/%1:%2ARQ2025/TAVO2025.FDB\nEXERCICIO=2025\n"
+                                                      "CLIENTE=PREFEITURA MUNICIPAL DE ABADIA DOS DOURADOS\n")
+                                           .arg(s->porta())
+                                           .arg(inst.pasta()));
+        EXPECT_EQ(status, 0);
+    }
+    // Stopped, it lets go of its port.
+    const int porta = outro.porta();
+    outro.para();
+    EXPECT_TRUE(outro.enderecosEscuta().isEmpty()) << porta;
+    EXPECT_EQ(servidor.enderecosEscuta(), QStringList{QStringLiteral("127.0.0.1")});
+}
 
-    QProcess p;
-    p.start(QStringLiteral(GERADOR_CLI), {QStringLiteral("--instalacao"), inst.pasta(), QStringLiteral("info")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QString saida = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    EXPECT_EQ(saida, QStringLiteral("BANCO=localhost/%1:%2ARQ2025/TAVO2025.FDB\nEXERCICIO=2025\n"
+TEST_F(Servidor, InfoAndAGenerationThroughAServer) {
+    InstalacaoTeste inst(2025, true);
+    QString motivo;
+    ASSERT_TRUE(servidor.inicia(&motivo)) << motivo.toStdString();
+    apontaPara(inst, servidor);
+
+    int status = -1;
+    EXPECT_EQ(info(inst, &status), QStringLiteral("BANCO=localhost/%1:%2ARQ2025/TAVO2025.FDB\nEXERCICIO=2025\n"
                                     "CLIENTE=PREFEITURA MUNICIPAL DE ABADIA DOS DOURADOS\n")
-                         .arg(kPorta)
+                         .arg(servidor.porta())
                          .arg(inst.pasta()));
+    EXPECT_EQ(status, 0);
 
     QTemporaryDir pastaSaida;
     QProcess gera;
@@ -126,12 +138,8 @@ TEST(Servidor, InfoAndAGenerationThroughAServer) {
 // Two clerks generating the planning files on one database at once: the
 // relation numbering of the second waits for the first, so both get a
 // complete DSP and REC, and the reference data is upgraded once.
-TEST(Servidor, TwoPlanningRunsAtOnceBothComplete) {
-    if (!QFileInfo::exists(kServidor) || !QFileInfo::exists(kSeguranca) || geteuid() != 0)
-        GTEST_SKIP() << "needs the Firebird server package and root to start it";
-    if (portaAberta(3050)) GTEST_SKIP() << "a Firebird server already runs on this machine";
+TEST_F(Servidor, TwoPlanningRunsAtOnceBothComplete) {
     InstalacaoTeste inst(2025, true);
-    inst.desconecta();
     const QString anexos = QStringLiteral(GERADOR_FONTE_DB) + QStringLiteral("/demo/arquivos/");
     for (const char* nome : {"LDOMETAS.XML", "LDORISCO.XML"})
         QFile::copy(anexos + QLatin1String(nome), inst.pastaAno() + QLatin1String(nome));
@@ -139,11 +147,6 @@ TEST(Servidor, TwoPlanningRunsAtOnceBothComplete) {
     QDir().mkpath(inst.pasta() + QStringLiteral("TABDEF"));
     for (const QString& nome : tabelas.entryList(QDir::Files))
         QFile::copy(tabelas.filePath(nome), inst.pasta() + QStringLiteral("TABDEF/") + nome);
-    QFile::setPermissions(inst.arquivoBanco(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                    QFileDevice::ReadOther | QFileDevice::WriteOther);
-    inst.gravaIni(QStringLiteral("TAVO"), QStringLiteral("Servidor"), QStringLiteral("localhost/%1").arg(kPorta));
-    inst.gravaIni(QStringLiteral("TAVO"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
-    inst.gravaIni(QStringLiteral("TAVO"), QStringLiteral("Diretorio_Servidor"), inst.pasta());
 
     QTemporaryDir saidas;
     const auto argumentos = [&](const QString& pasta) {
@@ -151,9 +154,9 @@ TEST(Servidor, TwoPlanningRunsAtOnceBothComplete) {
                            "--entidade", "1", "--lrf", "1", "--sem-zip", "--arquivos", "DSP,REC", "--pasta", pasta};
     };
     {
-        ServidorFirebird servidor;
         QString motivo;
         ASSERT_TRUE(servidor.inicia(&motivo)) << motivo.toStdString();
+        apontaPara(inst, servidor);
         const auto roda = [&](QProcess& p, const QString& nome) {
             const QString pasta = saidas.filePath(nome);
             QDir().mkpath(pasta);
@@ -188,6 +191,8 @@ TEST(Servidor, TwoPlanningRunsAtOnceBothComplete) {
                 EXPECT_EQ(arquivo(pasta, "REC.CSV"), rec);
             }
         }
+        // The last query opens the file on this process's embedded engine.
+        servidor.para();
     }
     Tabela t;
     inst.consulta(QStringLiteral("SELECT DESCR, COUNT(*) AS N FROM DESFORCRC_PADRAO GROUP BY DESCR HAVING COUNT(*) > 1"), t);
