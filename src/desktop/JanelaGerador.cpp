@@ -453,6 +453,7 @@ void JanelaGerador::liga() {
     connect(painelLog, &PainelLog::imprimir, this, [this]() { ImprimeLogErros(m_dm, m_mensagens, this); });
 
     for (QComboBox* c : findChildren<QComboBox*>()) c->view()->window()->installEventFilter(this);
+    CompletaMunicipio->popup()->installEventFilter(this);
     edEmpresa->installEventFilter(this);
     for (QWidget* w : std::initializer_list<QWidget*>{ComboMes, ComboMUN, edpasta, ComboTipo, ComboLRF})
         w->installEventFilter(this);
@@ -491,7 +492,8 @@ bool JanelaGerador::eventFilter(QObject* objeto, QEvent* evento) {
         if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && motivo != Qt::MenuBarFocusReason &&
             isVisible() && edEmpresa->isVisible() && !saiParaFechar(QApplication::focusWidget()))
             m_controlador->edEmpresaExit();
-    } else if (evento->type() == QEvent::KeyPress) {
+    } else if (evento->type() == QEvent::KeyPress && objeto->isWidgetType() && !static_cast<QWidget*>(objeto)->isWindow()) {
+        // the parameter controls only: Enter in a drop-down list picks its entry
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
         if (objeto == edEmpresa && (enter || tecla == Qt::Key_Down || tecla == Qt::Key_Up)) {
@@ -509,6 +511,11 @@ bool JanelaGerador::eventFilter(QObject* objeto, QEvent* evento) {
 bool JanelaGerador::fechaListaAberta() {
     // The list closes itself on that same Esc, before the window hears it.
     if (m_listaFechou) return true;
+    // the municipality search's suggestions: the window hears the Esc first
+    if (QAbstractItemView* sugestoes = CompletaMunicipio->popup(); sugestoes->isVisible()) {
+        sugestoes->hide();
+        return true;
+    }
     for (QComboBox* c : findChildren<QComboBox*>()) {
         if (c->view() && c->view()->isVisible()) {
             c->hidePopup();

@@ -116,6 +116,6 @@ private:
     QWidget* m_parametros = nullptr;
     bool m_mostrada = false;
     bool m_rodandoAntes = false;
-    QStringListModel* m_achados = nullptr;
-    bool m_listaFechou = false;  // a drop-down list closed in this event-loop pass  // the municipalities the search found
+    QStringListModel* m_achados = nullptr;  // the municipalities the search found
+    bool m_listaFechou = false;             // a drop-down list closed in this event-loop pass
 };

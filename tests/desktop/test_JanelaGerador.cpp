@@ -707,7 +707,10 @@ TEST_F(JanelaGeradorTeste, MunicipioAchadoPorParteDoNomeSemAcentos) {
     ASSERT_TRUE(oferta->isVisible());
     ASSERT_EQ(oferta->model()->rowCount(), 1);
     EXPECT_EQ(oferta->model()->index(0, 0).data().toString(), QStringLiteral("2162 - UBERLÂNDIA"));
-    emit j->CompletaMunicipio->activated(QStringLiteral("2162 - UBERLÂNDIA"));
+    QTest::keyClick(oferta, Qt::Key_Down);
+    QTest::keyClick(oferta, Qt::Key_Return);
+    ProcessaEventos();
+    EXPECT_FALSE(oferta->isVisible());
     EXPECT_EQ(j->ComboMUN->currentText(), QStringLiteral("2162 - UBERLÂNDIA"));
     EXPECT_EQ(j->controlador().municipio, PosicaoMunicipio(QStringLiteral("2162")));
 }
@@ -749,6 +752,57 @@ TEST_F(JanelaGeradorTeste, NadaMarcadoRecusaSemTocarNaPasta) {
     EXPECT_TRUE(j->BtnConfirma->isEnabled());
     EXPECT_EQ(j->BtnFechar->text(), QStringLiteral("Cancelar"));
     EXPECT_TRUE(QDir(saida.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A window with a finished run of the identification file: "Fechar".
+void geraSoIde(JanelaGerador& j, const QString& pasta) {
+    j.controlador().gerador.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE});
+    j.ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
+    j.edEmpresa->setText(QStringLiteral("1"));
+    j.ComboTipo->setCurrentIndex(2);
+    j.ComboMes->setCurrentIndex(2);
+    j.edpasta->setText(pasta + QLatin1Char('/'));
+    j.BtnConfirma->click();
+}
+
+TEST_F(JanelaGeradorTeste, EscNasSugestoesDoLocalizarFechaSoAsSugestoes) {
+    entidade(1, QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"), 1);
+    for (const bool depoisDaGeracao : {false, true}) {
+        SCOPED_TRACE(depoisDaGeracao ? "depois da geração" : "antes da geração");
+        QTemporaryDir saida;
+        auto j = abre();
+        j->activateWindow();
+        if (depoisDaGeracao) geraSoIde(*j, saida.path());
+        ASSERT_EQ(j->BtnFechar->text(), depoisDaGeracao ? QStringLiteral("Fechar") : QStringLiteral("Cancelar"));
+        msgs.registros.clear();
+
+        j->edBuscaMunicipio->setFocus();
+        QTest::keyClicks(j->edBuscaMunicipio, QStringLiteral("uber"));
+        ProcessaEventos();
+        QAbstractItemView* sugestoes = j->CompletaMunicipio->popup();
+        ASSERT_TRUE(sugestoes->isVisible());
+        QTest::keyClick(sugestoes, Qt::Key_Escape);
+        ProcessaEventos(30);
+        EXPECT_FALSE(sugestoes->isVisible());
+        EXPECT_TRUE(j->isVisible());
+        EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+        EXPECT_EQ(j->edBuscaMunicipio->text(), QStringLiteral("uber"));
+
+        // the next Esc, with nothing open, is the window's cancel key again
+        QTest::keyClick(j->edBuscaMunicipio, Qt::Key_Escape);
+        ProcessaEventos(30);
+        if (depoisDaGeracao) {
+            EXPECT_FALSE(j->isVisible());
+            EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+        } else {
+            EXPECT_TRUE(j->isVisible());
+            EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Processo Cancelado!")});
+        }
+    }
 }
 
 }  // namespace
