@@ -348,8 +348,14 @@ ResultadoExecucao ControladorGerador::BtnConfirmaClick() {
             else m_visao.foca(controleDoFoco(gerador.Foco()));
             break;
         case ResultadoExecucao::Falha:
-            // the cancel button must be pressed to start again
+            // The run is over and the clerk has read why: once the cause is
+            // mended the next run starts from here, the list showing where
+            // this one stopped.
+            confirmaHabilitado = true;
             ziparHabilitado = true;
+            arquivoAtual.clear();
+            registroAtual.clear();
+            legendaFechar = QStringLiteral("Fechar");
             repinta(VisaoGerador::Tudo);
             break;
         case ResultadoExecucao::Ocupado:

@@ -805,4 +805,77 @@ TEST_F(JanelaGeradorTeste, EscNasSugestoesDoLocalizarFechaSoAsSugestoes) {
     }
 }
 
+// PESSOA fails while it is written, as a full disk would, while the flag is up.
+bool g_pessoaFalha = false;
+
+void geraPessoaQueFalha(Gerador& g) {
+    if (!g.IniciaArquivo(QStringLiteral("4.02 PESSOA – Pessoas Físicas e Jurídicas (Novo)"))) return;
+    g.GravaLinha(QStringLiteral("10;2;00000000000001;EMPRESA;1; ;"));
+    if (g_pessoaFalha) throw Erro(QStringLiteral("Espaço insuficiente no disco."));
+    g.FinalizaArquivo();
+}
+
+TEST_F(JanelaGeradorTeste, FalhaDeixaAJanelaProntaParaAProxima) {
+    enum class Falha { PastaDaRemessa, GeradorNoMeio };
+    struct Caso {
+        Falha falha;
+        const char* mensagem;  // the start of the failure's message
+        int linhas;            // rows left in the file list
+    };
+    const Caso casos[] = {
+        {Falha::PastaDaRemessa, "Não é possível criar o diretório: ", 0},
+        {Falha::GeradorNoMeio, "Espaço insuficiente no disco.", 2},
+    };
+    entidade(1, QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"), 1);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.mensagem);
+        QTemporaryDir saida;
+        // a file where the remittance's folder goes: no folder can be made there
+        QFile estorvo(saida.filePath(QStringLiteral("ACOMP_MENS")));
+        if (caso.falha == Falha::PastaDaRemessa) {
+            ASSERT_TRUE(estorvo.open(QIODevice::WriteOnly));
+            estorvo.close();
+        }
+        g_pessoaFalha = caso.falha == Falha::GeradorNoMeio;
+        msgs.registros.clear();
+        auto j = abre();
+        j->controlador().gerador.defineOrdem(TipoGeracao::Mensal, {geraIde, geraPessoaQueFalha});
+        j->controlador().gerador.VerificaLeiaute = false;  // its lines are no court layout
+        j->ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
+        j->edEmpresa->setText(QStringLiteral("1"));
+        j->ComboTipo->setCurrentIndex(2);
+        j->ComboMes->setCurrentIndex(0);
+        j->edpasta->setText(saida.path() + QLatin1Char('/'));
+        j->CkZipar->setChecked(false);
+        g_momento = MomentoCancela::MeioDoSegundoArquivo;  // geraIde cancels nothing
+        j->BtnConfirma->click();
+        ProcessaEventos();
+
+        ASSERT_FALSE(msgs.registros.isEmpty());
+        EXPECT_TRUE(msgs.registros.last().texto.startsWith(QString::fromUtf8(caso.mensagem)))
+            << msgs.textos().join('|').toStdString();
+        EXPECT_EQ(msgs.registros.last().icone, Icone::Erro);
+        // ready for the next run: no Cancelar needed first
+        EXPECT_TRUE(j->BtnConfirma->isEnabled());
+        EXPECT_TRUE(j->CkZipar->isEnabled());
+        EXPECT_EQ(j->BtnFechar->text(), QStringLiteral("Fechar"));
+        EXPECT_TRUE(j->LabArquivoAtual->text().isEmpty()) << j->LabArquivoAtual->text().toStdString();
+        EXPECT_TRUE(j->LabRegistroAtual->text().isEmpty()) << j->LabRegistroAtual->text().toStdString();
+        EXPECT_TRUE(j->ComboMUN->isEnabled());
+        EXPECT_TRUE(j->edpasta->isEnabled());
+        EXPECT_EQ(j->LstArqs->topLevelItemCount(), caso.linhas);
+
+        // the cause mended, the same window generates
+        estorvo.remove();
+        g_pessoaFalha = false;
+        msgs.registros.clear();
+        QTest::mouseClick(j->BtnConfirma, Qt::LeftButton);
+        ProcessaEventos();
+        ASSERT_FALSE(msgs.registros.isEmpty());
+        EXPECT_EQ(msgs.registros.last().texto, QStringLiteral("Arquivos Gerados com Sucesso!")) << msgs.textos().join('|').toStdString();
+        EXPECT_EQ(j->LstArqs->topLevelItemCount(), 2);
+        EXPECT_TRUE(QFile::exists(saida.filePath(QStringLiteral("ACOMP_MENS/PESSOA.CSV"))));
+    }
+}
+
 }  // namespace
