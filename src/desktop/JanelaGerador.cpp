@@ -470,7 +470,7 @@ void JanelaGerador::showEvent(QShowEvent* evento) {
 }
 
 void JanelaGerador::closeEvent(QCloseEvent* evento) {
-    if (!m_controlador->podeFechar()) {
+    if (!m_controlador->pedeFechamento()) {
         evento->ignore();
         return;
     }
@@ -583,6 +583,14 @@ void JanelaGerador::atualiza(int partes) {
 void JanelaGerador::acrescentaSql(const QString& eco) { Memo1->appendPlainText(eco); }
 
 void JanelaGerador::processaEventos() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void JanelaGerador::fecha() {
+    // from the event loop: the run's own call is still on the stack here
+    QTimer::singleShot(0, this, [this]() {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+        else close();
+    });
+}
 
 // ------------------------------------------------------------ mirrors
 

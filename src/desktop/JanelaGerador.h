@@ -39,6 +39,9 @@ public:
     void atualiza(int partes) override;
     void acrescentaSql(const QString& eco) override;
     void processaEventos() override;
+    void fecha() override;
+    // A close was agreed during a run: the window goes when it has stopped.
+    bool fechaAoTerminar() const { return m_controlador->fechaAoTerminar(); }
 
     // Controls, named as the window's own.
     QTabWidget* PageGeral = nullptr;

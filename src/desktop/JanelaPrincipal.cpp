@@ -386,6 +386,11 @@ void JanelaPrincipal::espelha() {
 void JanelaPrincipal::closeEvent(QCloseEvent* evento) {
     if (execucaoEmAndamento()) {
         evento->ignore();
+        // the generator asks whether to cancel its run; if so, the program
+        // ends once the run has stopped and the generator has closed
+        if (FechaFilhaAtiva()) return;
+        for (QMdiSubWindow* s : m_area->subWindowList())
+            if (auto* g = qobject_cast<JanelaGerador*>(s->widget()); g && g->fechaAoTerminar()) m_encerraAposExecucao = true;
         return;
     }
     // children first, while the data module is still there
@@ -437,6 +442,9 @@ JanelaGerador* JanelaPrincipal::abreGerador() {
     auto* janela = new JanelaGerador(m_dm, m_mensagens);
     janela->setAttribute(Qt::WA_DeleteOnClose);
     connect(janela, &JanelaGerador::execucaoMudou, this, &JanelaPrincipal::execucaoMudou);
+    connect(janela, &QObject::destroyed, this, [this]() {
+        if (m_encerraAposExecucao) QTimer::singleShot(0, this, [this]() { close(); });
+    });
     if (!abreFilha(janela)) return nullptr;
     return janela;
 }

@@ -117,4 +117,5 @@ private:
     QHash<QString, std::function<void()>> m_acoes;
     QTimer* m_relogio = nullptr;
     bool m_mostrada = false;
+    bool m_encerraAposExecucao = false;  // closed during a run whose cancel was agreed
 };

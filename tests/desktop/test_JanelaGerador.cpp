@@ -11,7 +11,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTabWidget>
@@ -532,13 +534,20 @@ TEST_F(JanelaGeradorTeste, CancelarParaAntesDoProximoArquivo) {
         j->edpasta->setText(saida.path() + QLatin1Char('/'));
         j->CkZipar->setChecked(false);
 
+        // the line of the run before, which this run makes stale
+        j->controlador().diferencas = QStringLiteral("10 linhas diferentes da remessa enviada em 05/04/2024: EMP 3, OPS 7");
+        j->atualiza(VisaoGerador::Historico);
+        ASSERT_TRUE(j->LabDiferencas->isVisible());
+
         // The user presses "Cancelar"; before that, nothing may open another
-        // window or close this one.
-        bool cancelou = false, outraJanela = true, fechou = true, fechouPelaPrincipal = true;
+        // window or close this one (asked whether to cancel, the user says no).
+        msgs.resposta = false;
+        bool cancelou = false, outraJanela = true, fechou = true, fechouPelaPrincipal = true, diferencasNaGeracao = true;
         QString legenda;
         g_momento = caso.momento;
         g_cancela = [&]() {
             cancelou = true;
+            diferencasNaGeracao = j->LabDiferencas->isVisible();
             outraJanela = principal.abreGerador() != nullptr;
             fechouPelaPrincipal = principal.FechaFilhaAtiva();
             fechou = j->close();
@@ -547,8 +556,11 @@ TEST_F(JanelaGeradorTeste, CancelarParaAntesDoProximoArquivo) {
         };
         j->BtnConfirma->click();
         g_cancela = nullptr;
+        msgs.resposta = true;
 
         ASSERT_TRUE(cancelou);
+        EXPECT_FALSE(diferencasNaGeracao);
+        EXPECT_FALSE(j->LabDiferencas->isVisible());
         EXPECT_FALSE(outraJanela);
         EXPECT_FALSE(fechou);
         EXPECT_FALSE(fechouPelaPrincipal);
@@ -876,6 +888,89 @@ TEST_F(JanelaGeradorTeste, FalhaDeixaAJanelaProntaParaAProxima) {
         EXPECT_EQ(j->LstArqs->topLevelItemCount(), 2);
         EXPECT_TRUE(QFile::exists(saida.filePath(QStringLiteral("ACOMP_MENS/PESSOA.CSV"))));
     }
+}
+
+// The window is asked to close in the middle of a run: by its own X, by the
+// main window's "Sair" or by the main window's X.
+TEST_F(JanelaGeradorTeste, FecharDuranteAGeracaoPerguntaSeCancela) {
+    enum class Como { XDaJanela, Sair, XDaPrincipal };
+    struct Caso {
+        Como como;
+        bool cancela;  // the clerk's answer
+    };
+    const Caso casos[] = {
+        {Como::XDaJanela, false}, {Como::XDaJanela, true}, {Como::Sair, false},
+        {Como::Sair, true},       {Como::XDaPrincipal, false}, {Como::XDaPrincipal, true},
+    };
+    const QString pergunta = QStringLiteral(
+        "A geração dos arquivos está em andamento.\r\rDeseja cancelá-la? A janela será fechada assim que a geração parar.");
+    entidade(1, QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"), 1);
+    entidade(2, QStringLiteral("CÂMARA MUNICIPAL DE TESTE"), 2);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::to_string(int(caso.como)) + (caso.cancela ? " sim" : " não"));
+        QTemporaryDir saida;
+        msgs.registros.clear();
+        msgs.resposta = caso.cancela;
+        JanelaPrincipal principal(*dm, msgs);
+        principal.show();
+        ProcessaEventos();
+        QPointer<JanelaGerador> j = principal.abreGerador();
+        ASSERT_FALSE(j.isNull());
+        ProcessaEventos();
+        j->controlador().gerador.defineOrdem(TipoGeracao::Mensal, {geraIde, geraPessoa, geraOrgao});
+        j->controlador().gerador.VerificaLeiaute = false;  // its lines are no court layout
+        j->controlador().intervaloEventosMs = 0;
+        j->ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
+        j->edEmpresa->setText(QStringLiteral("1"));
+        j->ComboMes->setCurrentIndex(0);
+        j->edpasta->setText(saida.path() + QLatin1Char('/'));
+        j->CkZipar->setChecked(false);
+
+        bool fechouNaHora = true;
+        g_momento = MomentoCancela::MeioDoSegundoArquivo;
+        g_cancela = [&]() {
+            switch (caso.como) {
+                case Como::XDaJanela: fechouNaHora = qobject_cast<QMdiSubWindow*>(j->parentWidget())->close(); break;
+                case Como::Sair:
+                    principal.BtnSair->click();
+                    fechouNaHora = !j || !j->isVisible();
+                    break;
+                case Como::XDaPrincipal: fechouNaHora = principal.close(); break;
+            }
+        };
+        j->BtnConfirma->click();
+        g_cancela = nullptr;
+        ProcessaEventos(50);
+
+        // asked once, and nothing closed under the running files
+        EXPECT_FALSE(fechouNaHora);
+        ASSERT_FALSE(msgs.registros.isEmpty());
+        EXPECT_TRUE(msgs.registros[0].pergunta);
+        EXPECT_EQ(msgs.registros[0].titulo, QStringLiteral("Atenção"));
+        EXPECT_EQ(msgs.registros[0].texto, pergunta);
+        EXPECT_EQ(std::count_if(msgs.registros.cbegin(), msgs.registros.cend(), [](const auto& r) { return r.pergunta; }), 1);
+        const QDir pasta(saida.filePath(QStringLiteral("ACOMP_MENS")));
+        if (caso.cancela) {
+            // the file being written is finished; the window goes once the run has stopped
+            EXPECT_EQ(pasta.entryList({QStringLiteral("*.CSV")}, QDir::Files, QDir::Name),
+                      QStringList({QStringLiteral("IDE.CSV"), QStringLiteral("PESSOA.CSV")}));
+            EXPECT_FALSE(msgs.textos().contains(QStringLiteral("Processo Cancelado!")));
+            EXPECT_TRUE(msgs.registros.last().texto.startsWith(QStringLiteral("Geração cancelada.")))
+                << msgs.textos().join('|').toStdString();
+            EXPECT_TRUE(j.isNull());
+            EXPECT_EQ(principal.filhaAtiva(), nullptr);
+            // "Sair" closes the child only; the main window's X ends the program
+            EXPECT_EQ(principal.isVisible(), caso.como != Como::XDaPrincipal);
+        } else {
+            EXPECT_EQ(pasta.entryList({QStringLiteral("*.CSV")}, QDir::Files).size(), 3);
+            EXPECT_EQ(msgs.registros.last().texto, QStringLiteral("Arquivos Gerados com Sucesso!"));
+            ASSERT_FALSE(j.isNull());
+            EXPECT_TRUE(j->isVisible());
+            EXPECT_EQ(principal.filhaAtiva(), j.data());
+            EXPECT_TRUE(principal.isVisible());
+        }
+    }
+    msgs.resposta = true;
 }
 
 }  // namespace
