@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QGraphicsView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -171,12 +173,18 @@ TEST_F(JanelaPrincipalTeste, LogDeErrosAbreAPreviaA80PorCento) {
     auto j = abre();
     msgs.registros.clear();
     qreal zoom = 0;
-    int paginas = 0;
+    int paginas = 0, pagina = 0;
+    int rolagem = -1, topo = -2;  // the scroll bar's value and its minimum
     RespostaModal<QPrintPreviewDialog> previa([&](QPrintPreviewDialog* d) {
         QTimer::singleShot(100, d, [&, d]() {
             if (auto* w = d->findChild<QPrintPreviewWidget*>()) {
                 zoom = w->zoomFactor();
                 paginas = w->pageCount();
+                pagina = w->currentPage();
+            }
+            if (auto* v = d->findChild<QGraphicsView*>()) {
+                rolagem = v->verticalScrollBar()->value();
+                topo = v->verticalScrollBar()->minimum();
             }
             d->reject();
         });
@@ -186,6 +194,9 @@ TEST_F(JanelaPrincipalTeste, LogDeErrosAbreAPreviaA80PorCento) {
     EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
     EXPECT_DOUBLE_EQ(zoom, 0.8);
     EXPECT_GT(paginas, 1);
+    // opened at the top of page 1, where the report's header is
+    EXPECT_EQ(pagina, 1);
+    EXPECT_EQ(rolagem, topo);
     EXPECT_EQ(dm->CdsLogErros.totalLinhas(), 120);
 }
 
