@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include "desktop/Aparencia.h"
+#include "desktop/ColunasElasticas.h"
 #include "desktop/ImagensEstado.h"
 #include "desktop/LocalizaEmpresa.h"
 #include "desktop/PainelLog.h"
@@ -72,6 +73,23 @@ void definePosicao(QComboBox* c, int posicao) {
     if (c->currentIndex() == posicao) return;
     const QSignalBlocker b(c);
     c->setCurrentIndex(posicao);
+}
+
+// Width of the file-name column for the longest name of any type, with its picture.
+int larguraNomeArquivo(QTreeWidget* lista) {
+    QString maior;
+    for (TipoGeracao tipo : {TipoGeracao::Planejamento, TipoGeracao::Inclusao, TipoGeracao::Mensal})
+        for (const QString& rotulo : RotulosArquivos(tipo)) {
+            const QString nome = CodigoDoRotulo(rotulo) + QStringLiteral(".CSV");
+            if (lista->fontMetrics().horizontalAdvance(nome) > lista->fontMetrics().horizontalAdvance(maior)) maior = nome;
+        }
+    // measured as the list draws it, on a row that goes again at once
+    auto* item = new QTreeWidgetItem(lista);
+    item->setText(0, maior);
+    item->setIcon(0, IconeEstado(ResultadoArquivo::Sucesso));
+    const int largura = std::max(static_cast<QAbstractItemView*>(lista)->sizeHintForColumn(0), lista->header()->sectionSizeHint(0));
+    delete item;
+    return largura + 8;
 }
 
 const QString kLegendaTipos =
@@ -226,8 +244,8 @@ QWidget* JanelaGerador::criaAbaGeracao() {
     LstArqs->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Tipo de Arquivo"), QStringLiteral("Linhas"),
                               QStringLiteral("Data"), QStringLiteral("Tamanho       "),
                               QStringLiteral("Status                           "), QString()});
-    const int larguras[] = {120, 330, 70, 90, 100, 200, 20};
-    for (int i = 0; i < 7; ++i) LstArqs->setColumnWidth(i, larguras[i]);
+    // the file's name fits whole; its description takes what a wide screen leaves
+    ColunasElasticas::aplica(LstArqs, LstArqs->header(), {larguraNomeArquivo(LstArqs), 330, 70, 90, 100, 200, 20}, {1});
 
     LabArquivoAtual = new QLabel(m_controlador->arquivoAtual);
     LabArquivoAtual->setObjectName(QStringLiteral("LabArquivoAtual"));

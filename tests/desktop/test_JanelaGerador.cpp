@@ -34,6 +34,7 @@
 #include "desktop/ModeloTabela.h"
 #include "desktop/PainelLog.h"
 #include "engine/Identificacao.h"
+#include "engine/ListasArquivos.h"
 #include "engine/Municipios.h"
 #include "foundation/DM.h"
 #include "foundation/Funcoes.h"
@@ -971,6 +972,92 @@ TEST_F(JanelaGeradorTeste, FecharDuranteAGeracaoPerguntaSeCancela) {
         }
     }
     msgs.resposta = true;
+}
+
+int somaLarguras(const QHeaderView* cabecalho) {
+    int soma = 0;
+    for (int c = 0; c < cabecalho->count(); ++c) soma += cabecalho->sectionSize(c);
+    return soma;
+}
+
+// The generator window inside the main window of a 1366 and of a 1920 pixel
+// screen: the lists use the width there is and show the file names whole.
+TEST_F(JanelaGeradorTeste, GradesUsamALarguraDaTelaEMostramONomeInteiro) {
+    struct Caso {
+        int largura, altura;  // of the window, the side bar and frame aside
+        bool sobra;           // wider than the columns as designed
+    };
+    const Caso casos[] = {{1366 - 250, 768 - 170, false}, {1920 - 250, 1080 - 170, true}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.largura);
+        auto j = abre();
+        j->resize(caso.largura, caso.altura);
+        ControladorGerador& c = j->controlador();
+        c.linhas.clear();
+        for (const QString& rotulo : RotulosArquivos(TipoGeracao::Mensal)) {
+            ResultadoArquivo r;
+            r.arquivo = CodigoDoRotulo(rotulo) + QStringLiteral(".CSV");
+            r.tipo = rotulo;
+            r.linhas = 12;
+            r.data = QStringLiteral("05/03/2024");
+            r.tamanho = QStringLiteral("1,21 Kb");
+            r.status = QStringLiteral("COM SUCESSO!");
+            r.imagem = ResultadoArquivo::Sucesso;
+            r.finalizado = true;
+            c.linhas << r;
+        }
+        j->atualiza(VisaoGerador::Lista);
+        ProcessaEventos(30);
+
+        // the file list: every name whole, the description takes the rest
+        QTreeWidget* lista = j->LstArqs;
+        for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+            lista->scrollToItem(lista->topLevelItem(i));
+            EXPECT_LE(static_cast<QAbstractItemView*>(lista)->sizeHintForColumn(0), lista->columnWidth(0)) << lista->topLevelItem(i)->text(0).toStdString();
+        }
+        EXPECT_GE(lista->columnWidth(1), 330);
+        if (caso.sobra) {
+            EXPECT_EQ(somaLarguras(lista->header()), lista->viewport()->width());
+            EXPECT_GT(lista->columnWidth(1), 330);
+        }
+        EXPECT_LE(lista->columnWidth(6), std::max(20, lista->header()->minimumSectionSize()));
+
+        // the log grid: the problem and how to fix it take the rest
+        c.abaLogVisivel = true;
+        c.aba = ControladorGerador::AbaLog;
+        j->atualiza(VisaoGerador::Abas);
+        ProcessaEventos(30);
+        QTableView* grade = j->painelLog->DBGrid1;
+        QHeaderView* titulos = grade->horizontalHeader();
+        const int fixas[] = {40, 80, 200, -1, -1, 80, 100, 70};
+        for (int col = 0; col < 8; ++col) {
+            if (fixas[col] < 0) continue;
+            EXPECT_EQ(grade->columnWidth(col), std::max(fixas[col], titulos->minimumSectionSize())) << col;
+        }
+        if (caso.sobra) {
+            EXPECT_EQ(somaLarguras(titulos), grade->viewport()->width());
+            EXPECT_GT(grade->columnWidth(4), 330);
+            EXPECT_LE(std::abs(grade->columnWidth(3) - grade->columnWidth(4)), 1);
+        } else {
+            // narrower than designed: nothing shrinks, the grid scrolls
+            EXPECT_EQ(grade->columnWidth(3), 330);
+            EXPECT_EQ(grade->columnWidth(4), 330);
+            EXPECT_GT(somaLarguras(titulos), grade->viewport()->width());
+        }
+        // a new log (a reset of the grid's model) keeps the widths
+        const int comoResolver = grade->columnWidth(4);
+        j->painelLog->recarrega();
+        EXPECT_EQ(grade->columnWidth(4), comoResolver);
+        EXPECT_EQ(grade->columnWidth(2), 200);
+        // a column the clerk widened keeps its width
+        titulos->resizeSection(2, 260);
+        j->resize(caso.largura + 40, caso.altura);
+        ProcessaEventos(30);
+        EXPECT_EQ(grade->columnWidth(2), 260);
+        if (caso.sobra) {
+            EXPECT_EQ(somaLarguras(titulos), grade->viewport()->width());
+        }
+    }
 }
 
 }  // namespace
