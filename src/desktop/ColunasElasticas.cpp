@@ -12,15 +12,19 @@ ColunasElasticas* ColunasElasticas::aplica(QAbstractItemView* grade, QHeaderView
 
 ColunasElasticas::ColunasElasticas(QAbstractItemView* grade, QHeaderView* cabecalho, const QList<int>& larguras,
                                    const QList<int>& elasticas)
-    : QObject(grade), m_grade(grade), m_cabecalho(cabecalho), m_larguras(larguras), m_elasticas(elasticas) {
+    : QObject(grade), m_viewport(grade->viewport()), m_cabecalho(cabecalho), m_larguras(larguras),
+      m_elasticas(elasticas) {
     std::sort(m_elasticas.begin(), m_elasticas.end());
     m_cabecalho->setStretchLastSection(false);
-    m_grade->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     connect(m_cabecalho, &QHeaderView::sectionResized, this, [this](int coluna, int, int nova) {
         if (!m_ajustando && coluna >= 0 && coluna < m_larguras.size()) m_larguras[coluna] = nova;
     });
-    // a model reset gives every column the default width
-    if (m_grade->model()) connect(m_grade->model(), &QAbstractItemModel::modelReset, this, &ColunasElasticas::distribui);
+    // A model reset gives every column the default width. Tied to the
+    // viewport: a list's own model resets as it goes with the list, after
+    // the viewport has gone.
+    if (grade->model())
+        connect(grade->model(), &QAbstractItemModel::modelReset, m_viewport.data(), [this]() { distribui(); });
     distribui();
 }
 
@@ -31,6 +35,7 @@ void ColunasElasticas::defineLargura(int coluna, int largura) {
 }
 
 void ColunasElasticas::distribui() {
+    if (!m_viewport || !m_cabecalho) return;
     // the header makes no column narrower than its minimum
     QList<int> base = m_larguras;
     for (int& largura : base) largura = std::max(largura, m_cabecalho->minimumSectionSize());
@@ -40,7 +45,7 @@ void ColunasElasticas::distribui() {
         total += base[c];
         if (m_elasticas.contains(c)) totalElasticas += base[c];
     }
-    const int sobra = std::max(0, m_grade->viewport()->width() - total);
+    const int sobra = std::max(0, m_viewport->width() - total);
     m_ajustando = true;
     int dada = 0;
     int ultima = -1;
@@ -60,6 +65,6 @@ void ColunasElasticas::distribui() {
 }
 
 bool ColunasElasticas::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == m_grade->viewport() && evento->type() == QEvent::Resize) distribui();
+    if (objeto == m_viewport && evento->type() == QEvent::Resize) distribui();
     return QObject::eventFilter(objeto, evento);
 }

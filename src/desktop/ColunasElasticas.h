@@ -1,9 +1,11 @@
 #pragma once
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QHeaderView>
+#include <QWidget>
 
 class QAbstractItemView;
-class QHeaderView;
 
 // Grid columns of a designed width sharing the room a wide screen leaves:
 // the elastic ones grow, in proportion to their width, and never get
@@ -26,8 +28,8 @@ protected:
 private:
     ColunasElasticas(QAbstractItemView* grade, QHeaderView* cabecalho, const QList<int>& larguras, const QList<int>& elasticas);
 
-    QAbstractItemView* m_grade;
-    QHeaderView* m_cabecalho;
+    QPointer<QWidget> m_viewport;
+    QPointer<QHeaderView> m_cabecalho;
     QList<int> m_larguras;
     QList<int> m_elasticas;
     bool m_ajustando = false;
