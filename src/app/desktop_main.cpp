@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 
 #include "desktop/Aparencia.h"
 #include "desktop/Capturas.h"
@@ -33,6 +34,10 @@ int main(int argc, char** argv) {
     QCommandLineOption capturas(QStringLiteral("capturas"), QStringLiteral("Grava imagens das janelas na pasta e termina."),
                                 QStringLiteral("PASTA"));
     capturas.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption telaCheia(QStringLiteral("captura-tela-cheia"),
+                                 QStringLiteral("Grava a janela principal na tela inteira, após uma geração mensal, e termina."),
+                                 QStringLiteral("ARQUIVO"));
+    telaCheia.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption municipio(QStringLiteral("municipio"), QStringLiteral("Município das capturas."), QStringLiteral("CODIGO"),
                                  QStringLiteral("1338"));
     municipio.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -41,10 +46,13 @@ int main(int argc, char** argv) {
     entidade.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption mes(QStringLiteral("mes"), QStringLiteral("Mês das capturas."), QStringLiteral("MM"), QStringLiteral("1"));
     mes.setFlags(QCommandLineOption::HiddenFromHelp);
-    p.addOptions({instalacao, capturas, municipio, entidade, mes});
+    p.addOptions({instalacao, capturas, telaCheia, municipio, entidade, mes});
     p.process(app);
     if (p.isSet(instalacao)) DefinePastaPrograma(QDir(p.value(instalacao)).absolutePath());
 
+    if (p.isSet(telaCheia))
+        return GravaCapturaTelaCheia(QFileInfo(p.value(telaCheia)).absoluteFilePath(), p.value(municipio), p.value(entidade),
+                                     p.value(mes).toInt());
     if (p.isSet(capturas))
         return GravaCapturas(QDir(p.value(capturas)).absolutePath(), p.value(municipio), p.value(entidade), p.value(mes).toInt());
 

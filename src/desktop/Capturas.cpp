@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -135,7 +135,44 @@ bool gravaCadastros(JanelaPrincipal& principal, DM& dm, Mensageiro& mensagens, c
     return ok;
 }
 
+// One run in the generator window, its choices set as the clerk would.
+bool geraNaJanela(JanelaGerador& gerador, int tipo, const QString& municipio, const QString& entidade, int mes,
+                  const QString& pasta) {
+    ControladorGerador& c = gerador.controlador();
+    c.municipio = PosicaoMunicipio(municipio);
+    c.empresa = entidade;
+    c.tipo = tipo;
+    c.mes = mes - 1;
+    c.lrf = tipo == int(TipoGeracao::Planejamento) ? 0 : -1;
+    c.zipar = true;
+    c.pasta = pasta + QLatin1Char('/');
+    gerador.atualiza(VisaoGerador::Parametros);
+    c.edEmpresaExit();
+    c.ComboTipoChange();
+    const ResultadoExecucao r = c.BtnConfirmaClick();
+    return r != ResultadoExecucao::Recusada && r != ResultadoExecucao::Falha;
+}
+
 }  // namespace
+
+int GravaCapturaTelaCheia(const QString& arquivo, const QString& municipio, const QString& entidade, int mes) {
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    MensageiroCapturas mensagens;
+    DM dm(mensagens);
+    JanelaPrincipal principal(dm, mensagens);
+    // no window manager maximizes it on a virtual screen
+    if (const QScreen* tela = QGuiApplication::primaryScreen()) principal.setGeometry(tela->availableGeometry());
+    principal.show();
+    espera(400);
+    principal.barra()->abre(0);
+    JanelaGerador* gerador = principal.abreGerador();
+    if (!gerador) return 1;
+    espera(400);
+    QTemporaryDir saida;
+    if (!geraNaJanela(*gerador, int(TipoGeracao::Mensal), municipio, entidade, mes, saida.path())) return 1;
+    gerador->PageGeral->setCurrentIndex(ControladorGerador::AbaGeracao);
+    return grava(&principal, arquivo) ? 0 : 1;
+}
 
 int GravaCapturas(const QString& pasta, const QString& municipio, const QString& entidade, int mes) {
     QDir().mkpath(pasta);
@@ -156,20 +193,7 @@ int GravaCapturas(const QString& pasta, const QString& municipio, const QString&
     espera(400);
     ControladorGerador& c = gerador->controlador();
     QTemporaryDir saida;
-    auto gera = [&](int tipo) {
-        c.municipio = PosicaoMunicipio(municipio);
-        c.empresa = entidade;
-        c.tipo = tipo;
-        c.mes = mes - 1;
-        c.lrf = tipo == int(TipoGeracao::Planejamento) ? 0 : -1;
-        c.zipar = true;
-        c.pasta = saida.path() + QLatin1Char('/');
-        gerador->atualiza(VisaoGerador::Parametros);
-        c.edEmpresaExit();
-        c.ComboTipoChange();
-        const ResultadoExecucao r = c.BtnConfirmaClick();
-        return r != ResultadoExecucao::Recusada && r != ResultadoExecucao::Falha;
-    };
+    auto gera = [&](int tipo) { return geraNaJanela(*gerador, tipo, municipio, entidade, mes, saida.path()); };
     if (!gera(int(TipoGeracao::Mensal))) return 1;
     gerador->PageGeral->setCurrentIndex(ControladorGerador::AbaGeracao);
     if (!grava(&principal, destino.filePath(QStringLiteral("gerador-mensal.png")))) status = 1;
@@ -219,7 +243,8 @@ int GravaCapturas(const QString& pasta, const QString& municipio, const QString&
     // corrected as a clerk would, a second run, and the two compared.
     try {
         if (!gera(int(TipoGeracao::Planejamento)) || c.historico.isEmpty()) return 1;
-        c.marcaEnviada({0}, QDate::currentDate().addDays(-3));
+        // sent the day it was generated: never before
+        c.marcaEnviada({0}, QDate::currentDate());
         dm.Executa(QStringLiteral("UPDATE RECORC SET TOTOR = TOTOR + 15000 WHERE FICHA = "
                                   "(SELECT MIN(FICHA) FROM RECORC WHERE EMPRESA = ?)"),
                    {entidade.toInt()});

@@ -317,7 +317,10 @@ ResultadoExecucao ControladorGerador::BtnConfirmaClick() {
     // A refused run leaves the window as it was, list included.
     const QList<ResultadoArquivo> linhasAntes = linhas;
     const QString legendaAntes = legendaFechar;
+    const QString diferencasAntes = diferencas;
 
+    // how the last archive differed from the one sent no longer holds
+    diferencas.clear();
     contaErros = QStringLiteral("...");
     aba = AbaGeracao;
     gerador.SqlEco.clear();
@@ -341,6 +344,7 @@ ResultadoExecucao ControladorGerador::BtnConfirmaClick() {
         case ResultadoExecucao::Recusada:
             linhas = linhasAntes;
             legendaFechar = legendaAntes;
+            diferencas = diferencasAntes;
             confirmaHabilitado = true;
             ziparHabilitado = true;
             repinta(VisaoGerador::Tudo);
@@ -348,8 +352,14 @@ ResultadoExecucao ControladorGerador::BtnConfirmaClick() {
             else m_visao.foca(controleDoFoco(gerador.Foco()));
             break;
         case ResultadoExecucao::Falha:
-            // the cancel button must be pressed to start again
+            // The run is over and the clerk has read why: once the cause is
+            // mended the next run starts from here, the list showing where
+            // this one stopped.
+            confirmaHabilitado = true;
             ziparHabilitado = true;
+            arquivoAtual.clear();
+            registroAtual.clear();
+            legendaFechar = QStringLiteral("Fechar");
             repinta(VisaoGerador::Tudo);
             break;
         case ResultadoExecucao::Ocupado:
@@ -376,11 +386,19 @@ ResultadoExecucao ControladorGerador::BtnConfirmaClick() {
             repinta(VisaoGerador::Tudo);
             break;
     }
+    if (m_fechaAoTerminar) {
+        m_fechaAoTerminar = false;
+        m_visao.fecha();
+    }
     return r;
 }
 
 bool ControladorGerador::BtnFecharClick() {
-    if (legendaFechar != QStringLiteral("Cancelar")) return podeFechar();
+    if (legendaFechar != QStringLiteral("Cancelar")) {
+        // already cancelled, the run finishing its file: close once it has
+        if (emExecucao()) m_fechaAoTerminar = true;
+        return podeFechar();
+    }
     legendaFechar = QStringLiteral("Fechar");
     // A second run must not start inside this one, so the start button
     // comes back when the run returns.
@@ -389,6 +407,29 @@ bool ControladorGerador::BtnFecharClick() {
     linhas.clear();
     repinta(VisaoGerador::Botoes | VisaoGerador::Lista);
     mensagens.mostra(QStringLiteral("Atenção"), QStringLiteral("Processo Cancelado!"), Icone::Informacao);
+    return false;
+}
+
+bool ControladorGerador::pedeFechamento() {
+    if (!emExecucao()) return true;
+    if (m_perguntando) return false;
+    // "Fechar" during a run: it was cancelled already
+    if (legendaFechar == QStringLiteral("Cancelar")) {
+        // The run is paused while the question is open.
+        m_perguntando = true;
+        const bool cancela = mensagens.pergunta(
+            QStringLiteral("Atenção"),
+            QStringLiteral("A geração dos arquivos está em andamento.\r\rDeseja cancelá-la? A janela será fechada assim que a "
+                           "geração parar."),
+            false);
+        m_perguntando = false;
+        if (!cancela || !emExecucao()) return !emExecucao();
+        legendaFechar = QStringLiteral("Fechar");
+        gerador.Cancela();
+        linhas.clear();
+        repinta(VisaoGerador::Botoes | VisaoGerador::Lista);
+    }
+    m_fechaAoTerminar = true;
     return false;
 }
 

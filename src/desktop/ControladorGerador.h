@@ -42,6 +42,8 @@ public:
     virtual void acrescentaSql(const QString& eco) {}
     // Lets the window repaint and hear the cancel button.
     virtual void processaEventos() {}
+    // Closes the window, once the call that ran the generation has returned.
+    virtual void fecha() {}
 };
 
 // The rules of the generator window, without widgets: its state, the
@@ -108,6 +110,11 @@ public:
     ResultadoExecucao BtnConfirmaClick();
     // True when the window must close.
     bool BtnFecharClick();
+    // The window is asked to close (its X, the main window's "Sair" or X):
+    // true when it may close now. During a run the clerk is asked whether
+    // to cancel it; if so, the window closes when the run has stopped.
+    bool pedeFechamento();
+    bool fechaAoTerminar() const { return m_fechaAoTerminar; }
     void filtraLog(const QString& status, const QString& arquivo);
     void ComboMesChange();
     void carregaHistorico();
@@ -148,6 +155,8 @@ private:
     bool m_procurando = false;   // a look-up is open: leaving the edit again does nothing
     QString m_semEscolha;        // number whose look-up was closed without a choice
     bool m_rodando = false;
+    bool m_fechaAoTerminar = false;
+    bool m_perguntando = false;
     bool m_forcaEventos = false;
     int m_pendente = 0;          // parts to mirror at the next event-loop pass
     QElapsedTimer m_relogio;

@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include "desktop/Aparencia.h"
+#include "desktop/ColunasElasticas.h"
 #include "desktop/ImagensEstado.h"
 #include "desktop/LocalizaEmpresa.h"
 #include "desktop/PainelLog.h"
@@ -72,6 +73,23 @@ void definePosicao(QComboBox* c, int posicao) {
     if (c->currentIndex() == posicao) return;
     const QSignalBlocker b(c);
     c->setCurrentIndex(posicao);
+}
+
+// Width of the file-name column for the longest name of any type, with its picture.
+int larguraNomeArquivo(QTreeWidget* lista) {
+    QString maior;
+    for (TipoGeracao tipo : {TipoGeracao::Planejamento, TipoGeracao::Inclusao, TipoGeracao::Mensal})
+        for (const QString& rotulo : RotulosArquivos(tipo)) {
+            const QString nome = CodigoDoRotulo(rotulo) + QStringLiteral(".CSV");
+            if (lista->fontMetrics().horizontalAdvance(nome) > lista->fontMetrics().horizontalAdvance(maior)) maior = nome;
+        }
+    // measured as the list draws it, on a row that goes again at once
+    auto* item = new QTreeWidgetItem(lista);
+    item->setText(0, maior);
+    item->setIcon(0, IconeEstado(ResultadoArquivo::Sucesso));
+    const int largura = std::max(static_cast<QAbstractItemView*>(lista)->sizeHintForColumn(0), lista->header()->sectionSizeHint(0));
+    delete item;
+    return largura + 8;
 }
 
 const QString kLegendaTipos =
@@ -226,8 +244,8 @@ QWidget* JanelaGerador::criaAbaGeracao() {
     LstArqs->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Tipo de Arquivo"), QStringLiteral("Linhas"),
                               QStringLiteral("Data"), QStringLiteral("Tamanho       "),
                               QStringLiteral("Status                           "), QString()});
-    const int larguras[] = {120, 330, 70, 90, 100, 200, 20};
-    for (int i = 0; i < 7; ++i) LstArqs->setColumnWidth(i, larguras[i]);
+    // the file's name fits whole; its description takes what a wide screen leaves
+    ColunasElasticas::aplica(LstArqs, LstArqs->header(), {larguraNomeArquivo(LstArqs), 330, 70, 90, 100, 200, 20}, {1});
 
     LabArquivoAtual = new QLabel(m_controlador->arquivoAtual);
     LabArquivoAtual->setObjectName(QStringLiteral("LabArquivoAtual"));
@@ -453,6 +471,7 @@ void JanelaGerador::liga() {
     connect(painelLog, &PainelLog::imprimir, this, [this]() { ImprimeLogErros(m_dm, m_mensagens, this); });
 
     for (QComboBox* c : findChildren<QComboBox*>()) c->view()->window()->installEventFilter(this);
+    CompletaMunicipio->popup()->installEventFilter(this);
     edEmpresa->installEventFilter(this);
     for (QWidget* w : std::initializer_list<QWidget*>{ComboMes, ComboMUN, edpasta, ComboTipo, ComboLRF})
         w->installEventFilter(this);
@@ -469,7 +488,7 @@ void JanelaGerador::showEvent(QShowEvent* evento) {
 }
 
 void JanelaGerador::closeEvent(QCloseEvent* evento) {
-    if (!m_controlador->podeFechar()) {
+    if (!m_controlador->pedeFechamento()) {
         evento->ignore();
         return;
     }
@@ -491,7 +510,8 @@ bool JanelaGerador::eventFilter(QObject* objeto, QEvent* evento) {
         if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && motivo != Qt::MenuBarFocusReason &&
             isVisible() && edEmpresa->isVisible() && !saiParaFechar(QApplication::focusWidget()))
             m_controlador->edEmpresaExit();
-    } else if (evento->type() == QEvent::KeyPress) {
+    } else if (evento->type() == QEvent::KeyPress && objeto->isWidgetType() && !static_cast<QWidget*>(objeto)->isWindow()) {
+        // the parameter controls only: Enter in a drop-down list picks its entry
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
         if (objeto == edEmpresa && (enter || tecla == Qt::Key_Down || tecla == Qt::Key_Up)) {
@@ -509,6 +529,11 @@ bool JanelaGerador::eventFilter(QObject* objeto, QEvent* evento) {
 bool JanelaGerador::fechaListaAberta() {
     // The list closes itself on that same Esc, before the window hears it.
     if (m_listaFechou) return true;
+    // the municipality search's suggestions: the window hears the Esc first
+    if (QAbstractItemView* sugestoes = CompletaMunicipio->popup(); sugestoes->isVisible()) {
+        sugestoes->hide();
+        return true;
+    }
     for (QComboBox* c : findChildren<QComboBox*>()) {
         if (c->view() && c->view()->isVisible()) {
             c->hidePopup();
@@ -576,6 +601,14 @@ void JanelaGerador::atualiza(int partes) {
 void JanelaGerador::acrescentaSql(const QString& eco) { Memo1->appendPlainText(eco); }
 
 void JanelaGerador::processaEventos() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void JanelaGerador::fecha() {
+    // from the event loop: the run's own call is still on the stack here
+    QTimer::singleShot(0, this, [this]() {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+        else close();
+    });
+}
 
 // ------------------------------------------------------------ mirrors
 

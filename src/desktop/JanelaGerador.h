@@ -39,6 +39,9 @@ public:
     void atualiza(int partes) override;
     void acrescentaSql(const QString& eco) override;
     void processaEventos() override;
+    void fecha() override;
+    // A close was agreed during a run: the window goes when it has stopped.
+    bool fechaAoTerminar() const { return m_controlador->fechaAoTerminar(); }
 
     // Controls, named as the window's own.
     QTabWidget* PageGeral = nullptr;
@@ -116,6 +119,6 @@ private:
     QWidget* m_parametros = nullptr;
     bool m_mostrada = false;
     bool m_rodandoAntes = false;
-    QStringListModel* m_achados = nullptr;
-    bool m_listaFechou = false;  // a drop-down list closed in this event-loop pass  // the municipalities the search found
+    QStringListModel* m_achados = nullptr;  // the municipalities the search found
+    bool m_listaFechou = false;             // a drop-down list closed in this event-loop pass
 };

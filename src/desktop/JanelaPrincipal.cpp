@@ -1,11 +1,13 @@
 #include "desktop/JanelaPrincipal.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -252,6 +254,7 @@ QWidget* JanelaPrincipal::criaTopo() {
     BtnSair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     BtnSair->setMinimumSize(90, 34);
     connect(BtnSair, &QPushButton::clicked, this, &JanelaPrincipal::SairClick);
+    BtnSair->installEventFilter(this);
 
     auto* l = new QHBoxLayout(topo);
     l->setContentsMargins(370, 0, 14, 0);
@@ -267,6 +270,7 @@ QPushButton* JanelaPrincipal::criaBotao(QVBoxLayout* grupo, const QString& nome,
     b->setObjectName(nome);
     b->setMinimumHeight(32);
     b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 8px; }"));
+    b->installEventFilter(this);
     grupo->addWidget(b);
     m_botoes.insert(nome, b);
     return b;
@@ -312,6 +316,8 @@ QWidget* JanelaPrincipal::criaBarraLateral() {
             if (acao) acao();
         });
     }
+
+    for (int g = 0; m_barra->cabecalho(g); ++g) m_barra->cabecalho(g)->installEventFilter(this);
 
     auto* empresa = new QLabel(QStringLiteral("Norvalle S/C Software Ltda."));
     empresa->setObjectName(QStringLiteral("LabEmpresa"));
@@ -386,11 +392,30 @@ void JanelaPrincipal::espelha() {
 void JanelaPrincipal::closeEvent(QCloseEvent* evento) {
     if (execucaoEmAndamento()) {
         evento->ignore();
+        // the generator asks whether to cancel its run; if so, the program
+        // ends once the run has stopped and the generator has closed
+        if (FechaFilhaAtiva()) return;
+        for (QMdiSubWindow* s : m_area->subWindowList())
+            if (auto* g = qobject_cast<JanelaGerador*>(s->widget()); g && g->fechaAoTerminar()) m_encerraAposExecucao = true;
         return;
     }
     // children first, while the data module is still there
     m_area->closeAllSubWindows();
     QMainWindow::closeEvent(evento);
+}
+
+bool JanelaPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
+    // Outside a dialog a button takes only Space; the clerk presses Enter.
+    if (evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        auto* botao = qobject_cast<QAbstractButton*>(objeto);
+        if (botao && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+            (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!tecla->isAutoRepeat() && botao->isEnabled()) botao->click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(objeto, evento);
 }
 
 // ------------------------------------------------------------ children
@@ -437,6 +462,9 @@ JanelaGerador* JanelaPrincipal::abreGerador() {
     auto* janela = new JanelaGerador(m_dm, m_mensagens);
     janela->setAttribute(Qt::WA_DeleteOnClose);
     connect(janela, &JanelaGerador::execucaoMudou, this, &JanelaPrincipal::execucaoMudou);
+    connect(janela, &QObject::destroyed, this, [this]() {
+        if (m_encerraAposExecucao) QTimer::singleShot(0, this, [this]() { close(); });
+    });
     if (!abreFilha(janela)) return nullptr;
     return janela;
 }

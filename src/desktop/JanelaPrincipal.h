@@ -97,6 +97,7 @@ public:
 protected:
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     QWidget* criaTopo();
@@ -117,4 +118,5 @@ private:
     QHash<QString, std::function<void()>> m_acoes;
     QTimer* m_relogio = nullptr;
     bool m_mostrada = false;
+    bool m_encerraAposExecucao = false;  // closed during a run whose cancel was agreed
 };

@@ -2,8 +2,13 @@
 
 #include <QApplication>
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 QMessageBox::Icon iconeDaCaixa(Icone icone) {
@@ -21,6 +26,23 @@ QWidget* paiDaCaixa(QWidget* pai) {
     if (pai) return pai;
     return QApplication::activeWindow();
 }
+
+// The window manager writes "title — program" on the title bar, mostly in a
+// bold and larger font, beside the box's icon and its buttons: a box as
+// narrow as a short text cuts the title to "Atenç...".
+void daEspacoAoTitulo(QMessageBox& caixa) {
+    auto* grade = qobject_cast<QGridLayout*>(caixa.layout());
+    if (!grade) return;
+    QString titulo = caixa.windowTitle();
+    const QString programa = QGuiApplication::applicationDisplayName();
+    if (!programa.isEmpty() && titulo != programa) titulo += QStringLiteral(" — ") + programa;
+    QFont negrito = caixa.font();
+    negrito.setBold(true);
+    int largura = QFontMetrics(negrito).horizontalAdvance(titulo) * 6 / 5 + 140;
+    if (const QScreen* tela = caixa.screen()) largura = std::min(largura, tela->availableGeometry().width() * 2 / 3);
+    grade->addItem(new QSpacerItem(largura, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grade->rowCount(), 0, 1,
+                   grade->columnCount());
+}
 }  // namespace
 
 QString MensageiroDesktop::textoDaCaixa(const QString& texto) {
@@ -33,6 +55,7 @@ QString MensageiroDesktop::textoDaCaixa(const QString& texto) {
 void MensageiroDesktop::mostra(const QString& titulo, const QString& texto, Icone icone) {
     QMessageBox caixa(iconeDaCaixa(icone), titulo.isEmpty() ? QApplication::applicationDisplayName() : titulo,
                       textoDaCaixa(texto), QMessageBox::Ok, paiDaCaixa(m_pai));
+    daEspacoAoTitulo(caixa);
     caixa.exec();
 }
 
@@ -42,6 +65,7 @@ bool MensageiroDesktop::pergunta(const QString& titulo, const QString& texto, bo
     caixa.setDefaultButton(padraoSim ? QMessageBox::Yes : QMessageBox::No);
     caixa.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
     caixa.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
+    daEspacoAoTitulo(caixa);
     return caixa.exec() == QMessageBox::Yes;
 }
 

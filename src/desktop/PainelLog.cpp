@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "desktop/ColunasElasticas.h"
 #include "desktop/ImagensEstado.h"
 #include "desktop/ModeloTabela.h"
 #include "engine/LogValidacao.h"
@@ -77,8 +78,8 @@ PainelLog::PainelLog(LogValidacao& log, QWidget* pai) : QWidget(pai) {
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     DBGrid1->horizontalHeader()->setHighlightSections(false);
-    const int larguras[] = {40, 80, 200, 330, 330, 80, 100, 70};
-    for (int i = 0; i < 8; ++i) DBGrid1->setColumnWidth(i, larguras[i]);
+    // the problem and how to fix it take what a wide screen leaves
+    ColunasElasticas::aplica(DBGrid1, DBGrid1->horizontalHeader(), {40, 80, 200, 330, 330, 80, 100, 70}, {3, 4});
     DBGrid1->installEventFilter(this);
 
     Memo3 = new QPlainTextEdit;

@@ -7,8 +7,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QGraphicsView>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QPrinter>
 #include <QTextLayout>
 #include <QTimer>
@@ -380,6 +382,10 @@ void RelLogErros::mostraPrevia(QWidget* pai) const {
         QTimer::singleShot(0, widget, [widget]() {
             widget->setZoomMode(QPrintPreviewWidget::CustomZoom);
             widget->setZoomFactor(0.8);
+            // the zoom keeps the middle of the fitted page in view; the
+            // report is read from its header
+            if (auto* vista = widget->findChild<QGraphicsView*>())
+                vista->verticalScrollBar()->setValue(vista->verticalScrollBar()->minimum());
         });
     }
     previa.exec();

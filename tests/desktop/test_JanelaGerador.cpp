@@ -11,7 +11,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTabWidget>
@@ -32,6 +34,7 @@
 #include "desktop/ModeloTabela.h"
 #include "desktop/PainelLog.h"
 #include "engine/Identificacao.h"
+#include "engine/ListasArquivos.h"
 #include "engine/Municipios.h"
 #include "foundation/DM.h"
 #include "foundation/Funcoes.h"
@@ -532,13 +535,20 @@ TEST_F(JanelaGeradorTeste, CancelarParaAntesDoProximoArquivo) {
         j->edpasta->setText(saida.path() + QLatin1Char('/'));
         j->CkZipar->setChecked(false);
 
+        // the line of the run before, which this run makes stale
+        j->controlador().diferencas = QStringLiteral("10 linhas diferentes da remessa enviada em 05/04/2024: EMP 3, OPS 7");
+        j->atualiza(VisaoGerador::Historico);
+        ASSERT_TRUE(j->LabDiferencas->isVisible());
+
         // The user presses "Cancelar"; before that, nothing may open another
-        // window or close this one.
-        bool cancelou = false, outraJanela = true, fechou = true, fechouPelaPrincipal = true;
+        // window or close this one (asked whether to cancel, the user says no).
+        msgs.resposta = false;
+        bool cancelou = false, outraJanela = true, fechou = true, fechouPelaPrincipal = true, diferencasNaGeracao = true;
         QString legenda;
         g_momento = caso.momento;
         g_cancela = [&]() {
             cancelou = true;
+            diferencasNaGeracao = j->LabDiferencas->isVisible();
             outraJanela = principal.abreGerador() != nullptr;
             fechouPelaPrincipal = principal.FechaFilhaAtiva();
             fechou = j->close();
@@ -547,8 +557,11 @@ TEST_F(JanelaGeradorTeste, CancelarParaAntesDoProximoArquivo) {
         };
         j->BtnConfirma->click();
         g_cancela = nullptr;
+        msgs.resposta = true;
 
         ASSERT_TRUE(cancelou);
+        EXPECT_FALSE(diferencasNaGeracao);
+        EXPECT_FALSE(j->LabDiferencas->isVisible());
         EXPECT_FALSE(outraJanela);
         EXPECT_FALSE(fechou);
         EXPECT_FALSE(fechouPelaPrincipal);
@@ -707,7 +720,10 @@ TEST_F(JanelaGeradorTeste, MunicipioAchadoPorParteDoNomeSemAcentos) {
     ASSERT_TRUE(oferta->isVisible());
     ASSERT_EQ(oferta->model()->rowCount(), 1);
     EXPECT_EQ(oferta->model()->index(0, 0).data().toString(), QStringLiteral("2162 - UBERLÂNDIA"));
-    emit j->CompletaMunicipio->activated(QStringLiteral("2162 - UBERLÂNDIA"));
+    QTest::keyClick(oferta, Qt::Key_Down);
+    QTest::keyClick(oferta, Qt::Key_Return);
+    ProcessaEventos();
+    EXPECT_FALSE(oferta->isVisible());
     EXPECT_EQ(j->ComboMUN->currentText(), QStringLiteral("2162 - UBERLÂNDIA"));
     EXPECT_EQ(j->controlador().municipio, PosicaoMunicipio(QStringLiteral("2162")));
 }
@@ -749,6 +765,299 @@ TEST_F(JanelaGeradorTeste, NadaMarcadoRecusaSemTocarNaPasta) {
     EXPECT_TRUE(j->BtnConfirma->isEnabled());
     EXPECT_EQ(j->BtnFechar->text(), QStringLiteral("Cancelar"));
     EXPECT_TRUE(QDir(saida.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A window with a finished run of the identification file: "Fechar".
+void geraSoIde(JanelaGerador& j, const QString& pasta) {
+    j.controlador().gerador.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE});
+    j.ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
+    j.edEmpresa->setText(QStringLiteral("1"));
+    j.ComboTipo->setCurrentIndex(2);
+    j.ComboMes->setCurrentIndex(2);
+    j.edpasta->setText(pasta + QLatin1Char('/'));
+    j.BtnConfirma->click();
+}
+
+TEST_F(JanelaGeradorTeste, EscNasSugestoesDoLocalizarFechaSoAsSugestoes) {
+    entidade(1, QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"), 1);
+    for (const bool depoisDaGeracao : {false, true}) {
+        SCOPED_TRACE(depoisDaGeracao ? "depois da geração" : "antes da geração");
+        QTemporaryDir saida;
+        auto j = abre();
+        j->activateWindow();
+        if (depoisDaGeracao) geraSoIde(*j, saida.path());
+        ASSERT_EQ(j->BtnFechar->text(), depoisDaGeracao ? QStringLiteral("Fechar") : QStringLiteral("Cancelar"));
+        msgs.registros.clear();
+
+        j->edBuscaMunicipio->setFocus();
+        QTest::keyClicks(j->edBuscaMunicipio, QStringLiteral("uber"));
+        ProcessaEventos();
+        QAbstractItemView* sugestoes = j->CompletaMunicipio->popup();
+        ASSERT_TRUE(sugestoes->isVisible());
+        QTest::keyClick(sugestoes, Qt::Key_Escape);
+        ProcessaEventos(30);
+        EXPECT_FALSE(sugestoes->isVisible());
+        EXPECT_TRUE(j->isVisible());
+        EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+        EXPECT_EQ(j->edBuscaMunicipio->text(), QStringLiteral("uber"));
+
+        // the next Esc, with nothing open, is the window's cancel key again
+        QTest::keyClick(j->edBuscaMunicipio, Qt::Key_Escape);
+        ProcessaEventos(30);
+        if (depoisDaGeracao) {
+            EXPECT_FALSE(j->isVisible());
+            EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+        } else {
+            EXPECT_TRUE(j->isVisible());
+            EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Processo Cancelado!")});
+        }
+    }
+}
+
+// PESSOA fails while it is written, as a full disk would, while the flag is up.
+bool g_pessoaFalha = false;
+
+void geraPessoaQueFalha(Gerador& g) {
+    if (!g.IniciaArquivo(QStringLiteral("4.02 PESSOA – Pessoas Físicas e Jurídicas (Novo)"))) return;
+    g.GravaLinha(QStringLiteral("10;2;00000000000001;EMPRESA;1; ;"));
+    if (g_pessoaFalha) throw Erro(QStringLiteral("Espaço insuficiente no disco."));
+    g.FinalizaArquivo();
+}
+
+TEST_F(JanelaGeradorTeste, FalhaDeixaAJanelaProntaParaAProxima) {
+    enum class Falha { PastaDaRemessa, GeradorNoMeio };
+    struct Caso {
+        Falha falha;
+        const char* mensagem;  // the start of the failure's message
+        int linhas;            // rows left in the file list
+    };
+    const Caso casos[] = {
+        {Falha::PastaDaRemessa, "Não é possível criar o diretório: ", 0},
+        {Falha::GeradorNoMeio, "Espaço insuficiente no disco.", 2},
+    };
+    entidade(1, QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"), 1);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.mensagem);
+        QTemporaryDir saida;
+        // a file where the remittance's folder goes: no folder can be made there
+        QFile estorvo(saida.filePath(QStringLiteral("ACOMP_MENS")));
+        if (caso.falha == Falha::PastaDaRemessa) {
+            ASSERT_TRUE(estorvo.open(QIODevice::WriteOnly));
+            estorvo.close();
+        }
+        g_pessoaFalha = caso.falha == Falha::GeradorNoMeio;
+        msgs.registros.clear();
+        auto j = abre();
+        j->controlador().gerador.defineOrdem(TipoGeracao::Mensal, {geraIde, geraPessoaQueFalha});
+        j->controlador().gerador.VerificaLeiaute = false;  // its lines are no court layout
+        j->ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
+        j->edEmpresa->setText(QStringLiteral("1"));
+        j->ComboTipo->setCurrentIndex(2);
+        j->ComboMes->setCurrentIndex(0);
+        j->edpasta->setText(saida.path() + QLatin1Char('/'));
+        j->CkZipar->setChecked(false);
+        g_momento = MomentoCancela::MeioDoSegundoArquivo;  // geraIde cancels nothing
+        j->BtnConfirma->click();
+        ProcessaEventos();
+
+        ASSERT_FALSE(msgs.registros.isEmpty());
+        EXPECT_TRUE(msgs.registros.last().texto.startsWith(QString::fromUtf8(caso.mensagem)))
+            << msgs.textos().join('|').toStdString();
+        EXPECT_EQ(msgs.registros.last().icone, Icone::Erro);
+        // ready for the next run: no Cancelar needed first
+        EXPECT_TRUE(j->BtnConfirma->isEnabled());
+        EXPECT_TRUE(j->CkZipar->isEnabled());
+        EXPECT_EQ(j->BtnFechar->text(), QStringLiteral("Fechar"));
+        EXPECT_TRUE(j->LabArquivoAtual->text().isEmpty()) << j->LabArquivoAtual->text().toStdString();
+        EXPECT_TRUE(j->LabRegistroAtual->text().isEmpty()) << j->LabRegistroAtual->text().toStdString();
+        EXPECT_TRUE(j->ComboMUN->isEnabled());
+        EXPECT_TRUE(j->edpasta->isEnabled());
+        EXPECT_EQ(j->LstArqs->topLevelItemCount(), caso.linhas);
+
+        // the cause mended, the same window generates
+        estorvo.remove();
+        g_pessoaFalha = false;
+        msgs.registros.clear();
+        QTest::mouseClick(j->BtnConfirma, Qt::LeftButton);
+        ProcessaEventos();
+        ASSERT_FALSE(msgs.registros.isEmpty());
+        EXPECT_EQ(msgs.registros.last().texto, QStringLiteral("Arquivos Gerados com Sucesso!")) << msgs.textos().join('|').toStdString();
+        EXPECT_EQ(j->LstArqs->topLevelItemCount(), 2);
+        EXPECT_TRUE(QFile::exists(saida.filePath(QStringLiteral("ACOMP_MENS/PESSOA.CSV"))));
+    }
+}
+
+// The window is asked to close in the middle of a run: by its own X, by the
+// main window's "Sair" or by the main window's X.
+TEST_F(JanelaGeradorTeste, FecharDuranteAGeracaoPerguntaSeCancela) {
+    enum class Como { XDaJanela, Sair, XDaPrincipal };
+    struct Caso {
+        Como como;
+        bool cancela;  // the clerk's answer
+    };
+    const Caso casos[] = {
+        {Como::XDaJanela, false}, {Como::XDaJanela, true}, {Como::Sair, false},
+        {Como::Sair, true},       {Como::XDaPrincipal, false}, {Como::XDaPrincipal, true},
+    };
+    const QString pergunta = QStringLiteral(
+        "A geração dos arquivos está em andamento.\r\rDeseja cancelá-la? A janela será fechada assim que a geração parar.");
+    entidade(1, QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"), 1);
+    entidade(2, QStringLiteral("CÂMARA MUNICIPAL DE TESTE"), 2);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::to_string(int(caso.como)) + (caso.cancela ? " sim" : " não"));
+        QTemporaryDir saida;
+        msgs.registros.clear();
+        msgs.resposta = caso.cancela;
+        JanelaPrincipal principal(*dm, msgs);
+        principal.show();
+        ProcessaEventos();
+        QPointer<JanelaGerador> j = principal.abreGerador();
+        ASSERT_FALSE(j.isNull());
+        ProcessaEventos();
+        j->controlador().gerador.defineOrdem(TipoGeracao::Mensal, {geraIde, geraPessoa, geraOrgao});
+        j->controlador().gerador.VerificaLeiaute = false;  // its lines are no court layout
+        j->controlador().intervaloEventosMs = 0;
+        j->ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
+        j->edEmpresa->setText(QStringLiteral("1"));
+        j->ComboMes->setCurrentIndex(0);
+        j->edpasta->setText(saida.path() + QLatin1Char('/'));
+        j->CkZipar->setChecked(false);
+
+        bool fechouNaHora = true;
+        g_momento = MomentoCancela::MeioDoSegundoArquivo;
+        g_cancela = [&]() {
+            switch (caso.como) {
+                case Como::XDaJanela: fechouNaHora = qobject_cast<QMdiSubWindow*>(j->parentWidget())->close(); break;
+                case Como::Sair:
+                    principal.BtnSair->click();
+                    fechouNaHora = !j || !j->isVisible();
+                    break;
+                case Como::XDaPrincipal: fechouNaHora = principal.close(); break;
+            }
+        };
+        j->BtnConfirma->click();
+        g_cancela = nullptr;
+        ProcessaEventos(50);
+
+        // asked once, and nothing closed under the running files
+        EXPECT_FALSE(fechouNaHora);
+        ASSERT_FALSE(msgs.registros.isEmpty());
+        EXPECT_TRUE(msgs.registros[0].pergunta);
+        EXPECT_EQ(msgs.registros[0].titulo, QStringLiteral("Atenção"));
+        EXPECT_EQ(msgs.registros[0].texto, pergunta);
+        EXPECT_EQ(std::count_if(msgs.registros.cbegin(), msgs.registros.cend(), [](const auto& r) { return r.pergunta; }), 1);
+        const QDir pasta(saida.filePath(QStringLiteral("ACOMP_MENS")));
+        if (caso.cancela) {
+            // the file being written is finished; the window goes once the run has stopped
+            EXPECT_EQ(pasta.entryList({QStringLiteral("*.CSV")}, QDir::Files, QDir::Name),
+                      QStringList({QStringLiteral("IDE.CSV"), QStringLiteral("PESSOA.CSV")}));
+            EXPECT_FALSE(msgs.textos().contains(QStringLiteral("Processo Cancelado!")));
+            EXPECT_TRUE(msgs.registros.last().texto.startsWith(QStringLiteral("Geração cancelada.")))
+                << msgs.textos().join('|').toStdString();
+            EXPECT_TRUE(j.isNull());
+            EXPECT_EQ(principal.filhaAtiva(), nullptr);
+            // "Sair" closes the child only; the main window's X ends the program
+            EXPECT_EQ(principal.isVisible(), caso.como != Como::XDaPrincipal);
+        } else {
+            EXPECT_EQ(pasta.entryList({QStringLiteral("*.CSV")}, QDir::Files).size(), 3);
+            EXPECT_EQ(msgs.registros.last().texto, QStringLiteral("Arquivos Gerados com Sucesso!"));
+            ASSERT_FALSE(j.isNull());
+            EXPECT_TRUE(j->isVisible());
+            EXPECT_EQ(principal.filhaAtiva(), j.data());
+            EXPECT_TRUE(principal.isVisible());
+        }
+    }
+    msgs.resposta = true;
+}
+
+int somaLarguras(const QHeaderView* cabecalho) {
+    int soma = 0;
+    for (int c = 0; c < cabecalho->count(); ++c) soma += cabecalho->sectionSize(c);
+    return soma;
+}
+
+// The generator window inside the main window of a 1366 and of a 1920 pixel
+// screen: the lists use the width there is and show the file names whole.
+TEST_F(JanelaGeradorTeste, GradesUsamALarguraDaTelaEMostramONomeInteiro) {
+    struct Caso {
+        int largura, altura;  // of the window, the side bar and frame aside
+        bool sobra;           // wider than the columns as designed
+    };
+    const Caso casos[] = {{1366 - 250, 768 - 170, false}, {1920 - 250, 1080 - 170, true}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.largura);
+        auto j = abre();
+        j->resize(caso.largura, caso.altura);
+        ControladorGerador& c = j->controlador();
+        c.linhas.clear();
+        for (const QString& rotulo : RotulosArquivos(TipoGeracao::Mensal)) {
+            ResultadoArquivo r;
+            r.arquivo = CodigoDoRotulo(rotulo) + QStringLiteral(".CSV");
+            r.tipo = rotulo;
+            r.linhas = 12;
+            r.data = QStringLiteral("05/03/2024");
+            r.tamanho = QStringLiteral("1,21 Kb");
+            r.status = QStringLiteral("COM SUCESSO!");
+            r.imagem = ResultadoArquivo::Sucesso;
+            r.finalizado = true;
+            c.linhas << r;
+        }
+        j->atualiza(VisaoGerador::Lista);
+        ProcessaEventos(30);
+
+        // the file list: every name whole, the description takes the rest
+        QTreeWidget* lista = j->LstArqs;
+        for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+            lista->scrollToItem(lista->topLevelItem(i));
+            EXPECT_LE(static_cast<QAbstractItemView*>(lista)->sizeHintForColumn(0), lista->columnWidth(0)) << lista->topLevelItem(i)->text(0).toStdString();
+        }
+        EXPECT_GE(lista->columnWidth(1), 330);
+        if (caso.sobra) {
+            EXPECT_EQ(somaLarguras(lista->header()), lista->viewport()->width());
+            EXPECT_GT(lista->columnWidth(1), 330);
+        }
+        EXPECT_LE(lista->columnWidth(6), std::max(20, lista->header()->minimumSectionSize()));
+
+        // the log grid: the problem and how to fix it take the rest
+        c.abaLogVisivel = true;
+        c.aba = ControladorGerador::AbaLog;
+        j->atualiza(VisaoGerador::Abas);
+        ProcessaEventos(30);
+        QTableView* grade = j->painelLog->DBGrid1;
+        QHeaderView* titulos = grade->horizontalHeader();
+        const int fixas[] = {40, 80, 200, -1, -1, 80, 100, 70};
+        for (int col = 0; col < 8; ++col) {
+            if (fixas[col] < 0) continue;
+            EXPECT_EQ(grade->columnWidth(col), std::max(fixas[col], titulos->minimumSectionSize())) << col;
+        }
+        if (caso.sobra) {
+            EXPECT_EQ(somaLarguras(titulos), grade->viewport()->width());
+            EXPECT_GT(grade->columnWidth(4), 330);
+            EXPECT_LE(std::abs(grade->columnWidth(3) - grade->columnWidth(4)), 1);
+        } else {
+            // narrower than designed: nothing shrinks, the grid scrolls
+            EXPECT_EQ(grade->columnWidth(3), 330);
+            EXPECT_EQ(grade->columnWidth(4), 330);
+            EXPECT_GT(somaLarguras(titulos), grade->viewport()->width());
+        }
+        // a new log (a reset of the grid's model) keeps the widths
+        const int comoResolver = grade->columnWidth(4);
+        j->painelLog->recarrega();
+        EXPECT_EQ(grade->columnWidth(4), comoResolver);
+        EXPECT_EQ(grade->columnWidth(2), 200);
+        // a column the clerk widened keeps its width
+        titulos->resizeSection(2, 260);
+        j->resize(caso.largura + 40, caso.altura);
+        ProcessaEventos(30);
+        EXPECT_EQ(grade->columnWidth(2), 260);
+        if (caso.sobra) {
+            EXPECT_EQ(somaLarguras(titulos), grade->viewport()->width());
+        }
+    }
 }
 
 }  // namespace

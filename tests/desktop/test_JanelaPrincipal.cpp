@@ -4,13 +4,17 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QGraphicsView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest/QTest>
 #include <QToolButton>
 
 #include "AplicacaoTeste.h"
@@ -187,12 +191,18 @@ TEST_F(JanelaPrincipalTeste, LogDeErrosAbreAPreviaA80PorCento) {
     auto j = abre();
     msgs.registros.clear();
     qreal zoom = 0;
-    int paginas = 0;
+    int paginas = 0, pagina = 0;
+    int rolagem = -1, topo = -2;  // the scroll bar's value and its minimum
     RespostaModal<QPrintPreviewDialog> previa([&](QPrintPreviewDialog* d) {
         QTimer::singleShot(100, d, [&, d]() {
             if (auto* w = d->findChild<QPrintPreviewWidget*>()) {
                 zoom = w->zoomFactor();
                 paginas = w->pageCount();
+                pagina = w->currentPage();
+            }
+            if (auto* v = d->findChild<QGraphicsView*>()) {
+                rolagem = v->verticalScrollBar()->value();
+                topo = v->verticalScrollBar()->minimum();
             }
             d->reject();
         });
@@ -202,7 +212,50 @@ TEST_F(JanelaPrincipalTeste, LogDeErrosAbreAPreviaA80PorCento) {
     EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
     EXPECT_DOUBLE_EQ(zoom, 0.8);
     EXPECT_GT(paginas, 1);
+    // opened at the top of page 1, where the report's header is
+    EXPECT_EQ(pagina, 1);
+    EXPECT_EQ(rolagem, topo);
     EXPECT_EQ(dm->CdsLogErros.totalLinhas(), 120);
+}
+
+TEST_F(JanelaPrincipalTeste, EnterApertaOBotaoComOFoco) {
+    cliente(QStringLiteral("2024"));
+    auto j = abre();
+    j->activateWindow();
+    j->barra()->abre(0);
+    ProcessaEventos();
+    auto logNaoEncontrado = [this]() { return int(msgs.textos().count(QStringLiteral("Arquivo de Log não Econtrado!"))); };
+    struct Caso {
+        QAbstractButton* botao;
+        int tecla;
+        Qt::KeyboardModifiers modificador;
+        std::function<bool()> feito;  // what the press did
+    };
+    const Caso casos[] = {
+        {j->botao(QStringLiteral("SmGeraTXT")), Qt::Key_Return, Qt::NoModifier,
+         [&]() { return qobject_cast<JanelaGerador*>(j->filhaAtiva()) != nullptr; }},
+        {j->botao(QStringLiteral("SmLogErros")), Qt::Key_Return, Qt::NoModifier, [&]() { return logNaoEncontrado() == 1; }},
+        {j->botao(QStringLiteral("SmLogErros")), Qt::Key_Enter, Qt::KeypadModifier, [&]() { return logNaoEncontrado() == 2; }},
+        // Space, as before
+        {j->botao(QStringLiteral("SmLogErros")), Qt::Key_Space, Qt::NoModifier, [&]() { return logNaoEncontrado() == 3; }},
+        {j->barra()->cabecalho(1), Qt::Key_Return, Qt::NoModifier, [&]() { return j->barra()->aberto() == 1; }},
+        {j->barra()->cabecalho(1), Qt::Key_Enter, Qt::KeypadModifier, [&]() { return j->barra()->aberto() == -1; }},
+        // with the generator open, "Sair" closes it
+        {j->BtnSair, Qt::Key_Return, Qt::NoModifier, [&]() { return j->filhaAtiva() == nullptr && j->isVisible(); }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.botao->objectName().toStdString() + " " + std::to_string(caso.tecla));
+        j->activateWindow();
+        caso.botao->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), caso.botao);
+        QSignalSpy apertado(caso.botao, &QAbstractButton::clicked);
+        const QString texto = caso.tecla == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+        QTest::sendKeyEvent(QTest::Click, caso.botao, Qt::Key(caso.tecla), texto, caso.modificador);
+        ProcessaEventos();
+        EXPECT_EQ(apertado.count(), 1);
+        EXPECT_TRUE(caso.feito());
+    }
+    EXPECT_EQ(msgs.registros.size(), 3) << msgs.textos().join('|').toStdString();
 }
 
 }  // namespace
