@@ -535,10 +535,10 @@ private:
         // amounts are written with two decimals: compare cents
         if ((p.valor - p.soma) / 100 == 0) return;
         v->quebra({codigo, p.linha, QString::fromLatin1(s.valorPai),
-                   QStringLiteral("%1 %2 DIFERE DA SOMA DE %3 DOS SEUS %4 REGISTROS %5: %6")
-                       .arg(QString::fromLatin1(s.valorPai), TextoValor(p.valor), QString::fromLatin1(s.valorFilho))
-                       .arg(p.filhos)
-                       .arg(QString::fromLatin1(s.filho), TextoValor(p.soma)),
+                   QStringLiteral("%1 %2 DIFERE DA SOMA DE %3 %4 %5: %6")
+                       .arg(QString::fromLatin1(s.valorPai), TextoValor(p.valor), QString::fromLatin1(s.valorFilho),
+                            p.filhos == 1 ? QStringLiteral("DO SEU REGISTRO") : QStringLiteral("DOS SEUS %1 REGISTROS").arg(p.filhos),
+                            QString::fromLatin1(s.filho), TextoValor(p.soma)),
                    kResolverSoma});
     }
 

@@ -228,7 +228,8 @@ void Gerador::FinalizaArquivo() {
     linha.data = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     linha.tamanho = tamanhoKb(QFileInfo(m_caminhoFinal).size());
     if (Contexto.ErrosArquivo > 0) {
-        linha.status = QString::number(Contexto.ErrosArquivo) + QStringLiteral(" REGISTROS COM ERROS!");
+        linha.status = Contexto.ErrosArquivo == 1 ? QStringLiteral("1 REGISTRO COM ERRO!")
+                                                  : QString::number(Contexto.ErrosArquivo) + QStringLiteral(" REGISTROS COM ERROS!");
         linha.imagem = ResultadoArquivo::ComErros;
     } else if (Contexto.UltimoStatus == QStringLiteral("ADVERTENCIA")) {
         linha.status = QStringLiteral("COM ADVERTÊNCIA!");

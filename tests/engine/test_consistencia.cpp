@@ -157,7 +157,7 @@ TEST(Consistencia, CadaRegraNumaRemessaQueAQuebraENumaQueAGuarda) {
          {{"IDE", {Ide("01")}},
           {"CTB", {Conta10(), Saldo("00112345601", "0,00", "0,00")}},
           {"OPS", {Ops10("1", "100,00"), Ops12("1", "00112345601", "100,00"), Ops10("2", "50,00"), Ops12("2", "00112345601", "40,00")}}},
-         {"ERRO|OPS|3|vlOP|vlOP 50,00 DIFERE DA SOMA DE vlDocumento DOS SEUS 1 REGISTROS 12: 40,00"}},
+         {"ERRO|OPS|3|vlOP|vlOP 50,00 DIFERE DA SOMA DE vlDocumento DO SEU REGISTRO 12: 40,00"}},
         {"documento do credor fora do PESSOA em janeiro",
          {{"IDE", {Ide("01")}}, {"PESSOA", {Pessoa("00039053344705", "JOAO")}},
           {"EMP", {Emp10("1", "1,00"), Emp11("1", "100", "1,00"), Emp12("1", "39053344705"), Emp10("2", "1,00"),

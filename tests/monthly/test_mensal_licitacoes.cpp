@@ -160,7 +160,7 @@ TEST_F(LicitacoesTeste, ItemComMarcacaoRecusadaDesfazTudoERegistraErro) {
         const QStringList marcados = t.consulta("select count(*) from cadest where enviado_tce = '2025-03-31'");
         EXPECT_EQ(marcados, QStringList{"0"});
         EXPECT_FALSE(t.dm.Conexao_.emTransacao());
-        EXPECT_EQ(t.resultado().status, QStringLiteral("1 REGISTROS COM ERROS!"));
+        EXPECT_EQ(t.resultado().status, QStringLiteral("1 REGISTRO COM ERRO!"));
         EXPECT_EQ(t.g.Contexto.ErrosRemessa, 1);
         const QStringList entradas = t.log();
         ASSERT_EQ(entradas.size(), 1);

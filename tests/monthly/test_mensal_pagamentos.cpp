@@ -137,7 +137,7 @@ TEST_F(PagamentosTeste, OpsOrdemComDoisDocumentosEDuasRetencoes) {
     EXPECT_EQ(log(), QStringList{QStringLiteral("ERRO|OPS|3|Nº DE DOCUMENTO DA OP: 7 DO EMPENHO: 15|NÃO INFORMADO.|"
                                                 "INFORMAR EM: MÓDULO CONTAS - ORDEM DE PAGAMENTO")});
     EXPECT_EQ(resultado().linhas, 6);
-    EXPECT_EQ(resultado().status, QStringLiteral("1 REGISTROS COM ERROS!"));
+    EXPECT_EQ(resultado().status, QStringLiteral("1 REGISTRO COM ERRO!"));
 }
 
 // A commitment settled twice and paid once gives one "10"/"11", with the

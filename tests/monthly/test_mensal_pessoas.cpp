@@ -74,7 +74,7 @@ TEST_F(PessoasTeste, PessoaNovasEmJaneiroAlteracoesNosOutrosMeses) {
         AcompMens_PESSOA(g);
         EXPECT_EQ(arquivo("PESSOA.CSV"), c.linhas) << c.mes;
         EXPECT_EQ(log(), QStringList{QString::fromUtf8(kCnpjInvalido).arg(0)}) << c.mes;
-        EXPECT_EQ(resultado().status, QStringLiteral("1 REGISTROS COM ERROS!"));
+        EXPECT_EQ(resultado().status, QStringLiteral("1 REGISTRO COM ERRO!"));
     }
 }
 

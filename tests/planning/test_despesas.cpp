@@ -147,7 +147,7 @@ TEST(DespesasGravacao, FalhaNaGravacaoDesfazTudoERegistraUmErro) {
         EXPECT_EQ(LinhasDaConsulta(t.instalacao, sqlCodigos), codigosAntes);
         EXPECT_FALSE(t.dm.Conexao_.emTransacao());
         EXPECT_EQ(t.g.LstArqs.last().linhas, 0);
-        EXPECT_EQ(t.g.LstArqs.last().status, QStringLiteral("1 REGISTROS COM ERROS!"));
+        EXPECT_EQ(t.g.LstArqs.last().status, QStringLiteral("1 REGISTRO COM ERRO!"));
         Tabela& log = t.g.Log.tabela();
         ASSERT_EQ(log.totalLinhas(), 1);
         log.primeiro();
