@@ -148,6 +148,66 @@ TEST_F(TipoExtraTeste, ExcluirPerguntaEPesquisaLigaOTexto) {
     EXPECT_EQ(tipos(), QStringList{"1|1|1|1|INSS|INSS SERVIDORES"});
 }
 
+// A type that accounts use is not deleted: the refusal names the accounts
+// and asks nothing; once no account uses it, it goes. The January EXT file
+// keeps the account's line.
+TEST_F(TipoExtraTeste, ExcluirTipoUsadoPorFichasRecusaENomeiaAsFichas) {
+    insere({"INSERT INTO EXTRA (EXTRA, EMPRESA, BALCO, DESCRICAO, COD_TIPOEXTRA) VALUES (5006, 1, '218810', 'INSS RETIDO', 1)",
+            "INSERT INTO EXTRA (EXTRA, EMPRESA, BALCO, DESCRICAO, COD_TIPOEXTRA) VALUES (5010, 2, '218810', NULL, 1)",
+            "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA, FICHA_EXTRA, TIPOLANCAMENTO, SUBTIPO, "
+            "DESDOBRASUBTIPO, DESCEXTRAORC) VALUES (515, 1, '02', '02', '01', 'X', 5006, '01', '0001', '0001', 'INSS RETIDO')"});
+    c.FormShow();
+    ASSERT_EQ(c.CdsSub.contaRegistros(), 2);
+    c.Excluir(0);  // type 1, INSS
+    ASSERT_EQ(mensagens.registros.size(), 1);
+    EXPECT_FALSE(mensagens.registros[0].pergunta);
+    EXPECT_EQ(mensagens.registros[0].titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(mensagens.registros[0].icone, Icone::Aviso);
+    EXPECT_EQ(mensagens.registros[0].texto,
+              QStringLiteral("Este Tipo de Lançamento não pode ser excluído: está vinculado às Fichas Extra\r\r"
+                             "5006 - INSS RETIDO (Entidade 0001)\r5010 (Entidade 0002)\r\r"
+                             "Em Extras Orçamentárias, vincule essas fichas a outro tipo antes de excluir."));
+    EXPECT_EQ(tipos().size(), 2);
+    mes(1);
+    AcompMens_EXT(g);
+    EXPECT_EQ(arquivo("EXT.CSV"), Linhas({"10;020010100010001;02;02001;01;0001;0001;INSS RETIDO;"}));
+
+    instalacao.executa(QStringLiteral("UPDATE EXTRA SET COD_TIPOEXTRA = 2 WHERE EXTRA = 5010"));
+    mensagens.registros.clear();
+    c.Excluir(1);  // type 2 now has one account
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Este Tipo de Lançamento não pode ser excluído: está vinculado à "
+                                                             "Ficha Extra\r\r5010 (Entidade 0002)\r\rEm Extras Orçamentárias, "
+                                                             "vincule essas fichas a outro tipo antes de excluir.")});
+    instalacao.executa(QStringLiteral("UPDATE EXTRA SET COD_TIPOEXTRA = NULL WHERE EXTRA = 5010"));
+    mensagens.registros.clear();
+    c.Excluir(1);
+    EXPECT_EQ(mensagens.textos(), QStringList({QStringLiteral("Deseja realmente Excluir o Registro?"),
+                                               QStringLiteral("Registro Excluído com Sucesso!!!")}));
+    EXPECT_EQ(tipos(), QStringList{"1|1|1|1|INSS|INSS SERVIDORES"});
+}
+
+// An account linked to the type while the question was open keeps it.
+TEST_F(TipoExtraTeste, FichaVinculadaDuranteAPerguntaImpedeAExclusao) {
+    insere({"INSERT INTO EXTRA (EXTRA, EMPRESA, BALCO, DESCRICAO, COD_TIPOEXTRA) VALUES (5006, 1, '218810', 'INSS RETIDO', NULL)"});
+    struct VinculaAoPerguntar : MensageiroGravador {
+        InstalacaoTeste* inst = nullptr;
+        bool pergunta(const QString& titulo, const QString& texto, bool padrao) override {
+            inst->executa(QStringLiteral("UPDATE EXTRA SET COD_TIPOEXTRA = 2 WHERE EXTRA = 5006"));
+            return MensageiroGravador::pergunta(titulo, texto, padrao);
+        }
+    } outro;
+    outro.inst = &instalacao;
+    ControladorTipoExtra tipo(dm, outro);
+    tipo.FormShow();
+    tipo.Excluir(1);  // type 2
+    ASSERT_EQ(outro.registros.size(), 2);
+    EXPECT_TRUE(outro.registros[0].pergunta);
+    EXPECT_TRUE(outro.registros[1].texto.startsWith(
+        QStringLiteral("Este Tipo de Lançamento não pode ser excluído: está vinculado à Ficha Extra\r\r5006 - INSS RETIDO")));
+    EXPECT_EQ(tipos().size(), 2);
+    EXPECT_FALSE(dm.Conexao_.emTransacao());
+}
+
 class VinculoTeste : public TipoExtraTeste {
 protected:
     void SetUp() override {

@@ -283,22 +283,65 @@ void ControladorTipoExtra::Excluir(int posicao) {
         m_mensagens.mostra(QStringLiteral("Informação"), QStringLiteral("Não existem registros para excluir!!!"), Icone::Informacao);
         return;
     }
-    if (!m_mensagens.pergunta(QStringLiteral("Atenção"), QStringLiteral("Deseja realmente Excluir o Registro?"), false)) return;
     const QVariant codigo = CdsSub[QStringLiteral("CODIGO")].valor();
+    // the monthly files classify these accounts by the type: it stays while any uses it
+    if (recusaExclusao(codigo)) return;
+    if (!m_mensagens.pergunta(QStringLiteral("Atenção"), QStringLiteral("Deseja realmente Excluir o Registro?"), false)) return;
+    bool vinculado = false;
     try {
         cadastro::EmTransacao(m_dm, [&] {
-            if (m_dm.Executa(QStringLiteral("DELETE FROM TIPO_EXTRA WHERE CODIGO = ?"), {codigo}) != 1)
-                throw ErroBanco(QStringLiteral("Registro não encontrado."));
+            // an account linked meanwhile keeps the type as well
+            if (m_dm.Executa(QStringLiteral("DELETE FROM TIPO_EXTRA WHERE CODIGO = ? AND NOT EXISTS (SELECT 1 FROM EXTRA E "
+                                            "WHERE E.COD_TIPOEXTRA = ?)"),
+                             {codigo, codigo}) == 1)
+                return;
+            vinculado = !FichasVinculadas(codigo).isEmpty();
+            if (!vinculado) throw ErroBanco(QStringLiteral("Registro não encontrado."));
         });
     } catch (const Erro& e) {
         if (dynamic_cast<const ErroBanco*>(&e)) cadastro::MostraErroBanco(m_dm, e.texto());
         m_mensagens.mostra(QStringLiteral("Erro"), QStringLiteral("Erro ao Excluir o Regitro!!!"), Icone::Erro);
         return;
     }
+    if (vinculado) {
+        recusaExclusao(codigo);
+        return;
+    }
     m_mensagens.mostra(QString(), QStringLiteral("Registro Excluído com Sucesso!!!"), Icone::Informacao);
     edicao = false;
     confirmarHabilitado = false;
     recarrega();
+}
+
+QStringList ControladorTipoExtra::FichasVinculadas(const QVariant& codigo) {
+    Tabela t;
+    m_dm.Abre(t, QStringLiteral("SELECT E.EMPRESA, E.EXTRA, E.DESCRICAO FROM EXTRA E WHERE E.COD_TIPOEXTRA = ? ORDER BY "
+                                "E.EMPRESA, E.EXTRA"),
+              {codigo});
+    QStringList r;
+    for (; !t.fim(); t.proximo()) {
+        const QString descricao = t[QStringLiteral("DESCRICAO")].texto().trimmed();
+        r << t[QStringLiteral("EXTRA")].texto() + (descricao.isEmpty() ? QString() : QStringLiteral(" - ") + descricao) +
+                 QStringLiteral(" (Entidade ") + InteiroZeros(int(t[QStringLiteral("EMPRESA")].inteiro()), 4) +
+                 QLatin1Char(')');
+    }
+    return r;
+}
+
+bool ControladorTipoExtra::recusaExclusao(const QVariant& codigo) {
+    const QStringList fichas = FichasVinculadas(codigo);
+    if (fichas.isEmpty()) return false;
+    constexpr int kMostradas = 10;
+    QString lista = QStringList(fichas.mid(0, kMostradas)).join(QLatin1Char('\r'));
+    if (fichas.size() > kMostradas)
+        lista += QStringLiteral("\r... e mais %1 fichas.").arg(fichas.size() - kMostradas);
+    m_mensagens.mostra(QStringLiteral("Atenção"),
+                       QStringLiteral("Este Tipo de Lançamento não pode ser excluído: está vinculado %1\r\r")
+                               .arg(fichas.size() == 1 ? QStringLiteral("à Ficha Extra") : QStringLiteral("às Fichas Extra")) +
+                           lista +
+                           QStringLiteral("\r\rEm Extras Orçamentárias, vincule essas fichas a outro tipo antes de excluir."),
+                       Icone::Aviso);
+    return true;
 }
 
 bool ControladorTipoExtra::Fechar() {

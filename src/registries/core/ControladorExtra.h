@@ -70,6 +70,8 @@ public:
     void Incluir();
     void Alterar(int posicao);
     void Excluir(int posicao);
+    // Accounts linked to a type, "EXTRA - DESCRICAO (Entidade 0001)".
+    QStringList FichasVinculadas(const QVariant& codigo);
     // True when the window must close.
     bool Fechar();
     bool Confirmar();
@@ -91,6 +93,8 @@ public:
 
 private:
     QVariant proposta(const QString& sql, const QVariantList& parametros);
+    // The refusal to delete a type that accounts use; false when none does.
+    bool recusaExclusao(const QVariant& codigo);
     void limpaCampos();
     void recarrega();
     int tipoNumero() const { return tipo + 1; }
