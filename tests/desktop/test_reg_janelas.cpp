@@ -184,6 +184,7 @@ TEST_F(JanelasCadastroTeste, ResponsaveisConsultaEEdicaoNosControles) {
     EXPECT_TRUE(janela.controle(QStringLiteral("CRC"))->isEnabled());
     digita(janela.controle(QStringLiteral("EMPRESA")), QStringLiteral("2"));
     digita(janela.controle(QStringLiteral("NOME")), QStringLiteral("BRUNO D'ÁVILA"));
+    digita(janela.controle(QStringLiteral("CPF")), QStringLiteral("111.444.777-35"));
     digita(janela.controle(QStringLiteral("EMAIL")), QStringLiteral("Bruno@Camara.MG"));
     EXPECT_EQ(qobject_cast<QLineEdit*>(janela.controle(QStringLiteral("EMAIL")))->text(), QStringLiteral("bruno@camara.mg"));
     janela.BTNOk->click();
@@ -220,6 +221,128 @@ TEST_F(JanelasCadastroTeste, ResponsaveisPesquisaDigitadaLongaOuComCuringa) {
         EXPECT_EQ(janela.grade->model()->rowCount(), achados) << texto;
     }
     EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+}
+
+// Typed key by key: no field takes more than its column holds, the postcode,
+// the telephones and the codes take digits only, and a percentage a number.
+TEST_F(JanelasCadastroTeste, CamposDigitadosTomamSoOQueCabe) {
+    JanelaEntidade ent(*dm, msgs);
+    ent.show();
+    ProcessaEventos(20);
+    ent.BtnAlterar->click();
+    const struct {
+        const char* campo;
+        QString digitado;
+        QString visto;
+    } entidade[] = {
+        {"CEP", QStringLiteral("ABC38540-000"), QStringLiteral("38540000")},
+        {"FONE", QStringLiteral("(34) 3671-2345"), QStringLiteral("3436712345")},
+        {"BAIRRO", QString(176, QLatin1Char('B')), QString(40, QLatin1Char('B'))},
+        {"PERC_MG", QStringLiteral("12a,5%"), QStringLiteral("12,5")},
+        {"HABITANTES", QStringLiteral("12.345x"), QStringLiteral("12345")},
+        {"CEP_CONT", QStringLiteral("38.540-001"), QStringLiteral("38540001")},
+        {"MATR_ORDENA", QString(60, QLatin1Char('9')), QString(20, QLatin1Char('9'))},
+        {"UF_GESTOR", QStringLiteral("mgx"), QStringLiteral("MG")},
+    };
+    for (const auto& caso : entidade) {
+        auto* e = qobject_cast<QLineEdit*>(ent.controle(QString::fromLatin1(caso.campo)));
+        ASSERT_NE(e, nullptr) << caso.campo;
+        e->selectAll();
+        QTest::keyClicks(e, caso.digitado);
+        EXPECT_EQ(e->text(), caso.visto) << caso.campo;
+    }
+    ent.BtnConfirma->click();
+    EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT CEP || '|' || FONE || '|' || BAIRRO || '|' || PERC_MG || '|' || CEP_CONT || '|' || "
+                                     "UF_GESTOR FROM TABEMPRESA WHERE EMPRESA = 1")),
+              QStringLiteral("38540000|3436712345|") + QString(40, QLatin1Char('B')) + QStringLiteral("|12.50|38540001|MG"));
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT HABITANTES FROM CADCLI")), QStringLiteral("12345"));
+
+    JanelaResponsavel resp(*dm, msgs);
+    resp.show();
+    ProcessaEventos(20);
+    resp.BitAlterar->click();
+    const struct {
+        const char* campo;
+        QString digitado;
+        QString visto;
+    } responsavel[] = {
+        {"DDDFONE", QStringLiteral("ab"), QString()},
+        {"DDDFONE", QStringLiteral("(034)"), QStringLiteral("034")},
+        {"FONE", QStringLiteral("3671-2345"), QStringLiteral("36712345")},
+        {"CEP", QStringLiteral("38540-000"), QStringLiteral("38540000")},
+        {"MATRICULA", QString(60, QLatin1Char('7')), QString(20, QLatin1Char('7'))},
+        {"NOME", QString(80, QLatin1Char('N')), QString(60, QLatin1Char('N'))},
+        {"RG", QStringLiteral("MG-12.345.678"), QStringLiteral("MG-12.345.6")},
+    };
+    for (const auto& caso : responsavel) {
+        auto* e = qobject_cast<QLineEdit*>(resp.controle(QString::fromLatin1(caso.campo)));
+        ASSERT_NE(e, nullptr) << caso.campo;
+        e->selectAll();
+        QTest::keyClicks(e, caso.digitado);
+        EXPECT_EQ(e->text(), caso.visto) << caso.campo;
+        EXPECT_EQ(resp.controlador().texto(QString::fromLatin1(caso.campo)), caso.visto) << caso.campo;
+    }
+    resp.BTNCANCEL->click();
+
+    JanelaTipoExtra tipos(*dm, msgs);
+    tipos.show();
+    ProcessaEventos(20);
+    tipos.btnIncluir->click();
+    tipos.SubTipo->clear();
+    QTest::keyClicks(tipos.SubTipo, QStringLiteral("a1b23x45"));
+    EXPECT_EQ(tipos.SubTipo->text(), QStringLiteral("1234"));
+    QTest::keyClicks(tipos.DescrSubTipo, QString(167, QLatin1Char('D')));
+    EXPECT_EQ(tipos.DescrSubTipo->text().size(), 100);
+    tipos.BtnFechar->click();
+}
+
+// Responsible persons: the window opens on the first person, so "Alterar"
+// works at once; a name or CPF cleared is refused with the focus on the
+// field; without anyone, "Alterar" and "Excluir" are off.
+TEST_F(JanelasCadastroTeste, ResponsaveisAbremNoPrimeiroEPedemNomeECpf) {
+    inst->executa(QStringLiteral("UPDATE RESPONSAVEIS SET CPF = '529.982.247-25'"));
+    {
+        JanelaResponsavel janela(*dm, msgs);
+        janela.show();
+        janela.activateWindow();
+        ProcessaEventos(30);
+        auto* nome = qobject_cast<QLineEdit*>(janela.controle(QStringLiteral("NOME")));
+        EXPECT_EQ(nome->text(), QStringLiteral("ANA"));
+        EXPECT_EQ(janela.LabEmpresa->text(), QStringLiteral("PREFEITURA"));
+        ASSERT_TRUE(janela.BitAlterar->isEnabled());
+        EXPECT_TRUE(janela.BitExcluir->isEnabled());
+        QTest::mouseClick(janela.BitAlterar, Qt::LeftButton);
+        ASSERT_TRUE(nome->isEnabled());
+        nome->selectAll();
+        QTest::keyClick(nome, Qt::Key_Delete);
+        QTest::mouseClick(janela.BTNOk, Qt::LeftButton);
+        ProcessaEventos(20);
+        EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Nome do Responsável precisa ser Informado!")});
+        EXPECT_TRUE(nome->hasFocus());
+        QTest::keyClicks(nome, QStringLiteral("ANA LIMA"));
+        auto* cpf = qobject_cast<QLineEdit*>(janela.controle(QStringLiteral("CPF")));
+        cpf->selectAll();
+        QTest::keyClick(cpf, Qt::Key_Backspace);
+        msgs.registros.clear();
+        QTest::mouseClick(janela.BTNOk, Qt::LeftButton);
+        ProcessaEventos(20);
+        EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("CPF do Responsável precisa ser Informado!")});
+        EXPECT_TRUE(cpf->hasFocus());
+        EXPECT_EQ(noBanco(QStringLiteral("SELECT NOME || '|' || CPF FROM RESPONSAVEIS")), QStringLiteral("ANA|529.982.247-25"));
+        QTest::keyClicks(cpf, QStringLiteral("11144477735"));
+        msgs.registros.clear();
+        QTest::mouseClick(janela.BTNOk, Qt::LeftButton);
+        EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+        EXPECT_EQ(noBanco(QStringLiteral("SELECT NOME || '|' || CPF FROM RESPONSAVEIS")), QStringLiteral("ANA LIMA|11144477735"));
+    }
+    inst->executa(QStringLiteral("DELETE FROM RESPONSAVEIS"));
+    JanelaResponsavel vazia(*dm, msgs);
+    vazia.show();
+    ProcessaEventos(20);
+    EXPECT_FALSE(vazia.BitAlterar->isEnabled());
+    EXPECT_FALSE(vazia.BitExcluir->isEnabled());
+    EXPECT_TRUE(vazia.BitInsirir->isEnabled());
 }
 
 // The type search of the extra-budgetary registry, typed key by key: a text

@@ -79,7 +79,7 @@ TEST_F(TipoExtraTeste, ConfirmarConfereNaOrdemEGrava) {
     } casos[] = {
         {-1, "1", "1", "Selecione o Tipo de Lançamento!!!", Icone::Informacao},
         {0, " ", "1", "Informe o Código do SubTipo!!!", Icone::Informacao},
-        {0, "000", "1", "O Códido do SubTipo do Lançamento Extra não pode ser ZERO.", Icone::Nenhum},
+        {0, "000", "1", "O Código do SubTipo do Lançamento Extra não pode ser ZERO.", Icone::Nenhum},
         {0, "1", "", "Informe o Código do Desdobramento do SubTipo!!!", Icone::Informacao},
         {0, "1", "0", "O Desdobramento de Subtipo do Lançamento não pode ser Zero quando o Tipo for 1 e o SubTipo for 001,002,003 ou 004",
          Icone::Nenhum},
@@ -121,6 +121,35 @@ TEST_F(TipoExtraTeste, ConfirmarConfereNaOrdemEGrava) {
     }
     EXPECT_EQ(tipos(), QStringList({"1|1|1|1|INSS|INSS SERVIDORES", "2|5|1|0|CAUÇÃO D'ÁGUA|-", "3|4|3|1|FMS|-", "4|4|3|2|FMS|-"}));
     EXPECT_TRUE(c.Fechar());  // browsing: closes
+}
+
+// A description longer than its column is named before anything is written.
+TEST_F(TipoExtraTeste, DescricaoMaiorQueOCampoNomeada) {
+    c.FormShow();
+    const struct {
+        bool subTipo;
+        const char* mensagem;
+        const char* foco;
+    } casos[] = {
+        {true, "O campo \"Descrição do SubTipo\" aceita no máximo 100 caracteres; o valor informado tem 167.", "DescrSubTipo"},
+        {false, "O campo \"Descrição do Desdobramento\" aceita no máximo 100 caracteres; o valor informado tem 167.",
+         "DescrDesdobra"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.foco);
+        mensagens.registros.clear();
+        c.Incluir();
+        c.tipo = 4;
+        c.subTipo = QStringLiteral("7");
+        c.desdobra = QStringLiteral("0");
+        (caso.subTipo ? c.descrSubTipo : c.descrDesdobra) = QString(167, QLatin1Char('X'));
+        EXPECT_FALSE(c.Confirmar());
+        EXPECT_EQ(mensagens.textos(), QStringList{QString::fromUtf8(caso.mensagem) + QStringLiteral("\r\rCorrija o valor e grave novamente.")});
+        EXPECT_EQ(c.foco, QString::fromLatin1(caso.foco));
+        EXPECT_TRUE(c.edicao);
+        EXPECT_FALSE(c.Fechar());
+    }
+    EXPECT_EQ(tipos().size(), 2);
 }
 
 TEST_F(TipoExtraTeste, ExcluirPerguntaEPesquisaLigaOTexto) {

@@ -412,7 +412,7 @@ bool ControladorTipoExtra::Confirmar() {
     if (EstaVazio(subTipo)) return recusa(QStringLiteral("Informe o Código do SubTipo!!!"), QStringLiteral("SubTipo"), true);
     const QString sub = tres(subTipo);
     if (sub == QLatin1String("000"))
-        return recusa(QStringLiteral("O Códido do SubTipo do Lançamento Extra não pode ser ZERO."), QStringLiteral("SubTipo"), false);
+        return recusa(QStringLiteral("O Código do SubTipo do Lançamento Extra não pode ser ZERO."), QStringLiteral("SubTipo"), false);
     if (EstaVazio(desdobra))
         return recusa(QStringLiteral("Informe o Código do Desdobramento do SubTipo!!!"), QStringLiteral("Desdobra"), true);
     const QString des = tres(desdobra);
@@ -448,6 +448,17 @@ bool ControladorTipoExtra::Confirmar() {
     const QVariant nDes = numero(desdobra);
     if (nSub.isNull()) return recusa(QStringLiteral("Informe o Código do SubTipo!!!"), QStringLiteral("SubTipo"), true);
     if (nDes.isNull()) return recusa(QStringLiteral("Informe o Código do Desdobramento do SubTipo!!!"), d, true);
+    const QList<cadastro::ValorCampo> descricoes = {
+        {QStringLiteral("DESCR_SUBTIPO"), QStringLiteral("\"Descrição do SubTipo\""), descrSubTipo.toUpper()},
+        {QStringLiteral("DESCR_DESDOBRA"), QStringLiteral("\"Descrição do Desdobramento\""), descrDesdobra}};
+    const auto campoDe = [](const QString& coluna) {
+        return coluna == QLatin1String("DESCR_SUBTIPO") ? QStringLiteral("DescrSubTipo") : QStringLiteral("DescrDesdobra");
+    };
+    if (const auto longo = cadastro::PrimeiroLongo(CdsSub, descricoes)) {
+        cadastro::MostraValorLongo(m_mensagens, *longo);
+        foco = campoDe(longo->valor.campo);
+        return false;
+    }
     try {
         if (m_inserindo) {
             Tabela t;
@@ -462,8 +473,9 @@ bool ControladorTipoExtra::Confirmar() {
                               d, true);
         }
         cadastro::EmTransacao(m_dm, [&] {
-            const QVariantList valores = {tipoNumero(), nSub, nDes, EstaVazio(descrSubTipo) ? QVariant() : QVariant(descrSubTipo.toUpper()),
-                                          EstaVazio(descrDesdobra) ? QVariant() : QVariant(descrDesdobra)};
+            const QVariantList valores = {tipoNumero(), nSub, nDes,
+                                          EstaVazio(descrSubTipo) ? QVariant() : QVariant(descricoes[0].valor),
+                                          EstaVazio(descrDesdobra) ? QVariant() : QVariant(descricoes[1].valor)};
             if (m_inserindo) {
                 m_dm.Executa(QStringLiteral("INSERT INTO TIPO_EXTRA (CODTIPO, CODSUBTIPO, CODDESDSUBTIPO, DESCR_SUBTIPO, "
                                             "DESCR_DESDOBRA, CODIGO) VALUES (?, ?, ?, ?, ?, ?)"),
@@ -475,7 +487,17 @@ bool ControladorTipoExtra::Confirmar() {
             }
         });
     } catch (const Erro& e) {
-        if (dynamic_cast<const ErroBanco*>(&e)) cadastro::MostraErroBanco(m_dm, e.texto());
+        // a column narrower now than when the window read it is named
+        std::optional<cadastro::ValorLongo> longo;
+        if (cadastro::ErroTruncamento(e.texto()))
+            cadastro::Protegido(m_dm, m_mensagens,
+                                [&] { longo = cadastro::PrimeiroLongoNoBanco(m_dm, QStringLiteral("TIPO_EXTRA"), descricoes); });
+        if (longo) {
+            cadastro::MostraValorLongo(m_mensagens, *longo);
+            foco = campoDe(longo->valor.campo);
+        } else if (dynamic_cast<const ErroBanco*>(&e)) {
+            cadastro::MostraErroBanco(m_dm, e.texto());
+        }
         m_mensagens.mostra(QStringLiteral("Erro"), QStringLiteral("Erro ao Gravar o Registro!"), Icone::Erro);
         return false;
     }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -121,6 +122,9 @@ JanelaTipoExtra::JanelaTipoExtra(DM& dm, Mensageiro& mensagens, QWidget* pai)
     DescrSubTipo->setObjectName(QStringLiteral("DescrSubTipo"));
     DescrDesdobra = new QLineEdit;
     DescrDesdobra->setObjectName(QStringLiteral("DescrDesdobra"));
+    // the codes are numbers of at most four digits, as the monthly files write them
+    for (QLineEdit* e : {SubTipo, Desdobra})
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), e));
     for (QWidget* w : std::initializer_list<QWidget*>{CbTipo, SubTipo, Desdobra, DescrSubTipo, DescrDesdobra}) {
         w->setProperty("campo", w->objectName());
         w->installEventFilter(this);
@@ -222,6 +226,9 @@ void JanelaTipoExtra::showEvent(QShowEvent* evento) {
     if (m_mostrada) return;
     m_mostrada = true;
     executa([this] { m_c.FormShow(); });
+    // the descriptions take what their columns hold
+    DescrSubTipo->setMaxLength(cadastro::LarguraCampo(m_c.CdsSub, QStringLiteral("DESCR_SUBTIPO"), 100));
+    DescrDesdobra->setMaxLength(cadastro::LarguraCampo(m_c.CdsSub, QStringLiteral("DESCR_DESDOBRA"), 100));
 }
 
 void JanelaTipoExtra::executa(const std::function<void()>& acao) {

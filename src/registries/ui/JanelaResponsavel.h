@@ -43,6 +43,7 @@ protected:
 
 private:
     void executa(const std::function<void()>& acao);
+    void habilitaSelecao();
     ControladorResponsavel m_c;
     DM& m_dm;
     Mensageiro& m_mensagens;
