@@ -481,6 +481,163 @@ TEST_F(JanelasCadastroTeste, ImportacaoDoCatalogoComBarraEResumo) {
     EXPECT_TRUE(janela.BtnFechar->isEnabled());
 }
 
+// The four code tables of the expense catalogue, empty.
+void tabelasDeCodigos() {
+    const QString pasta = CaminhoNativo(RetornaCaminho(QStringLiteral("TD")));
+    QDir().mkpath(pasta);
+    for (const char* nome : {"MG_TabCategoria.xml", "MG_TabGrupo.xml", "MG_TabElemento.xml", "MG_TabModalidade.xml"}) {
+        QFile f(QDir(pasta).filePath(QString::fromLatin1(nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"%1\" "
+                               "fieldtype=\"string\" WIDTH=\"2\"/><FIELD attrname=\"Nome\" fieldtype=\"string\" WIDTH=\"60\"/>"
+                               "</FIELDS></METADATA><ROWDATA></ROWDATA></DATAPACKET>")
+                    .arg(QString::fromLatin1(nome).mid(6).chopped(4))
+                    .toUtf8());
+    }
+}
+
+// Each child window's own close button takes its frame along (no empty
+// titled frame is left), and unconfirmed changes are dropped only when the
+// clerk says so, whether the window's button or the frame's is used.
+TEST_F(JanelasCadastroTeste, FecharLevaAMolduraEPerguntaAntesDeDescartar) {
+    catalogo(QStringLiteral("MG_Catec.xml"), {QStringLiteral("CODIGO=\"3.3.90.30.00\" DESCRICAO=\"MATERIAL\" TIPO=\"Analítica\"")});
+    tabelasDeCodigos();
+    inst->executa(QStringLiteral("INSERT INTO TABCATEC (CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, NOME, COD_TCE, CATEC) "
+                                 "VALUES ('3', '3', '90', '30', '00', 'MATERIAL', '33903000', '3.3.90.30.00')"));
+    inst->executa(QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO) "
+                                 "VALUES (10, 1, 'N', '3', '3', '90', '30')"));
+    JanelaPrincipal principal(*dm, msgs);
+    principal.show();
+    ProcessaEventos(30);
+    QMdiArea* area = principal.areaFilhas();
+    const auto abre = [&](const char* botao) {
+        principal.botao(QString::fromLatin1(botao))->click();
+        ProcessaEventos(30);
+        return principal.filhaAtiva();
+    };
+    const auto botaoFechar = [](QWidget* janela) -> QPushButton* {
+        for (const char* nome : {"BtnFechar", "btncancelar"})
+            if (auto* b = janela->findChild<QPushButton*>(QString::fromLatin1(nome))) return b;
+        return nullptr;
+    };
+    for (const char* botao : {"SmEntidades", "AdvSmoothButton1", "AdvSmoothButton2", "AdvSmoothButton3", "AdvSmoothButton6"}) {
+        SCOPED_TRACE(botao);
+        QWidget* janela = abre(botao);
+        ASSERT_NE(janela, nullptr);
+        ASSERT_EQ(area->subWindowList().size(), 1);
+        QPushButton* fechar = botaoFechar(janela);
+        ASSERT_NE(fechar, nullptr);
+        QTest::mouseClick(fechar, Qt::LeftButton);
+        ProcessaEventos(30);
+        EXPECT_TRUE(area->subWindowList().isEmpty());
+    }
+    EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+
+    // a DELETE not confirmed in the expense elements
+    auto* des = qobject_cast<JanelaRelacao*>(abre("AdvSmoothButton2"));
+    ASSERT_NE(des, nullptr);
+    ASSERT_EQ(des->grade->model()->rowCount(), 1);
+    des->grade->selectRow(0);
+    QTest::keyClick(des->grade, Qt::Key_Delete);
+    EXPECT_EQ(des->grade->model()->index(0, 2).data().toString(), QString());
+    msgs.resposta = false;
+    QTest::mouseClick(des->BtnFechar, Qt::LeftButton);
+    ProcessaEventos(30);
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Descartar as alterações não confirmadas?")});
+    EXPECT_TRUE(msgs.registros[0].pergunta);
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    EXPECT_EQ(principal.filhaAtiva(), des);
+    // the frame's own close button asks the same
+    msgs.registros.clear();
+    area->subWindowList().first()->close();
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Descartar as alterações não confirmadas?")});
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    msgs.resposta = true;
+    QTest::mouseClick(des->BtnFechar, Qt::LeftButton);
+    ProcessaEventos(30);
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT COD_TCE FROM TABCATEC")), QStringLiteral("33903000"));
+
+    // an entity edit closed by the frame
+    auto* ent = qobject_cast<JanelaEntidade*>(abre("SmEntidades"));
+    ASSERT_NE(ent, nullptr);
+    ent->BtnAlterar->click();
+    auto* bairro = qobject_cast<QLineEdit*>(ent->controle(QStringLiteral("BAIRRO")));
+    QTest::keyClicks(bairro, QStringLiteral("CENTRO"));
+    msgs.registros.clear();
+    msgs.resposta = false;
+    area->subWindowList().first()->close();
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Descartar as alterações não confirmadas?")});
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    EXPECT_TRUE(ent->controlador().edicao);
+    EXPECT_EQ(bairro->text(), QStringLiteral("CENTRO"));
+    msgs.resposta = true;
+    area->subWindowList().first()->close();
+    ProcessaEventos(30);
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT COALESCE(BAIRRO, '-') FROM TABEMPRESA WHERE EMPRESA = 1")), QStringLiteral("-"));
+
+    // a fund mark typed and left with "Cancelar"
+    auto* uni = qobject_cast<JanelaUnidade*>(abre("AdvSmoothButton3"));
+    ASSERT_NE(uni, nullptr);
+    EXPECT_TRUE(uni->grade->model()->setData(uni->grade->model()->index(0, 2), QStringLiteral("2")));
+    msgs.registros.clear();
+    msgs.resposta = false;
+    QTest::mouseClick(uni->btncancelar, Qt::LeftButton);
+    ProcessaEventos(30);
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Descartar as alterações não confirmadas?")});
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    msgs.resposta = true;
+    QTest::mouseClick(uni->btncancelar, Qt::LeftButton);
+    ProcessaEventos(30);
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT COALESCE(CODAUDESP, -1) FROM TABUNIDADE")), QStringLiteral("-1"));
+}
+
+// The dialogs: "Voltar" (and Esc) on a changed person, the frame's close
+// on a type being changed.
+TEST_F(JanelasCadastroTeste, DialogosPerguntamAntesDeDescartar) {
+    inst->executa(QStringLiteral("INSERT INTO TIPO_EXTRA (CODIGO, CODTIPO, CODSUBTIPO, CODDESDSUBTIPO, DESCR_SUBTIPO) VALUES (7, 1, 1, 1, 'INSS')"));
+    JanelaResponsavel resp(*dm, msgs);
+    resp.show();
+    ProcessaEventos(20);
+    resp.BitAlterar->click();
+    QTest::keyClicks(resp.controle(QStringLiteral("MATRICULA")), QStringLiteral("77"));
+    msgs.resposta = false;
+    QTest::mouseClick(resp.BitSair, Qt::LeftButton);
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Descartar as alterações não confirmadas?")});
+    EXPECT_TRUE(resp.isVisible());
+    EXPECT_TRUE(resp.controlador().edicao);
+    msgs.resposta = true;
+    QTest::keyClick(&resp, Qt::Key_Escape);
+    EXPECT_FALSE(resp.isVisible());
+    EXPECT_FALSE(resp.controlador().edicao);
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT COALESCE(MATRICULA, '-') FROM RESPONSAVEIS")), QStringLiteral("-"));
+
+    // browsing, or editing without a change: nothing to ask
+    msgs.registros.clear();
+    JanelaTipoExtra tipos(*dm, msgs);
+    tipos.show();
+    ProcessaEventos(20);
+    tipos.DBGrid1->selectRow(0);
+    tipos.btnAlterar->click();
+    tipos.close();
+    EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+    EXPECT_FALSE(tipos.isVisible());
+    tipos.show();
+    ProcessaEventos(20);
+    tipos.btnAlterar->click();
+    QTest::keyClicks(tipos.DescrDesdobra, QStringLiteral("SERVIDORES"));
+    msgs.resposta = false;
+    tipos.close();
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Descartar as alterações não confirmadas?")});
+    EXPECT_TRUE(tipos.isVisible());
+    msgs.resposta = true;
+    tipos.close();
+    EXPECT_FALSE(tipos.isVisible());
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT COALESCE(DESCR_DESDOBRA, '-') FROM TIPO_EXTRA")), QStringLiteral("-"));
+}
+
 TEST_F(JanelasCadastroTeste, ExtrasVinculamPelaJanelaDeTipos) {
     inst->executa(QStringLiteral("INSERT INTO TIPO_EXTRA (CODIGO, CODTIPO, CODSUBTIPO, CODDESDSUBTIPO, DESCR_SUBTIPO) VALUES (7, 1, 1, 1, 'INSS')"));
     inst->executa(QStringLiteral("INSERT INTO EXTRA (EXTRA, EMPRESA, BALCO, DESCRICAO) VALUES (103, 1, '218810', 'INSS RETIDO')"));

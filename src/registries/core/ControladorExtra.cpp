@@ -257,6 +257,7 @@ void ControladorTipoExtra::Incluir() {
     confirmarHabilitado = true;
     legendaFechar = QStringLiteral("Cancela&r");
     TipoMudou();
+    m_inicial = estado();
 }
 
 void ControladorTipoExtra::Alterar(int posicao) {
@@ -276,6 +277,7 @@ void ControladorTipoExtra::Alterar(int posicao) {
     foco = QStringLiteral("CbTipo");
     confirmarHabilitado = true;
     legendaFechar = QStringLiteral("Cancela&r");
+    m_inicial = estado();
 }
 
 void ControladorTipoExtra::Excluir(int posicao) {

@@ -1,5 +1,6 @@
 #include "registries/ui/JanelaEntidade.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -19,6 +20,7 @@
 #include "desktop/ModeloTabela.h"
 #include "foundation/DM.h"
 #include "registries/core/Cadastro.h"
+#include "registries/ui/Fechamento.h"
 #include "registries/ui/ModoTela.h"
 
 namespace {
@@ -92,7 +94,7 @@ JanelaEntidade::JanelaEntidade(DM& dm, Mensageiro& mensagens, QWidget* pai)
         bool fecha = false;
         cadastro::Protegido(m_dm, m_mensagens, [this, &fecha] { fecha = m_c.BtnFecharClick(); });
         if (fecha) {
-            close();
+            FechaJanela(this);
             return;
         }
         espelha();
@@ -177,6 +179,17 @@ void JanelaEntidade::showEvent(QShowEvent* evento) {
     cadastro::Protegido(m_dm, m_mensagens, [this] { m_c.FormShow(); });
     m_modelo->recarrega();
     espelha();
+}
+
+void JanelaEntidade::closeEvent(QCloseEvent* evento) {
+    if (m_c.edicao) {
+        if (!PodeDescartar(m_mensagens, m_c.temAlteracoes())) {
+            evento->ignore();
+            return;
+        }
+        cadastro::Protegido(m_dm, m_mensagens, [this] { m_c.BtnFecharClick(); });
+    }
+    QWidget::closeEvent(evento);
 }
 
 void JanelaEntidade::mostraValores() {

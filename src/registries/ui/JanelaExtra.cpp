@@ -18,6 +18,7 @@
 #include "desktop/ModeloTabela.h"
 #include "foundation/DM.h"
 #include "registries/core/Cadastro.h"
+#include "registries/ui/Fechamento.h"
 #include "registries/ui/ModoTela.h"
 
 namespace {
@@ -229,6 +230,14 @@ void JanelaTipoExtra::showEvent(QShowEvent* evento) {
     // the descriptions take what their columns hold
     DescrSubTipo->setMaxLength(cadastro::LarguraCampo(m_c.CdsSub, QStringLiteral("DESCR_SUBTIPO"), 100));
     DescrDesdobra->setMaxLength(cadastro::LarguraCampo(m_c.CdsSub, QStringLiteral("DESCR_DESDOBRA"), 100));
+}
+
+void JanelaTipoExtra::reject() {
+    // Esc and the frame's close button; "Fechar" while editing cancels the edit itself
+    leCampos();
+    if (!PodeDescartar(m_mensagens, m_c.temAlteracoes())) return;
+    if (m_c.edicao) executa([this] { m_c.Fechar(); });
+    QDialog::reject();
 }
 
 void JanelaTipoExtra::executa(const std::function<void()>& acao) {

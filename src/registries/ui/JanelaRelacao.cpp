@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include "foundation/DM.h"
 #include "foundation/Mensagens.h"
 #include "registries/core/Cadastro.h"
+#include "registries/ui/Fechamento.h"
 
 // ------------------------------------------------------------ models
 
@@ -221,7 +223,7 @@ JanelaRelacao::JanelaRelacao(Tipo tipo, DM& dm, Mensageiro& mensagens, QWidget* 
         cadastro::Protegido(m_dm, m_mensagens, [this] { m_c->BtnConfirmaClick(); });
         recarrega();
     });
-    connect(BtnFechar, &QPushButton::clicked, this, &QWidget::close);
+    connect(BtnFechar, &QPushButton::clicked, this, [this] { FechaJanela(this); });
     connect(btnAutomatico, &QPushButton::clicked, this, [this] {
         cadastro::Protegido(m_dm, m_mensagens, [this] { m_c->Automatico(m_c->ArquivoCatalogo()); });
         recarrega();
@@ -253,6 +255,15 @@ JanelaRelacao::JanelaRelacao(Tipo tipo, DM& dm, Mensageiro& mensagens, QWidget* 
 
 JanelaRelacao::~JanelaRelacao() {
     if (pesquisa) pesquisa->close();
+}
+
+void JanelaRelacao::closeEvent(QCloseEvent* evento) {
+    if (!PodeDescartar(m_mensagens, m_c->temPendentes())) {
+        evento->ignore();
+        return;
+    }
+    if (pesquisa) pesquisa->close();
+    QWidget::closeEvent(evento);
 }
 
 void JanelaRelacao::recarrega() {
@@ -375,7 +386,7 @@ JanelaCatecImporta::JanelaCatecImporta(DM& dm, Mensageiro& mensagens, QWidget* p
         BtnFechar->setEnabled(true);
         recarrega();
     });
-    connect(BtnFechar, &QPushButton::clicked, this, &QWidget::close);
+    connect(BtnFechar, &QPushButton::clicked, this, [this] { FechaJanela(this); });
     // ascending first, then toggling, as the other grids
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, ultima = -1, crescente = true](int coluna) mutable {
         crescente = coluna == ultima ? !crescente : true;

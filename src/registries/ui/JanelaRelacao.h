@@ -58,6 +58,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    // Unconfirmed headings are dropped only when the clerk agrees.
+    void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:

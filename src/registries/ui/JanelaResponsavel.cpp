@@ -21,6 +21,7 @@
 #include "desktop/ModeloTabela.h"
 #include "foundation/DM.h"
 #include "registries/core/Cadastro.h"
+#include "registries/ui/Fechamento.h"
 #include "registries/ui/ModoTela.h"
 
 namespace {
@@ -247,6 +248,13 @@ JanelaResponsavel::JanelaResponsavel(DM& dm, Mensageiro& mensagens, QWidget* pai
 }
 
 JanelaResponsavel::~JanelaResponsavel() { m_c.FormClose(); }
+
+void JanelaResponsavel::reject() {
+    // "Voltar", Esc and the frame's close button all come here
+    if (!PodeDescartar(m_mensagens, m_c.temAlteracoes())) return;
+    if (m_c.edicao) executa([this] { m_c.BTNCANCELClick(); });
+    QDialog::reject();
+}
 
 void JanelaResponsavel::executa(const std::function<void()>& acao) {
     cadastro::Protegido(m_dm, m_mensagens, acao);

@@ -24,6 +24,8 @@ public:
     ControladorResponsavel& controlador() { return m_c; }
     QWidget* controle(const QString& campo) const { return m_controles.value(campo); }
     void espelha();
+    // An edit with changes is dropped only when the clerk agrees.
+    void reject() override;
 
     QTabWidget* paginas = nullptr;
     QWidget* painel = nullptr;
