@@ -446,6 +446,81 @@ TEST_F(JanelasCadastroTeste, ReceitasPesquisaSemBloquearEGrava) {
     ProcessaEventos(20);
 }
 
+// Enter transfers, from the search box or the list, as the legend says; a
+// synthetic heading is refused as a double click would be; Up and Down in
+// the box move in the list. The lookup stands beside the column it fills.
+TEST_F(JanelasCadastroTeste, PesquisaDoCatalogoTransfereComEnter) {
+    catalogo(QStringLiteral("MG_Receita.xml"),
+             {QStringLiteral("CODIGO=\"1112.00.00\" DESCRICAO=\"IMPOSTOS\" TIPO=\"Sintética\""),
+              QStringLiteral("CODIGO=\"1112.02.00\" DESCRICAO=\"IPTU\" TIPO=\"Analítica\""),
+              QStringLiteral("CODIGO=\"1113.05.00\" DESCRICAO=\"ISSQN\" TIPO=\"Analítica\"")});
+    inst->executa(QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA) VALUES (1, 1, '1112020000', 'N')"));
+    JanelaPrincipal principal(*dm, msgs);
+    principal.show();
+    ProcessaEventos(50);
+    principal.botao(QStringLiteral("AdvSmoothButton1"))->click();
+    ProcessaEventos(50);
+    auto* rec = qobject_cast<JanelaRelacao*>(principal.filhaAtiva());
+    ASSERT_NE(rec, nullptr);
+    rec->grade->selectRow(0);
+    QTest::keyClick(rec->grade, Qt::Key_F3);
+    ProcessaEventos(20);
+    ASSERT_FALSE(rec->pesquisa.isNull());
+    QLineEdit* caixa = rec->pesquisa->EdPesquisa;
+    const auto codTce = [rec] { return rec->grade->model()->index(0, 3).data().toString(); };
+
+    caixa->selectAll();
+    QTest::keyClicks(caixa, QStringLiteral("111"));
+    ASSERT_EQ(rec->pesquisa->grade->model()->rowCount(), 3);
+    QTest::keyClick(caixa, Qt::Key_Return);  // the first row: synthetic
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("A Conta de Receita Sintética é uma conta sintética e não pode ser utilizada.")});
+    EXPECT_EQ(codTce(), QString());
+    msgs.registros.clear();
+    QTest::keyClick(caixa, Qt::Key_Down);
+    QTest::keyClick(caixa, Qt::Key_Down);
+    QTest::keyClick(caixa, Qt::Key_Up);
+    QTest::keyClick(caixa, Qt::Key_Enter);
+    EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+    EXPECT_EQ(codTce(), QStringLiteral("11120200"));
+    rec->pesquisa->grade->selectRow(2);
+    QTest::keyClick(rec->pesquisa->grade, Qt::Key_Return);
+    EXPECT_EQ(codTce(), QStringLiteral("11130500"));
+    EXPECT_TRUE(rec->pesquisa->isVisible());  // open for further choices
+
+    // beside the column, not over it
+    const QRect coluna(rec->grade->viewport()->mapToGlobal(QPoint(rec->grade->columnViewportPosition(3), 0)),
+                       QSize(rec->grade->columnWidth(3), rec->grade->viewport()->height()));
+    EXPECT_FALSE(rec->pesquisa->frameGeometry().intersects(coluna))
+        << rec->pesquisa->frameGeometry().x() << "+" << rec->pesquisa->frameGeometry().width() << " / " << coluna.x();
+    rec->BtnConfirma->click();
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT COD_TCE FROM RECDIS")), QStringLiteral("11130500"));
+    principal.areaFilhas()->closeAllSubWindows();
+    ProcessaEventos(20);
+}
+
+// Where the lookup goes on the screens the clerks use.
+TEST(PesquisaCatalogo, FicaAoLadoDaColunaQuePreenche) {
+    const QSize preferido(820, 520);
+    const struct {
+        const char* caso;
+        QRect tela, coluna, esperado;
+    } casos[] = {
+        {"1366, coluna à direita", QRect(0, 0, 1366, 728), QRect(1080, 150, 260, 500), QRect(248, 84, 820, 520)},
+        {"1366, coluna ao meio", QRect(0, 0, 1366, 728), QRect(600, 150, 160, 500), QRect(0, 84, 588, 520)},
+        {"1366, coluna à esquerda", QRect(0, 0, 1366, 728), QRect(300, 150, 160, 500), QRect(472, 84, 820, 520)},
+        {"1920", QRect(0, 0, 1920, 1040), QRect(1500, 150, 200, 800), QRect(668, 240, 820, 520)},
+        {"768 de altura útil", QRect(0, 0, 1366, 540), QRect(1080, 150, 260, 300), QRect(248, 12, 820, 476)},
+        {"segunda tela", QRect(1920, 0, 1366, 728), QRect(3000, 150, 260, 500), QRect(2168, 84, 820, 520)},
+        {"tela estreita: o menor estorvo", QRect(0, 0, 800, 600), QRect(300, 150, 200, 400), QRect(0, 20, 480, 520)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QRect r = JanelaPesquisaCatalogo::PosicaoAoLado(c.coluna, c.tela, preferido);
+        EXPECT_EQ(r, c.esperado) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        EXPECT_TRUE(c.tela.contains(r));
+    }
+}
+
 TEST_F(JanelasCadastroTeste, ImportacaoDoCatalogoComBarraEResumo) {
     catalogo(QStringLiteral("MG_Catec.xml"),
              {QStringLiteral("CODIGO=\"3.3.90.30.00\" DESCRICAO=\"MATERIAL DE CONSUMO\" TIPO=\"Analítica\""),

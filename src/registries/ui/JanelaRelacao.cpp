@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -147,10 +148,50 @@ JanelaPesquisaCatalogo::JanelaPesquisaCatalogo(const QString& titulo, const QStr
     l->addWidget(grade, 1);
     l->addWidget(legenda);
     connect(EdPesquisa, &QLineEdit::textChanged, this, &JanelaPesquisaCatalogo::pesquisa);
-    connect(grade, &QTableView::doubleClicked, this, [this] {
-        if (linhaEscolhida() >= 0) emit escolhida(linhaEscolhida());
-    });
+    connect(grade, &QTableView::doubleClicked, this, &JanelaPesquisaCatalogo::transfere);
     grade->installEventFilter(this);
+    EdPesquisa->installEventFilter(this);
+}
+
+void JanelaPesquisaCatalogo::transfere() {
+    if (linhaEscolhida() >= 0) emit escolhida(linhaEscolhida());
+}
+
+bool JanelaPesquisaCatalogo::eventFilter(QObject* objeto, QEvent* evento) {
+    if ((objeto == grade || objeto == EdPesquisa) && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            transfere();
+            return true;
+        }
+        if (objeto == EdPesquisa && (tecla == Qt::Key_Down || tecla == Qt::Key_Up) && m_modelo->rowCount() > 0) {
+            const int atual = grade->currentIndex().row();
+            grade->selectRow(std::clamp(atual + (tecla == Qt::Key_Down ? 1 : -1), 0, m_modelo->rowCount() - 1));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+QRect JanelaPesquisaCatalogo::PosicaoAoLado(const QRect& coluna, const QRect& tela, const QSize& preferido) {
+    constexpr int kMargem = 12;          // the frame's sides and a gap
+    constexpr int kTitulo = 40;          // the frame's title bar
+    constexpr int kLarguraMinima = 480;  // code, most of the description and the type still show
+    const int esquerda = coluna.left() - tela.left() - kMargem;
+    const int direita = tela.right() - coluna.right() - kMargem;
+    const int altura = std::min(preferido.height(), tela.height() - 2 * kMargem - kTitulo);
+    int largura = std::min(preferido.width(), tela.width() - 2 * kMargem);
+    int x = 0;
+    if (esquerda >= kLarguraMinima || esquerda >= direita) {
+        largura = std::min(largura, std::max(esquerda, kLarguraMinima));
+        x = coluna.left() - kMargem - largura;
+    } else {
+        largura = std::min(largura, std::max(direita, kLarguraMinima));
+        x = coluna.right() + 1 + kMargem;
+    }
+    x = std::max(tela.left(), std::min(x, tela.right() + 1 - largura));
+    const int y = tela.top() + (tela.height() - altura - kTitulo) / 2;
+    return QRect(x, y, largura, altura);
 }
 
 JanelaPesquisaCatalogo::~JanelaPesquisaCatalogo() = default;
@@ -304,6 +345,16 @@ void JanelaRelacao::abrePesquisa() {
         pesquisa->close();
         return;
     }
+    // beside the column it fills, which stays in sight
+    int coluna = m_modelo->columnCount() - 1;
+    for (int c = 0; c < m_modelo->columnCount(); ++c)
+        if (m_modelo->campo(c) == QLatin1String("COD_TCE")) coluna = c;
+    const QRect rect(grade->viewport()->mapToGlobal(QPoint(grade->columnViewportPosition(coluna), 0)),
+                     QSize(grade->columnWidth(coluna), grade->viewport()->height()));
+    const QRect tela = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const QRect lugar = JanelaPesquisaCatalogo::PosicaoAoLado(rect, tela, QSize(820, 520));
+    pesquisa->resize(lugar.size());
+    pesquisa->move(lugar.topLeft());
     // not modal: the grid stays usable beneath
     pesquisa->show();
     pesquisa->raise();
