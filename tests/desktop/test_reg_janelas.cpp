@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QFile>
 #include <QKeyEvent>
 #include <QProgressBar>
@@ -711,6 +712,91 @@ TEST_F(JanelasCadastroTeste, DialogosPerguntamAntesDeDescartar) {
     tipos.close();
     EXPECT_FALSE(tipos.isVisible());
     EXPECT_EQ(noBanco(QStringLiteral("SELECT COALESCE(DESCR_DESDOBRA, '-') FROM TIPO_EXTRA")), QStringLiteral("-"));
+}
+
+// From 1366 to 1920 pixels the description columns take the room and the
+// others keep theirs; no title is cut. The footer of the expense elements
+// names what DELETE clears; the two boxes of the post say what they hold.
+TEST_F(JanelasCadastroTeste, GradesAlarganComAJanelaETitulosCabem) {
+    catalogo(QStringLiteral("MG_Catec.xml"), {QStringLiteral("CODIGO=\"3.3.90.30.00\" DESCRICAO=\"MATERIAL\" TIPO=\"Analítica\"")});
+    tabelasDeCodigos();
+    std::vector<std::unique_ptr<QWidget>> janelas;
+    janelas.emplace_back(new JanelaEntidade(*dm, msgs));
+    janelas.emplace_back(new JanelaUnidade(*dm, msgs));
+    janelas.emplace_back(new JanelaRelacao(JanelaRelacao::Tipo::Receita, *dm, msgs));
+    janelas.emplace_back(new JanelaRelacao(JanelaRelacao::Tipo::Despesa, *dm, msgs));
+    janelas.emplace_back(new JanelaCatecImporta(*dm, msgs));
+    janelas.emplace_back(new JanelaResponsavel(*dm, msgs));
+    janelas.emplace_back(new JanelaExtraConfig(*dm, msgs));
+    janelas.emplace_back(new JanelaTipoExtra(*dm, msgs));
+    for (auto& j : janelas) {
+        // the windows delete themselves when closed; here the test owns them
+        j->setAttribute(Qt::WA_DeleteOnClose, false);
+        SCOPED_TRACE(j->objectName().toStdString());
+        j->resize(1366, 700);
+        j->show();
+        ProcessaEventos(20);
+        for (QTableView* g : j->findChildren<QTableView*>()) {
+            if (!g->isVisible()) continue;
+            SCOPED_TRACE(g->objectName().toStdString());
+            QHeaderView* h = g->horizontalHeader();
+            QList<int> antes;
+            for (int c = 0; c < h->count(); ++c) {
+                antes << h->sectionSize(c);
+                EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << g->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+            }
+            j->resize(1920, 1000);
+            ProcessaEventos(20);
+            int cresceu = 0;
+            for (int c = 0; c < h->count(); ++c) {
+                const bool estica = h->sectionResizeMode(c) == QHeaderView::Stretch;
+                if (estica) cresceu += h->sectionSize(c) - antes[c];
+                else EXPECT_EQ(h->sectionSize(c), antes[c]) << c;
+            }
+            EXPECT_GE(cresceu, 500);  // of the 554 pixels gained, less the margins
+            j->resize(1366, 700);
+            ProcessaEventos(20);
+        }
+    }
+    auto* des = static_cast<JanelaRelacao*>(janelas[3].get());
+    QStringList rodape;
+    for (QLabel* l : des->findChildren<QLabel*>()) rodape << l->text();
+    EXPECT_TRUE(rodape.contains(QStringLiteral("     F3 - Pesquisa do Elemento da Despesa do TCE. / DELETE - Apaga o Código do "
+                                               "Elemento da Despesa do TCE selecionado.")));
+    auto* resp = static_cast<JanelaResponsavel*>(janelas[5].get());
+    QStringList rotulos;
+    for (QLabel* l : resp->painel->findChildren<QLabel*>()) rotulos << l->text();
+    EXPECT_EQ(rotulos.count(QStringLiteral("Tipo de Cargo:")), 1);
+    EXPECT_EQ(rotulos.count(QStringLiteral("Forma de Provimento:")), 1);
+    for (auto& j : janelas) j->close();
+}
+
+// "Alterar" edits the tab the clerk is on, from its first field that takes
+// typing, and a value too long on another tab brings that tab forward.
+TEST_F(JanelasCadastroTeste, EntidadeAlteraNaAbaEscolhida) {
+    JanelaEntidade ent(*dm, msgs);
+    ent.show();
+    ent.activateWindow();
+    ProcessaEventos(20);
+    for (const auto& [aba, campo] : {std::pair{3, "NOME_CONT"}, std::pair{0, "ENDERECO"}, std::pair{6, "NOME_FINAN"}}) {
+        SCOPED_TRACE(campo);
+        ent.abas->setCurrentIndex(aba);
+        QTest::mouseClick(ent.BtnAlterar, Qt::LeftButton);
+        ProcessaEventos(10);
+        EXPECT_EQ(ent.abas->currentIndex(), aba);
+        EXPECT_TRUE(ent.controle(QString::fromLatin1(campo))->hasFocus());
+        QTest::mouseClick(ent.BtnFechar, Qt::LeftButton);  // "Cancelar"
+        EXPECT_EQ(ent.abas->currentIndex(), aba);
+    }
+    ent.abas->setCurrentIndex(3);
+    QTest::mouseClick(ent.BtnAlterar, Qt::LeftButton);
+    ent.controlador().defineTexto(QStringLiteral("CODAUDESP"), QStringLiteral("1234567"));
+    QTest::mouseClick(ent.BtnConfirma, Qt::LeftButton);
+    ProcessaEventos(10);
+    ASSERT_EQ(msgs.registros.size(), 1);
+    EXPECT_TRUE(msgs.registros[0].texto.startsWith(QStringLiteral("O campo \"Código do Órgäo informado no Portal SICOM\"")));
+    EXPECT_EQ(ent.abas->currentIndex(), 0);
+    EXPECT_TRUE(ent.controle(QStringLiteral("CODAUDESP"))->hasFocus());
 }
 
 TEST_F(JanelasCadastroTeste, ExtrasVinculamPelaJanelaDeTipos) {

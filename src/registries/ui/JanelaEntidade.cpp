@@ -20,6 +20,7 @@
 #include "desktop/ModeloTabela.h"
 #include "foundation/DM.h"
 #include "registries/core/Cadastro.h"
+#include "registries/ui/Grades.h"
 #include "registries/ui/Fechamento.h"
 #include "registries/ui/ModoTela.h"
 
@@ -61,7 +62,7 @@ JanelaEntidade::JanelaEntidade(DM& dm, Mensageiro& mensagens, QWidget* pai)
     grade->verticalHeader()->hide();
     grade->horizontalHeader()->setStretchLastSection(true);
     grade->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #F7DE9C; selection-color: black; }"));
-    grade->setColumnWidth(0, 90);
+    AjustaColunas(grade, {90}, {1});
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();

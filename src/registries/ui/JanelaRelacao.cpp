@@ -18,6 +18,7 @@
 #include "foundation/DM.h"
 #include "foundation/Mensagens.h"
 #include "registries/core/Cadastro.h"
+#include "registries/ui/Grades.h"
 #include "registries/ui/Fechamento.h"
 
 // ------------------------------------------------------------ models
@@ -139,8 +140,7 @@ JanelaPesquisaCatalogo::JanelaPesquisaCatalogo(const QString& titulo, const QStr
         return {};
     };
     grade = criaGrade(m_modelo);
-    grade->setColumnWidth(0, 130);
-    grade->setColumnWidth(1, 520);
+    AjustaColunas(grade, {130, 0, 90}, {1});
     auto* legenda = new QLabel(QStringLiteral("ENTER ou DUPLO CLICK - Transferir      ESC - Fechar"));
     auto* l = new QVBoxLayout(this);
     l->addWidget(new QLabel(rotulo));
@@ -233,9 +233,8 @@ JanelaRelacao::JanelaRelacao(Tipo tipo, DM& dm, Mensageiro& mensagens, QWidget* 
     m_modelo = new ModeloRelacao(*m_c, colunas, nome, this);
     grade = criaGrade(m_modelo);
     grade->setObjectName(QStringLiteral("DbgFichas"));
-    grade->setColumnWidth(0, 120);
-    grade->setColumnWidth(1, receita ? 140 : 480);
-    if (receita) grade->setColumnWidth(2, 420);
+    if (receita) AjustaColunas(grade, {80, 140, 0, 170}, {2});
+    else AjustaColunas(grade, {130, 0, 190}, {1});
     grade->installEventFilter(this);
 
     auto* titulo = new QLabel(windowTitle());
@@ -243,7 +242,7 @@ JanelaRelacao::JanelaRelacao(Tipo tipo, DM& dm, Mensageiro& mensagens, QWidget* 
     auto* rodape = new QLabel(receita ? QStringLiteral("     F3 - Pesquisa uma Conta de Receita do TCE. / DELETE - Apaga o Código da "
                                                        "Receita do TCE selecionada.")
                                       : QStringLiteral("     F3 - Pesquisa do Elemento da Despesa do TCE. / DELETE - Apaga o Código "
-                                                       "da Receita do TCE selecionada."));
+                                                       "do Elemento da Despesa do TCE selecionado."));
     BtnConfirma = botao(QStringLiteral("BtnConfirma"), QStringLiteral("Confirmar"));
     BtnFechar = botao(QStringLiteral("BtnFechar"), QStringLiteral("Fechar"));
     btnImportar = botao(QStringLiteral("btnImportar"), receita ? QStringLiteral("Importar Relacionamento") : QStringLiteral("Importar"));
@@ -400,8 +399,7 @@ JanelaCatecImporta::JanelaCatecImporta(DM& dm, Mensageiro& mensagens, QWidget* p
     };
     grade = criaGrade(m_modelo);
     grade->setObjectName(QStringLiteral("Dbxml"));
-    grade->setColumnWidth(0, 150);
-    grade->setColumnWidth(1, 620);
+    AjustaColunas(grade, {150, 0, 90}, {1});
     auto* titulo = new QLabel(windowTitle());
     titulo->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold; color: #1f4e8c; padding: 4px;"));
     auto* legenda = new QLabel(QStringLiteral("Linhas Vermelhas - Registros já existentes na base."));

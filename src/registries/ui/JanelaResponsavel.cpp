@@ -21,6 +21,7 @@
 #include "desktop/ModeloTabela.h"
 #include "foundation/DM.h"
 #include "registries/core/Cadastro.h"
+#include "registries/ui/Grades.h"
 #include "registries/ui/Fechamento.h"
 #include "registries/ui/ModoTela.h"
 
@@ -47,7 +48,7 @@ JanelaResponsavel::JanelaResponsavel(DM& dm, Mensageiro& mensagens, QWidget* pai
     : QDialog(pai), m_c(dm, mensagens), m_dm(dm), m_mensagens(mensagens) {
     setObjectName(QStringLiteral("FrmCadResponsavel"));
     setWindowTitle(QStringLiteral("Cadastro de Responsáveis"));
-    resize(980, 640);
+    TamanhoNaTela(this, QSize(980, 640));
 
     m_c.pesquisaEmpresa = [this]() -> std::optional<std::pair<QString, QString>> {
         FrmPesquisaEmpresa pesquisa(m_dm, m_mensagens, this);
@@ -176,8 +177,7 @@ JanelaResponsavel::JanelaResponsavel(DM& dm, Mensageiro& mensagens, QWidget* pai
     grade->verticalHeader()->hide();
     grade->horizontalHeader()->setStretchLastSection(true);
     grade->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #F7DE9C; selection-color: black; }"));
-    grade->setColumnWidth(2, 130);
-    grade->setColumnWidth(3, 380);
+    AjustaColunas(grade, {80, 80, 130, 0, 200}, {3});
     LabStatus = new QLabel;
     LabStatus->setObjectName(QStringLiteral("LabStatus"));
     auto* ll = new QVBoxLayout(lista);

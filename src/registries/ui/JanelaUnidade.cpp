@@ -14,6 +14,7 @@
 #include "foundation/Erros.h"
 #include "foundation/Mensagens.h"
 #include "registries/core/Cadastro.h"
+#include "registries/ui/Grades.h"
 #include "registries/ui/Fechamento.h"
 
 // The unit grid: two read-only columns and the editable mark.
@@ -96,9 +97,7 @@ JanelaUnidade::JanelaUnidade(DM& dm, Mensageiro& mensagens, QWidget* pai)
     grade->setSelectionBehavior(QAbstractItemView::SelectItems);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    grade->setColumnWidth(0, 110);
-    grade->setColumnWidth(1, 560);
-    grade->horizontalHeader()->setStretchLastSection(true);
+    AjustaColunas(grade, {110, 0, 130}, {1});
     grade->setAlternatingRowColors(true);
     grade->installEventFilter(this);
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
