@@ -619,7 +619,7 @@ TEST_F(JanelasCadastroTeste, FecharLevaAMolduraEPerguntaAntesDeDescartar) {
     msgs.resposta = false;
     QTest::mouseClick(des->BtnFechar, Qt::LeftButton);
     ProcessaEventos(30);
-    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Descartar as alterações não confirmadas?")});
+    ASSERT_EQ(msgs.textos(), QStringList{QStringLiteral("Descartar as alterações não confirmadas?")});
     EXPECT_TRUE(msgs.registros[0].pergunta);
     ASSERT_EQ(area->subWindowList().size(), 1);
     EXPECT_EQ(principal.filhaAtiva(), des);
