@@ -206,7 +206,7 @@ TEST_F(TipoExtraTeste, ExcluirTipoUsadoPorFichasRecusaENomeiaAsFichas) {
     c.Excluir(1);  // type 2 now has one account
     EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Este Tipo de Lançamento não pode ser excluído: está vinculado à "
                                                              "Ficha Extra\r\r5010 (Entidade 0002)\r\rEm Extras Orçamentárias, "
-                                                             "vincule essas fichas a outro tipo antes de excluir.")});
+                                                             "vincule essa ficha a outro tipo antes de excluir.")});
     instalacao.executa(QStringLiteral("UPDATE EXTRA SET COD_TIPOEXTRA = NULL WHERE EXTRA = 5010"));
     mensagens.registros.clear();
     c.Excluir(1);

@@ -337,11 +337,13 @@ bool ControladorTipoExtra::recusaExclusao(const QVariant& codigo) {
     QString lista = QStringList(fichas.mid(0, kMostradas)).join(QLatin1Char('\r'));
     if (fichas.size() > kMostradas)
         lista += QStringLiteral("\r... e mais %1 fichas.").arg(fichas.size() - kMostradas);
+    const bool uma = fichas.size() == 1;
     m_mensagens.mostra(QStringLiteral("Atenção"),
                        QStringLiteral("Este Tipo de Lançamento não pode ser excluído: está vinculado %1\r\r")
-                               .arg(fichas.size() == 1 ? QStringLiteral("à Ficha Extra") : QStringLiteral("às Fichas Extra")) +
+                               .arg(uma ? QStringLiteral("à Ficha Extra") : QStringLiteral("às Fichas Extra")) +
                            lista +
-                           QStringLiteral("\r\rEm Extras Orçamentárias, vincule essas fichas a outro tipo antes de excluir."),
+                           QStringLiteral("\r\rEm Extras Orçamentárias, vincule %1 a outro tipo antes de excluir.")
+                               .arg(uma ? QStringLiteral("essa ficha") : QStringLiteral("essas fichas")),
                        Icone::Aviso);
     return true;
 }
