@@ -1,5 +1,7 @@
 #include "foundation/TrataErros.h"
 
+#include <QRegularExpression>
+
 #include "foundation/Funcoes.h"
 
 QString ExtraiTrecho(int inicio, const QString& texto) {
@@ -70,6 +72,17 @@ bool TrataErro(const QString& textoErro, Mensageiro& mensagens,
                                         "Erro Campo Não Encontrado:") +
                              maiusculo,
                          Icone::Erro);
+        tratado = true;
+    }
+    if (contem("STRING RIGHT TRUNCATION")) {
+        // the server names neither the column nor the table, only the sizes
+        QString texto = QStringLiteral("Atenção!!! \r\rValor maior do que o campo do Banco de Dados comporta...\r"
+                                       "A Operação será cancelada.");
+        static const QRegularExpression tamanhos(QStringLiteral("EXPECTED LENGTH (\\d+), ACTUAL (\\d+)"));
+        const QRegularExpressionMatch m = tamanhos.match(maiusculo);
+        if (m.hasMatch())
+            texto += QStringLiteral("\r\rTamanho máximo: %1 caracteres; informado: %2.").arg(m.captured(1), m.captured(2));
+        mensagens.mostra(erro, texto, Icone::Erro);
         tratado = true;
     }
     if (contem("OPERAçãO NãO PERMITIDA, BANCO DE DADOS BLOQUEADO!") || contem("FALHA CATASTRóFICA")) {

@@ -14,10 +14,13 @@ const DeclaraLayout kLayoutEXT(TipoGeracao::Mensal, "EXT", {{"10", &kEXT10}});
 const DeclaraLayout kLayoutAEX(TipoGeracao::Mensal, "AEX", {});
 
 // The entity's extra-budgetary allocations whose account carries a type.
+// A type deleted after the account was linked to it still gives the line,
+// with TIPO_EXISTENTE null, so that the log can name the account.
 const QString kSqlAlocacoesExtra = QStringLiteral(
-    "SELECT dd.*  FROM   DesDis dd  INNER JOIN tabempresa te ON te.empresa = dd.empresa  INNER JOIN extra c       ON "
-    "c.extra = dd.ficha_extra AND c.empresa = te.empresa  INNER JOIN Tipo_Extra tx ON tx.Codigo = c.Cod_TipoExtra "
-    "WHERE   dd.Extra = 'X'   AND dd.empresa = ? ORDER BY dd.ficha ");
+    "SELECT dd.*, c.Cod_TipoExtra AS TIPO_VINCULADO, tx.Codigo AS TIPO_EXISTENTE  FROM   DesDis dd  INNER JOIN "
+    "tabempresa te ON te.empresa = dd.empresa  INNER JOIN extra c       ON c.extra = dd.ficha_extra AND c.empresa = "
+    "te.empresa  LEFT JOIN Tipo_Extra tx ON tx.Codigo = c.Cod_TipoExtra WHERE   dd.Extra = 'X'   AND dd.empresa = ? "
+    "  AND c.Cod_TipoExtra IS NOT NULL ORDER BY dd.ficha ");
 
 }  // namespace
 
@@ -37,6 +40,12 @@ void AcompMens_EXT(Gerador& g) {
         const QString tipo = q[QStringLiteral("TIPOLANCAMENTO")].texto();
         const QString subtipo = q[QStringLiteral("SUBTIPO")].texto();
         const QString desdobra = q[QStringLiteral("DESDOBRASUBTIPO")].texto();
+        if (q[QStringLiteral("TIPO_EXISTENTE")].nulo())
+            g.RegistraErro(QStringLiteral("TIPO DE LANÇAMENTO DA FICHA EXTRA: ") + q[QStringLiteral("FICHA_EXTRA")].texto(),
+                           QStringLiteral("O TIPO ") + q[QStringLiteral("TIPO_VINCULADO")].texto() +
+                               QStringLiteral(" VINCULADO À FICHA NÃO EXISTE NO CADASTRO DE TIPOS."),
+                           QStringLiteral("INFORMAR EM CONFIGURAÇÕES - EXTRAS ORÇAMENTÁRIAS: VINCULE A FICHA A UM TIPO DE "
+                                          "LANÇAMENTO CADASTRADO."));
         g.GravaRegistro(kEXT10, {QStringLiteral("10"), unidade + tipo + subtipo + desdobra, g.CodOrgao(), unidade, tipo,
                                  subtipo, desdobra, q[QStringLiteral("DESCEXTRAORC")].texto()});
     }

@@ -99,13 +99,16 @@ const QString kSqlDocumentos = QStringLiteral(
 
 // Withholdings by order, classified by the type of their extra-budgetary
 // account. Each withholding counts once, however many documents paid its
-// sub-payment.
+// sub-payment. SEMTIPO lists "account/type" of the accounts whose type no
+// longer exists, which the line then counts as without type.
 const QString kSqlRetencoes = QStringLiteral(
     "select   so.ordpg as codreduzido3,   case     when te.descr_subtipo = 'INSS'            then '0001'     when "
     "te.descr_subtipo = 'RPPS'            then '0002'     when te.descr_subtipo = 'IRRF'            then '0003'     "
     "when te.descr_subtipo = 'ISS'             then '0004'     when te.descr_subtipo = 'ISSQN'           then '0004' "
     "    when coalesce(te.descr_subtipo,'') = '' then '9999'   else     cast(te.codSubTipo as varchar(11))   end  as "
-    "TipoRetencao,   coalesce(te.descr_subtipo,'') as descricaoRetencao,   sum(ds.valor) as vlretencao from   "
+    "TipoRetencao,   coalesce(te.descr_subtipo,'') as descricaoRetencao,   sum(ds.valor) as vlretencao,   "
+    "list(distinct case when f.cod_tipoextra is not null and te.codigo is null then f.extra || '/' || "
+    "f.cod_tipoextra end, ',') as semtipo from   "
     "descsub ds   inner join subord so on (ds.pkemp=so.PKEMP and ds.NUMSUB=so.NUMSUB)   inner join DESDIS dd on "
     "(ds.ficha=dd.ficha)   left join extra f ON (f.extra = dd.ficha_extra)   left join TIPO_EXTRA TE ON TE.CODIGO = "
     "F.COD_TIPOEXTRA where   ds.valor > 0   and ds.comp = 'S'   and exists (select 1 from rateio_pagamento rp     "
@@ -273,6 +276,16 @@ void AcompMens_OPS(Gerador& g) {
         retencoesFeitas.insert(ordem);
         for (int i : retencoesDaOrdem.linhas(ordem)) {
             const Linha r = retencoes.linha(i);
+            // the line is written all the same, as a withholding without type
+            for (const QString& conta : r[QStringLiteral("SEMTIPO")].texto().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const QString ficha = conta.section(QLatin1Char('/'), 0, 0);
+                g.RegistraErro(QStringLiteral("TIPO DE LANÇAMENTO DA FICHA EXTRA: ") + ficha +
+                                   QStringLiteral(" DA RETENÇÃO DA OP: ") + numero,
+                               QStringLiteral("O TIPO ") + conta.section(QLatin1Char('/'), 1) +
+                                   QStringLiteral(" VINCULADO À FICHA NÃO EXISTE NO CADASTRO DE TIPOS."),
+                               QStringLiteral("INFORMAR EM CONFIGURAÇÕES - EXTRAS ORÇAMENTÁRIAS: VINCULE A FICHA A UM TIPO "
+                                              "DE LANÇAMENTO CADASTRADO."));
+            }
             const QString descricao =
                 TrocaCaractere(RemoveQuebras(r[QStringLiteral("DESCRICAORETENCAO")].texto()), QLatin1Char(';'), QLatin1Char(','));
             g.GravaLinha(junta(g, kOPS13, {QStringLiteral("13"), ordem,

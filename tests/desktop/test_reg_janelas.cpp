@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QFile>
 #include <QKeyEvent>
 #include <QProgressBar>
@@ -184,6 +185,7 @@ TEST_F(JanelasCadastroTeste, ResponsaveisConsultaEEdicaoNosControles) {
     EXPECT_TRUE(janela.controle(QStringLiteral("CRC"))->isEnabled());
     digita(janela.controle(QStringLiteral("EMPRESA")), QStringLiteral("2"));
     digita(janela.controle(QStringLiteral("NOME")), QStringLiteral("BRUNO D'ÁVILA"));
+    digita(janela.controle(QStringLiteral("CPF")), QStringLiteral("111.444.777-35"));
     digita(janela.controle(QStringLiteral("EMAIL")), QStringLiteral("Bruno@Camara.MG"));
     EXPECT_EQ(qobject_cast<QLineEdit*>(janela.controle(QStringLiteral("EMAIL")))->text(), QStringLiteral("bruno@camara.mg"));
     janela.BTNOk->click();
@@ -220,6 +222,128 @@ TEST_F(JanelasCadastroTeste, ResponsaveisPesquisaDigitadaLongaOuComCuringa) {
         EXPECT_EQ(janela.grade->model()->rowCount(), achados) << texto;
     }
     EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+}
+
+// Typed key by key: no field takes more than its column holds, the postcode,
+// the telephones and the codes take digits only, and a percentage a number.
+TEST_F(JanelasCadastroTeste, CamposDigitadosTomamSoOQueCabe) {
+    JanelaEntidade ent(*dm, msgs);
+    ent.show();
+    ProcessaEventos(20);
+    ent.BtnAlterar->click();
+    const struct {
+        const char* campo;
+        QString digitado;
+        QString visto;
+    } entidade[] = {
+        {"CEP", QStringLiteral("ABC38540-000"), QStringLiteral("38540000")},
+        {"FONE", QStringLiteral("(34) 3671-2345"), QStringLiteral("3436712345")},
+        {"BAIRRO", QString(176, QLatin1Char('B')), QString(40, QLatin1Char('B'))},
+        {"PERC_MG", QStringLiteral("12a,5%"), QStringLiteral("12,5")},
+        {"HABITANTES", QStringLiteral("12.345x"), QStringLiteral("12345")},
+        {"CEP_CONT", QStringLiteral("38.540-001"), QStringLiteral("38540001")},
+        {"MATR_ORDENA", QString(60, QLatin1Char('9')), QString(20, QLatin1Char('9'))},
+        {"UF_GESTOR", QStringLiteral("mgx"), QStringLiteral("MG")},
+    };
+    for (const auto& caso : entidade) {
+        auto* e = qobject_cast<QLineEdit*>(ent.controle(QString::fromLatin1(caso.campo)));
+        ASSERT_NE(e, nullptr) << caso.campo;
+        e->selectAll();
+        QTest::keyClicks(e, caso.digitado);
+        EXPECT_EQ(e->text(), caso.visto) << caso.campo;
+    }
+    ent.BtnConfirma->click();
+    EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT CEP || '|' || FONE || '|' || BAIRRO || '|' || PERC_MG || '|' || CEP_CONT || '|' || "
+                                     "UF_GESTOR FROM TABEMPRESA WHERE EMPRESA = 1")),
+              QStringLiteral("38540000|3436712345|") + QString(40, QLatin1Char('B')) + QStringLiteral("|12.50|38540001|MG"));
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT HABITANTES FROM CADCLI")), QStringLiteral("12345"));
+
+    JanelaResponsavel resp(*dm, msgs);
+    resp.show();
+    ProcessaEventos(20);
+    resp.BitAlterar->click();
+    const struct {
+        const char* campo;
+        QString digitado;
+        QString visto;
+    } responsavel[] = {
+        {"DDDFONE", QStringLiteral("ab"), QString()},
+        {"DDDFONE", QStringLiteral("(034)"), QStringLiteral("034")},
+        {"FONE", QStringLiteral("3671-2345"), QStringLiteral("36712345")},
+        {"CEP", QStringLiteral("38540-000"), QStringLiteral("38540000")},
+        {"MATRICULA", QString(60, QLatin1Char('7')), QString(20, QLatin1Char('7'))},
+        {"NOME", QString(80, QLatin1Char('N')), QString(60, QLatin1Char('N'))},
+        {"RG", QStringLiteral("MG-12.345.678"), QStringLiteral("MG-12.345.6")},
+    };
+    for (const auto& caso : responsavel) {
+        auto* e = qobject_cast<QLineEdit*>(resp.controle(QString::fromLatin1(caso.campo)));
+        ASSERT_NE(e, nullptr) << caso.campo;
+        e->selectAll();
+        QTest::keyClicks(e, caso.digitado);
+        EXPECT_EQ(e->text(), caso.visto) << caso.campo;
+        EXPECT_EQ(resp.controlador().texto(QString::fromLatin1(caso.campo)), caso.visto) << caso.campo;
+    }
+    resp.BTNCANCEL->click();
+
+    JanelaTipoExtra tipos(*dm, msgs);
+    tipos.show();
+    ProcessaEventos(20);
+    tipos.btnIncluir->click();
+    tipos.SubTipo->clear();
+    QTest::keyClicks(tipos.SubTipo, QStringLiteral("a1b23x45"));
+    EXPECT_EQ(tipos.SubTipo->text(), QStringLiteral("1234"));
+    QTest::keyClicks(tipos.DescrSubTipo, QString(167, QLatin1Char('D')));
+    EXPECT_EQ(tipos.DescrSubTipo->text().size(), 100);
+    tipos.BtnFechar->click();
+}
+
+// Responsible persons: the window opens on the first person, so "Alterar"
+// works at once; a name or CPF cleared is refused with the focus on the
+// field; without anyone, "Alterar" and "Excluir" are off.
+TEST_F(JanelasCadastroTeste, ResponsaveisAbremNoPrimeiroEPedemNomeECpf) {
+    inst->executa(QStringLiteral("UPDATE RESPONSAVEIS SET CPF = '529.982.247-25'"));
+    {
+        JanelaResponsavel janela(*dm, msgs);
+        janela.show();
+        janela.activateWindow();
+        ProcessaEventos(30);
+        auto* nome = qobject_cast<QLineEdit*>(janela.controle(QStringLiteral("NOME")));
+        EXPECT_EQ(nome->text(), QStringLiteral("ANA"));
+        EXPECT_EQ(janela.LabEmpresa->text(), QStringLiteral("PREFEITURA"));
+        ASSERT_TRUE(janela.BitAlterar->isEnabled());
+        EXPECT_TRUE(janela.BitExcluir->isEnabled());
+        QTest::mouseClick(janela.BitAlterar, Qt::LeftButton);
+        ASSERT_TRUE(nome->isEnabled());
+        nome->selectAll();
+        QTest::keyClick(nome, Qt::Key_Delete);
+        QTest::mouseClick(janela.BTNOk, Qt::LeftButton);
+        ProcessaEventos(20);
+        EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Nome do Responsável precisa ser Informado!")});
+        EXPECT_TRUE(nome->hasFocus());
+        QTest::keyClicks(nome, QStringLiteral("ANA LIMA"));
+        auto* cpf = qobject_cast<QLineEdit*>(janela.controle(QStringLiteral("CPF")));
+        cpf->selectAll();
+        QTest::keyClick(cpf, Qt::Key_Backspace);
+        msgs.registros.clear();
+        QTest::mouseClick(janela.BTNOk, Qt::LeftButton);
+        ProcessaEventos(20);
+        EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("CPF do Responsável precisa ser Informado!")});
+        EXPECT_TRUE(cpf->hasFocus());
+        EXPECT_EQ(noBanco(QStringLiteral("SELECT NOME || '|' || CPF FROM RESPONSAVEIS")), QStringLiteral("ANA|529.982.247-25"));
+        QTest::keyClicks(cpf, QStringLiteral("11144477735"));
+        msgs.registros.clear();
+        QTest::mouseClick(janela.BTNOk, Qt::LeftButton);
+        EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+        EXPECT_EQ(noBanco(QStringLiteral("SELECT NOME || '|' || CPF FROM RESPONSAVEIS")), QStringLiteral("ANA LIMA|11144477735"));
+    }
+    inst->executa(QStringLiteral("DELETE FROM RESPONSAVEIS"));
+    JanelaResponsavel vazia(*dm, msgs);
+    vazia.show();
+    ProcessaEventos(20);
+    EXPECT_FALSE(vazia.BitAlterar->isEnabled());
+    EXPECT_FALSE(vazia.BitExcluir->isEnabled());
+    EXPECT_TRUE(vazia.BitInsirir->isEnabled());
 }
 
 // The type search of the extra-budgetary registry, typed key by key: a text
@@ -323,6 +447,81 @@ TEST_F(JanelasCadastroTeste, ReceitasPesquisaSemBloquearEGrava) {
     ProcessaEventos(20);
 }
 
+// Enter transfers, from the search box or the list, as the legend says; a
+// synthetic heading is refused as a double click would be; Up and Down in
+// the box move in the list. The lookup stands beside the column it fills.
+TEST_F(JanelasCadastroTeste, PesquisaDoCatalogoTransfereComEnter) {
+    catalogo(QStringLiteral("MG_Receita.xml"),
+             {QStringLiteral("CODIGO=\"1112.00.00\" DESCRICAO=\"IMPOSTOS\" TIPO=\"Sintética\""),
+              QStringLiteral("CODIGO=\"1112.02.00\" DESCRICAO=\"IPTU\" TIPO=\"Analítica\""),
+              QStringLiteral("CODIGO=\"1113.05.00\" DESCRICAO=\"ISSQN\" TIPO=\"Analítica\"")});
+    inst->executa(QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA) VALUES (1, 1, '1112020000', 'N')"));
+    JanelaPrincipal principal(*dm, msgs);
+    principal.show();
+    ProcessaEventos(50);
+    principal.botao(QStringLiteral("AdvSmoothButton1"))->click();
+    ProcessaEventos(50);
+    auto* rec = qobject_cast<JanelaRelacao*>(principal.filhaAtiva());
+    ASSERT_NE(rec, nullptr);
+    rec->grade->selectRow(0);
+    QTest::keyClick(rec->grade, Qt::Key_F3);
+    ProcessaEventos(20);
+    ASSERT_FALSE(rec->pesquisa.isNull());
+    QLineEdit* caixa = rec->pesquisa->EdPesquisa;
+    const auto codTce = [rec] { return rec->grade->model()->index(0, 3).data().toString(); };
+
+    caixa->selectAll();
+    QTest::keyClicks(caixa, QStringLiteral("111"));
+    ASSERT_EQ(rec->pesquisa->grade->model()->rowCount(), 3);
+    QTest::keyClick(caixa, Qt::Key_Return);  // the first row: synthetic
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("A Conta de Receita Sintética é uma conta sintética e não pode ser utilizada.")});
+    EXPECT_EQ(codTce(), QString());
+    msgs.registros.clear();
+    QTest::keyClick(caixa, Qt::Key_Down);
+    QTest::keyClick(caixa, Qt::Key_Down);
+    QTest::keyClick(caixa, Qt::Key_Up);
+    QTest::keyClick(caixa, Qt::Key_Enter);
+    EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+    EXPECT_EQ(codTce(), QStringLiteral("11120200"));
+    rec->pesquisa->grade->selectRow(2);
+    QTest::keyClick(rec->pesquisa->grade, Qt::Key_Return);
+    EXPECT_EQ(codTce(), QStringLiteral("11130500"));
+    EXPECT_TRUE(rec->pesquisa->isVisible());  // open for further choices
+
+    // beside the column, not over it
+    const QRect coluna(rec->grade->viewport()->mapToGlobal(QPoint(rec->grade->columnViewportPosition(3), 0)),
+                       QSize(rec->grade->columnWidth(3), rec->grade->viewport()->height()));
+    EXPECT_FALSE(rec->pesquisa->frameGeometry().intersects(coluna))
+        << rec->pesquisa->frameGeometry().x() << "+" << rec->pesquisa->frameGeometry().width() << " / " << coluna.x();
+    rec->BtnConfirma->click();
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT COD_TCE FROM RECDIS")), QStringLiteral("11130500"));
+    principal.areaFilhas()->closeAllSubWindows();
+    ProcessaEventos(20);
+}
+
+// Where the lookup goes on the screens the clerks use.
+TEST(PesquisaCatalogo, FicaAoLadoDaColunaQuePreenche) {
+    const QSize preferido(820, 520);
+    const struct {
+        const char* caso;
+        QRect tela, coluna, esperado;
+    } casos[] = {
+        {"1366, coluna à direita", QRect(0, 0, 1366, 728), QRect(1080, 150, 260, 500), QRect(248, 84, 820, 520)},
+        {"1366, coluna ao meio", QRect(0, 0, 1366, 728), QRect(600, 150, 160, 500), QRect(0, 84, 588, 520)},
+        {"1366, coluna à esquerda", QRect(0, 0, 1366, 728), QRect(300, 150, 160, 500), QRect(472, 84, 820, 520)},
+        {"1920", QRect(0, 0, 1920, 1040), QRect(1500, 150, 200, 800), QRect(668, 240, 820, 520)},
+        {"768 de altura útil", QRect(0, 0, 1366, 540), QRect(1080, 150, 260, 300), QRect(248, 12, 820, 476)},
+        {"segunda tela", QRect(1920, 0, 1366, 728), QRect(3000, 150, 260, 500), QRect(2168, 84, 820, 520)},
+        {"tela estreita: o menor estorvo", QRect(0, 0, 800, 600), QRect(300, 150, 200, 400), QRect(0, 20, 480, 520)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QRect r = JanelaPesquisaCatalogo::PosicaoAoLado(c.coluna, c.tela, preferido);
+        EXPECT_EQ(r, c.esperado) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        EXPECT_TRUE(c.tela.contains(r));
+    }
+}
+
 TEST_F(JanelasCadastroTeste, ImportacaoDoCatalogoComBarraEResumo) {
     catalogo(QStringLiteral("MG_Catec.xml"),
              {QStringLiteral("CODIGO=\"3.3.90.30.00\" DESCRICAO=\"MATERIAL DE CONSUMO\" TIPO=\"Analítica\""),
@@ -356,6 +555,248 @@ TEST_F(JanelasCadastroTeste, ImportacaoDoCatalogoComBarraEResumo) {
     EXPECT_EQ(janela.LabResumo->text(), QStringLiteral("Incluídos: 1   Alterados: 1   Códigos incluídos: 0"));
     EXPECT_EQ(m->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     EXPECT_TRUE(janela.BtnFechar->isEnabled());
+}
+
+// The four code tables of the expense catalogue, empty.
+void tabelasDeCodigos() {
+    const QString pasta = CaminhoNativo(RetornaCaminho(QStringLiteral("TD")));
+    QDir().mkpath(pasta);
+    for (const char* nome : {"MG_TabCategoria.xml", "MG_TabGrupo.xml", "MG_TabElemento.xml", "MG_TabModalidade.xml"}) {
+        QFile f(QDir(pasta).filePath(QString::fromLatin1(nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"%1\" "
+                               "fieldtype=\"string\" WIDTH=\"2\"/><FIELD attrname=\"Nome\" fieldtype=\"string\" WIDTH=\"60\"/>"
+                               "</FIELDS></METADATA><ROWDATA></ROWDATA></DATAPACKET>")
+                    .arg(QString::fromLatin1(nome).mid(6).chopped(4))
+                    .toUtf8());
+    }
+}
+
+// Each child window's own close button takes its frame along (no empty
+// titled frame is left), and unconfirmed changes are dropped only when the
+// clerk says so, whether the window's button or the frame's is used.
+TEST_F(JanelasCadastroTeste, FecharLevaAMolduraEPerguntaAntesDeDescartar) {
+    catalogo(QStringLiteral("MG_Catec.xml"), {QStringLiteral("CODIGO=\"3.3.90.30.00\" DESCRICAO=\"MATERIAL\" TIPO=\"Analítica\"")});
+    tabelasDeCodigos();
+    inst->executa(QStringLiteral("INSERT INTO TABCATEC (CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, NOME, COD_TCE, CATEC) "
+                                 "VALUES ('3', '3', '90', '30', '00', 'MATERIAL', '33903000', '3.3.90.30.00')"));
+    inst->executa(QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO) "
+                                 "VALUES (10, 1, 'N', '3', '3', '90', '30')"));
+    JanelaPrincipal principal(*dm, msgs);
+    principal.show();
+    ProcessaEventos(30);
+    QMdiArea* area = principal.areaFilhas();
+    const auto abre = [&](const char* botao) {
+        principal.botao(QString::fromLatin1(botao))->click();
+        ProcessaEventos(30);
+        return principal.filhaAtiva();
+    };
+    const auto botaoFechar = [](QWidget* janela) -> QPushButton* {
+        for (const char* nome : {"BtnFechar", "btncancelar"})
+            if (auto* b = janela->findChild<QPushButton*>(QString::fromLatin1(nome))) return b;
+        return nullptr;
+    };
+    for (const char* botao : {"SmEntidades", "AdvSmoothButton1", "AdvSmoothButton2", "AdvSmoothButton3", "AdvSmoothButton6"}) {
+        SCOPED_TRACE(botao);
+        QWidget* janela = abre(botao);
+        ASSERT_NE(janela, nullptr);
+        ASSERT_EQ(area->subWindowList().size(), 1);
+        QPushButton* fechar = botaoFechar(janela);
+        ASSERT_NE(fechar, nullptr);
+        QTest::mouseClick(fechar, Qt::LeftButton);
+        ProcessaEventos(30);
+        EXPECT_TRUE(area->subWindowList().isEmpty());
+    }
+    EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+
+    // a DELETE not confirmed in the expense elements
+    auto* des = qobject_cast<JanelaRelacao*>(abre("AdvSmoothButton2"));
+    ASSERT_NE(des, nullptr);
+    ASSERT_EQ(des->grade->model()->rowCount(), 1);
+    des->grade->selectRow(0);
+    QTest::keyClick(des->grade, Qt::Key_Delete);
+    EXPECT_EQ(des->grade->model()->index(0, 2).data().toString(), QString());
+    msgs.resposta = false;
+    QTest::mouseClick(des->BtnFechar, Qt::LeftButton);
+    ProcessaEventos(30);
+    ASSERT_EQ(msgs.textos(), QStringList{QStringLiteral("Descartar as alterações não confirmadas?")});
+    EXPECT_TRUE(msgs.registros[0].pergunta);
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    EXPECT_EQ(principal.filhaAtiva(), des);
+    // the frame's own close button asks the same
+    msgs.registros.clear();
+    area->subWindowList().first()->close();
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Descartar as alterações não confirmadas?")});
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    msgs.resposta = true;
+    QTest::mouseClick(des->BtnFechar, Qt::LeftButton);
+    ProcessaEventos(30);
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT COD_TCE FROM TABCATEC")), QStringLiteral("33903000"));
+
+    // an entity edit closed by the frame
+    auto* ent = qobject_cast<JanelaEntidade*>(abre("SmEntidades"));
+    ASSERT_NE(ent, nullptr);
+    ent->BtnAlterar->click();
+    auto* bairro = qobject_cast<QLineEdit*>(ent->controle(QStringLiteral("BAIRRO")));
+    QTest::keyClicks(bairro, QStringLiteral("CENTRO"));
+    msgs.registros.clear();
+    msgs.resposta = false;
+    area->subWindowList().first()->close();
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Descartar as alterações não confirmadas?")});
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    EXPECT_TRUE(ent->controlador().edicao);
+    EXPECT_EQ(bairro->text(), QStringLiteral("CENTRO"));
+    msgs.resposta = true;
+    area->subWindowList().first()->close();
+    ProcessaEventos(30);
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT COALESCE(BAIRRO, '-') FROM TABEMPRESA WHERE EMPRESA = 1")), QStringLiteral("-"));
+
+    // a fund mark typed and left with "Cancelar"
+    auto* uni = qobject_cast<JanelaUnidade*>(abre("AdvSmoothButton3"));
+    ASSERT_NE(uni, nullptr);
+    EXPECT_TRUE(uni->grade->model()->setData(uni->grade->model()->index(0, 2), QStringLiteral("2")));
+    msgs.registros.clear();
+    msgs.resposta = false;
+    QTest::mouseClick(uni->btncancelar, Qt::LeftButton);
+    ProcessaEventos(30);
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Descartar as alterações não confirmadas?")});
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    msgs.resposta = true;
+    QTest::mouseClick(uni->btncancelar, Qt::LeftButton);
+    ProcessaEventos(30);
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT COALESCE(CODAUDESP, -1) FROM TABUNIDADE")), QStringLiteral("-1"));
+}
+
+// The dialogs: "Voltar" (and Esc) on a changed person, the frame's close
+// on a type being changed.
+TEST_F(JanelasCadastroTeste, DialogosPerguntamAntesDeDescartar) {
+    inst->executa(QStringLiteral("INSERT INTO TIPO_EXTRA (CODIGO, CODTIPO, CODSUBTIPO, CODDESDSUBTIPO, DESCR_SUBTIPO) VALUES (7, 1, 1, 1, 'INSS')"));
+    JanelaResponsavel resp(*dm, msgs);
+    resp.show();
+    ProcessaEventos(20);
+    resp.BitAlterar->click();
+    QTest::keyClicks(resp.controle(QStringLiteral("MATRICULA")), QStringLiteral("77"));
+    msgs.resposta = false;
+    QTest::mouseClick(resp.BitSair, Qt::LeftButton);
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Descartar as alterações não confirmadas?")});
+    EXPECT_TRUE(resp.isVisible());
+    EXPECT_TRUE(resp.controlador().edicao);
+    msgs.resposta = true;
+    QTest::keyClick(&resp, Qt::Key_Escape);
+    EXPECT_FALSE(resp.isVisible());
+    EXPECT_FALSE(resp.controlador().edicao);
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT COALESCE(MATRICULA, '-') FROM RESPONSAVEIS")), QStringLiteral("-"));
+
+    // browsing, or editing without a change: nothing to ask
+    msgs.registros.clear();
+    JanelaTipoExtra tipos(*dm, msgs);
+    tipos.show();
+    ProcessaEventos(20);
+    tipos.DBGrid1->selectRow(0);
+    tipos.btnAlterar->click();
+    tipos.close();
+    EXPECT_TRUE(msgs.registros.isEmpty()) << msgs.textos().join('|').toStdString();
+    EXPECT_FALSE(tipos.isVisible());
+    tipos.show();
+    ProcessaEventos(20);
+    tipos.btnAlterar->click();
+    QTest::keyClicks(tipos.DescrDesdobra, QStringLiteral("SERVIDORES"));
+    msgs.resposta = false;
+    tipos.close();
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Descartar as alterações não confirmadas?")});
+    EXPECT_TRUE(tipos.isVisible());
+    msgs.resposta = true;
+    tipos.close();
+    EXPECT_FALSE(tipos.isVisible());
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT COALESCE(DESCR_DESDOBRA, '-') FROM TIPO_EXTRA")), QStringLiteral("-"));
+}
+
+// From 1366 to 1920 pixels the description columns take the room and the
+// others keep theirs; no title is cut. The footer of the expense elements
+// names what DELETE clears; the two boxes of the post say what they hold.
+TEST_F(JanelasCadastroTeste, GradesAlarganComAJanelaETitulosCabem) {
+    catalogo(QStringLiteral("MG_Catec.xml"), {QStringLiteral("CODIGO=\"3.3.90.30.00\" DESCRICAO=\"MATERIAL\" TIPO=\"Analítica\"")});
+    tabelasDeCodigos();
+    std::vector<std::unique_ptr<QWidget>> janelas;
+    janelas.emplace_back(new JanelaEntidade(*dm, msgs));
+    janelas.emplace_back(new JanelaUnidade(*dm, msgs));
+    janelas.emplace_back(new JanelaRelacao(JanelaRelacao::Tipo::Receita, *dm, msgs));
+    janelas.emplace_back(new JanelaRelacao(JanelaRelacao::Tipo::Despesa, *dm, msgs));
+    janelas.emplace_back(new JanelaCatecImporta(*dm, msgs));
+    janelas.emplace_back(new JanelaResponsavel(*dm, msgs));
+    janelas.emplace_back(new JanelaExtraConfig(*dm, msgs));
+    janelas.emplace_back(new JanelaTipoExtra(*dm, msgs));
+    for (auto& j : janelas) {
+        // the windows delete themselves when closed; here the test owns them
+        j->setAttribute(Qt::WA_DeleteOnClose, false);
+        SCOPED_TRACE(j->objectName().toStdString());
+        j->resize(1366, 700);
+        j->show();
+        ProcessaEventos(20);
+        for (QTableView* g : j->findChildren<QTableView*>()) {
+            if (!g->isVisible()) continue;
+            SCOPED_TRACE(g->objectName().toStdString());
+            QHeaderView* h = g->horizontalHeader();
+            QList<int> antes;
+            for (int c = 0; c < h->count(); ++c) {
+                antes << h->sectionSize(c);
+                EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << g->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+            }
+            j->resize(1920, 1000);
+            ProcessaEventos(20);
+            int cresceu = 0;
+            for (int c = 0; c < h->count(); ++c) {
+                const bool estica = h->sectionResizeMode(c) == QHeaderView::Stretch;
+                if (estica) cresceu += h->sectionSize(c) - antes[c];
+                else EXPECT_EQ(h->sectionSize(c), antes[c]) << c;
+            }
+            EXPECT_GE(cresceu, 500);  // of the 554 pixels gained, less the margins
+            j->resize(1366, 700);
+            ProcessaEventos(20);
+        }
+    }
+    auto* des = static_cast<JanelaRelacao*>(janelas[3].get());
+    QStringList rodape;
+    for (QLabel* l : des->findChildren<QLabel*>()) rodape << l->text();
+    EXPECT_TRUE(rodape.contains(QStringLiteral("     F3 - Pesquisa do Elemento da Despesa do TCE. / DELETE - Apaga o Código do "
+                                               "Elemento da Despesa do TCE selecionado.")));
+    auto* resp = static_cast<JanelaResponsavel*>(janelas[5].get());
+    QStringList rotulos;
+    for (QLabel* l : resp->painel->findChildren<QLabel*>()) rotulos << l->text();
+    EXPECT_EQ(rotulos.count(QStringLiteral("Tipo de Cargo:")), 1);
+    EXPECT_EQ(rotulos.count(QStringLiteral("Forma de Provimento:")), 1);
+    for (auto& j : janelas) j->close();
+}
+
+// "Alterar" edits the tab the clerk is on, from its first field that takes
+// typing, and a value too long on another tab brings that tab forward.
+TEST_F(JanelasCadastroTeste, EntidadeAlteraNaAbaEscolhida) {
+    JanelaEntidade ent(*dm, msgs);
+    ent.show();
+    ent.activateWindow();
+    ProcessaEventos(20);
+    for (const auto& [aba, campo] : {std::pair{3, "NOME_CONT"}, std::pair{0, "ENDERECO"}, std::pair{6, "NOME_FINAN"}}) {
+        SCOPED_TRACE(campo);
+        ent.abas->setCurrentIndex(aba);
+        QTest::mouseClick(ent.BtnAlterar, Qt::LeftButton);
+        ProcessaEventos(10);
+        EXPECT_EQ(ent.abas->currentIndex(), aba);
+        EXPECT_TRUE(ent.controle(QString::fromLatin1(campo))->hasFocus());
+        QTest::mouseClick(ent.BtnFechar, Qt::LeftButton);  // "Cancelar"
+        EXPECT_EQ(ent.abas->currentIndex(), aba);
+    }
+    ent.abas->setCurrentIndex(3);
+    QTest::mouseClick(ent.BtnAlterar, Qt::LeftButton);
+    ent.controlador().defineTexto(QStringLiteral("CODAUDESP"), QStringLiteral("1234567"));
+    QTest::mouseClick(ent.BtnConfirma, Qt::LeftButton);
+    ProcessaEventos(10);
+    ASSERT_EQ(msgs.registros.size(), 1);
+    EXPECT_TRUE(msgs.registros[0].texto.startsWith(QStringLiteral("O campo \"Código do Órgäo informado no Portal SICOM\"")));
+    EXPECT_EQ(ent.abas->currentIndex(), 0);
+    EXPECT_TRUE(ent.controle(QStringLiteral("CODAUDESP"))->hasFocus());
 }
 
 TEST_F(JanelasCadastroTeste, ExtrasVinculamPelaJanelaDeTipos) {

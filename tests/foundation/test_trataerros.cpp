@@ -27,6 +27,8 @@ const QString kColuna = QStringLiteral(
     "Atenção!!! \r\rCampo não encontrado na Tabela do Banco de Dados...\rEfetuar Atualização do TABDEF...\r\r"
     "Pode ser Necessário Atualizar o Banco do Exercicio Anterior\r\rErro Campo Não Encontrado:");
 const QString kGenerico = QStringLiteral("Ocorreram Problemas...\r");
+const QString kTruncado = QStringLiteral(
+    "Atenção!!! \r\rValor maior do que o campo do Banco de Dados comporta...\rA Operação será cancelada.");
 
 // A lock probe that records its calls and can fail.
 struct Sonda {
@@ -112,6 +114,10 @@ TEST_F(TrataErroTest, MensagensFixas) {
         {"Valor_Menor_Anulado", kAnulado + "\nValor_Menor_Anulado"},
         {"validation error for column \"NOME\", value \"*** null ***\"... must have a value", kObrigatorio},
         {"Dynamic SQL Error\nColumn unknown\nNOVACOLUNA", kColuna + "DYNAMIC SQL ERROR\nCOLUMN UNKNOWN\nNOVACOLUNA"},
+        {"Dynamic SQL Error\n-SQL error code = -303\n-arithmetic exception, numeric overflow, or string truncation\n"
+         "-string right truncation\n-expected length 10, actual 12",
+         kTruncado + "\r\rTamanho máximo: 10 caracteres; informado: 12."},
+        {"arithmetic exception, numeric overflow, or string truncation\n-String Right Truncation", kTruncado},
         {"connection lost", kGenerico + "connection lost"},
         {"", kGenerico},
         {"fk-1 pk 1", kGenerico + "fk-1 pk 1"},

@@ -26,16 +26,20 @@ const std::vector<const char*> kAlocacoes = {
     DESDIS_EXTRA "(512, 1, '02', '03', '01', 'X', 102, '04', '0002', '0000', 'REPASSE; FUNDEB\r\n2025')",
     DESDIS_EXTRA "(511, 1, '02', '02', '01', 'X', 101, '01', '0001', '0001', "
                  "'CONTRIBUIÇÃO AO INSS RETIDA DOS SERVIDORES MUNICIPAIS EFETIVOS E CONTRATADOS')",
-    // not reported: not marked 'X', another entity, accounts without a valid
-    // type or of another entity, no account
+    // reported with an error: the account's type was deleted
+    DESDIS_EXTRA "(516, 1, '02', '02', '01', 'X', 104, '01', '0006', '0001', 'TIPO APAGADO')",
+    // not reported: not marked 'X', another entity, accounts without a type
+    // or of another entity, no account
     DESDIS_EXTRA "(513, 1, '02', '02', '01', 'S', 101, '01', '0001', '0002', 'MARCADA S')",
     DESDIS_EXTRA "(514, 2, '01', '01', '01', 'X', 105, '01', '0001', '0001', 'DA CÂMARA')",
     DESDIS_EXTRA "(515, 1, '02', '02', '01', 'X', 103, '01', '0005', '0001', 'CONTA SEM TIPO')",
-    DESDIS_EXTRA "(516, 1, '02', '02', '01', 'X', 104, '01', '0006', '0001', 'TIPO APAGADO')",
     DESDIS_EXTRA "(517, 1, '02', '02', '01', 'X', 105, '01', '0007', '0001', 'CONTA DA CÂMARA')",
     DESDIS_EXTRA "(518, 1, '02', '02', '01', 'X', NULL, '01', '0008', '0001', 'SEM CONTA')",
 };
 
+// An account linked to a type that was deleted afterwards keeps its line,
+// built from the allocation as the others, and the log names the account
+// at that line.
 TEST_F(ExtraTeste, ExtEmJaneiroUmaLinhaPorAlocacaoExtraComTipo) {
     insere(kAlocacoes);
     mes(1);
@@ -47,9 +51,12 @@ TEST_F(ExtraTeste, ExtEmJaneiroUmaLinhaPorAlocacaoExtraComTipo) {
                                       "10;020010100010001;02;02001;01;0001;0001;"
                                       "CONTRIBUI\xC7\xC3O AO INSS RETIDA DOS SERVIDORES MUNICIP;",
                                       "10;030010400020000;02;03001;04;0002;0000;REPASSE FUNDEB2025;",
+                                      "10;020010100060001;02;02001;01;0006;0001;TIPO APAGADO;",
                                   }));
-    EXPECT_TRUE(log().isEmpty());
-    EXPECT_EQ(resultado().linhas, 2);
+    EXPECT_EQ(log(), QStringList{"ERRO|EXT|3|TIPO DE LANÇAMENTO DA FICHA EXTRA: 104|O TIPO 9 VINCULADO À FICHA NÃO EXISTE NO "
+                                 "CADASTRO DE TIPOS.|INFORMAR EM CONFIGURAÇÕES - EXTRAS ORÇAMENTÁRIAS: VINCULE A FICHA A UM "
+                                 "TIPO DE LANÇAMENTO CADASTRADO."});
+    EXPECT_EQ(resultado().linhas, 3);
 }
 
 // Outside January the file is written without any line; in January an

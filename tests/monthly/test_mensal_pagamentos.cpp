@@ -258,6 +258,46 @@ TEST_F(PagamentosTeste, OpsTiposDeRetencao) {
     EXPECT_TRUE(log().isEmpty());
 }
 
+// Accounts whose type was deleted after they were linked to it: their
+// withholdings count as without type ("9999", no description) on the line
+// of the order, and the log names each account and the type it points to
+// at that line.
+TEST_F(PagamentosTeste, OpsRetencaoDeFichaCujoTipoFoiExcluido) {
+    insere({
+        "INSERT INTO EXTRA (EXTRA, EMPRESA, COD_TIPOEXTRA) VALUES (609, 1, 99)",
+        "INSERT INTO EXTRA (EXTRA, EMPRESA, COD_TIPOEXTRA) VALUES (610, 1, 98)",
+        DESDIS "(510, 1, '02', '02', '01', 'X', '218810', NULL, '1', '00', 609)",
+        DESDIS "(511, 1, '02', '02', '01', 'X', '218810', NULL, '1', '00', 610)",
+        DESPES "(500, NULL, 51, 1, '2025-01-02', NULL, 'OR', 10, 1, 7000, NULL, 'FOLHA', '3', '3', '90', '39', '00')",
+        LIQ "(500, 1, '2025-01-03', 7000)",
+        SUB "(500, 1, NULL, 1)",
+        ORDEM "(5001, 60, '2025-01-31', '2025-01-31', 7000, 'S', 'FOLHA')",
+        SUBORD "(5001, 500, 1)",
+        RATEIO "(5001, 60, '2025-01-31', 51, 500, 1, 7000, 1, 1, 2, '91')",
+        RETENCAO "(500, 1, 501, 110, 'S')",
+        RETENCAO "(500, 1, 510, 770, 'S')",
+        RETENCAO "(500, 1, 511, 30, 'S')",
+        // a type without description: the same line, not an error
+        RETENCAO "(500, 1, 507, 7, 'S')",
+    });
+    AcompMens_OPS(g);
+
+    EXPECT_EQ(arquivo("OPS.CSV"), Linhas({
+                                      "10;02;02001;60;31012025;7000,00;FOLHA;52998224725",
+                                      "11;5001;02001;60;31012025;1;51;02012025;1;03012025;100;7000,00;1;12345678000195; ; ;",
+                                      "12;5001;01;91;00112345601;100;31012025;7000,00",
+                                      "13;5001;0001;INSS;110,00",
+                                      "13;5001;9999; ;807,00",
+                                  }));
+    const QString resolver = QStringLiteral(
+        "INFORMAR EM CONFIGURAÇÕES - EXTRAS ORÇAMENTÁRIAS: VINCULE A FICHA A UM TIPO DE LANÇAMENTO CADASTRADO.");
+    EXPECT_EQ(log(), QStringList({QStringLiteral("ERRO|OPS|5|TIPO DE LANÇAMENTO DA FICHA EXTRA: 609 DA RETENÇÃO DA OP: 60|"
+                                                 "O TIPO 99 VINCULADO À FICHA NÃO EXISTE NO CADASTRO DE TIPOS.|") + resolver,
+                                  QStringLiteral("ERRO|OPS|5|TIPO DE LANÇAMENTO DA FICHA EXTRA: 610 DA RETENÇÃO DA OP: 60|"
+                                                 "O TIPO 98 VINCULADO À FICHA NÃO EXISTE NO CADASTRO DE TIPOS.|") + resolver}));
+    EXPECT_EQ(resultado().status, QStringLiteral("2 REGISTROS COM ERROS!"));
+}
+
 // The kind of payment by element, commitment type and allocation, first
 // match winning; only a payable not processed names the organ and unit.
 TEST_F(PagamentosTeste, OpsTipoDaOrdemDePagamento) {

@@ -105,7 +105,7 @@ TEST_F(EntidadeTeste, AlterarGravarReabrirVerOValor) {
     EXPECT_TRUE(c.edicao);
     EXPECT_TRUE(c.confirmarHabilitado);
     EXPECT_EQ(c.legendaFechar, QStringLiteral("Cancelar"));
-    EXPECT_EQ(c.foco, QStringLiteral("CGC"));
+    EXPECT_EQ(c.foco, QStringLiteral("ENDERECO"));  // the first field of the tab that takes typing
     EXPECT_FALSE(c.vaiPara(0));  // the grid stays put while editing
     c.defineTexto(QStringLiteral("NOME"), QStringLiteral("read-only"));
     c.defineTexto(QStringLiteral("ENDERECO"), QStringLiteral("RUA D'ÁGUA, 10"));
@@ -167,6 +167,89 @@ TEST_F(EntidadeTeste, GravacaoRecusadaDesfazAsDuasTabelasEMantemAEdicao) {
     EXPECT_EQ(c.texto(QStringLiteral("ENDERECO")), QStringLiteral("NOVA"));
     // the entity row went back with the client row
     EXPECT_EQ(noBanco(QStringLiteral("SELECT ENDERECO FROM TABEMPRESA WHERE EMPRESA = 1")), QStringLiteral("PRAÇA A"));
+    EXPECT_FALSE(dm.Conexao_.emTransacao());
+}
+
+// A text longer than its column is named, with its tab, before anything is
+// written, and takes the focus; the postcode and the telephones keep their
+// digits only.
+TEST_F(EntidadeTeste, ValorMaiorQueOCampoNomeadoAntesDeGravar) {
+    c.FormShow();
+    const struct {
+        const char* campo;
+        int tamanho;
+        const char* mensagem;
+        int aba;
+    } casos[] = {
+        {"BAIRRO", 176, "O campo \"Bairro\" da aba \"Dados Entidade\" aceita no máximo 40 caracteres; o valor informado tem 176.", 0},
+        {"MATR_ORDENA", 60, "O campo \"Matricula\" da aba \"Autorizador de Despesa\" aceita no máximo 20 caracteres; o valor "
+                            "informado tem 60.", 5},
+        {"CODAUDESP", 6, "O campo \"Código do Órgäo informado no Portal SICOM\" da aba \"Dados Entidade\" aceita no máximo 5 "
+                         "caracteres; o valor informado tem 6.", 0},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.campo);
+        msgs.registros.clear();
+        c.aba = 2;
+        c.BtnAlterarClick();
+        c.defineTexto(QStringLiteral("ENDERECO"), QStringLiteral("RUA NOVA"));
+        c.defineTexto(QString::fromLatin1(caso.campo), QString(caso.tamanho, QLatin1Char('7')));
+        EXPECT_FALSE(c.BtnConfirmaClick());
+        ASSERT_EQ(msgs.registros.size(), 1);
+        EXPECT_EQ(msgs.registros[0].titulo, QStringLiteral("Atenção"));
+        EXPECT_EQ(msgs.registros[0].icone, Icone::Aviso);
+        EXPECT_EQ(msgs.registros[0].texto, QString::fromUtf8(caso.mensagem) + QStringLiteral("\r\rCorrija o valor e grave novamente."));
+        EXPECT_EQ(c.foco, QString::fromLatin1(caso.campo));
+        EXPECT_EQ(c.aba, caso.aba);
+        EXPECT_TRUE(c.edicao);
+        EXPECT_EQ(noBanco(QStringLiteral("SELECT ENDERECO FROM TABEMPRESA WHERE EMPRESA = 1")), QStringLiteral("PRAÇA A"));
+        EXPECT_FALSE(c.BtnFecharClick());
+    }
+
+    const struct {
+        const char* campo;
+        const char* digitado;
+        const char* guardado;
+    } digitos[] = {
+        {"CEP", "ABC38540-000", "38540000"},
+        {"CEP", "38.540-000 9", "38540000"},
+        {"CEP_CONT", "cep 38540-001", "38540001"},
+        {"FONE", "(34) 3671-2345", "3436712345"},
+        {"FAX", "fax", ""},
+        {"FONE_GESTOR", "+55 34 99999-0000", "5534999990000"},
+    };
+    c.BtnAlterarClick();
+    for (const auto& d : digitos) {
+        c.defineTexto(QString::fromLatin1(d.campo), QString::fromLatin1(d.digitado));
+        EXPECT_EQ(c.texto(QString::fromLatin1(d.campo)), QString::fromLatin1(d.guardado)) << d.digitado;
+    }
+    msgs.registros.clear();
+    ASSERT_TRUE(c.BtnConfirmaClick());
+    EXPECT_TRUE(msgs.registros.isEmpty());
+    EXPECT_EQ(noBanco(QStringLiteral("SELECT CEP || '|' || CEP_CONT || '|' || FONE || '|' || COALESCE(FAX, '-') || '|' || FONE_GESTOR "
+                                     "FROM TABEMPRESA WHERE EMPRESA = 1")),
+              QStringLiteral("38540000|38540001|3436712345|-|5534999990000"));
+    EXPECT_EQ(c.Largura(QStringLiteral("CEP")), 8);
+    EXPECT_EQ(c.Largura(QStringLiteral("BAIRRO_TESOU")), 40);
+    EXPECT_EQ(c.Largura(QStringLiteral("HABITANTES")), 9);
+}
+
+// A column narrower in the database than when the window read it: the
+// database refuses, and the message names the field in Portuguese instead
+// of the server's text; the edit stays.
+TEST_F(EntidadeTeste, ValorRecusadoPeloBancoNomeiaOCampo) {
+    c.FormShow();
+    inst.conexao().executaScript(QStringLiteral("ALTER TABLE TABEMPRESA DROP BAIRRO;\n"
+                                                "ALTER TABLE TABEMPRESA ADD BAIRRO VARCHAR(10);\n"));
+    inst.desconecta();
+    c.BtnAlterarClick();
+    c.defineTexto(QStringLiteral("BAIRRO"), QStringLiteral("JARDIM DAS FLORES"));
+    EXPECT_FALSE(c.BtnConfirmaClick());
+    EXPECT_EQ(msgs.textos(), QStringList({QStringLiteral("O campo \"Bairro\" da aba \"Dados Entidade\" aceita no máximo 10 "
+                                                         "caracteres; o valor informado tem 17.\r\rCorrija o valor e grave novamente."),
+                                          QStringLiteral("Erro ao Gravar o Registro!")}));
+    EXPECT_EQ(c.foco, QStringLiteral("BAIRRO"));
+    EXPECT_TRUE(c.edicao);
     EXPECT_FALSE(dm.Conexao_.emTransacao());
 }
 

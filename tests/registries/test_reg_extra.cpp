@@ -79,7 +79,7 @@ TEST_F(TipoExtraTeste, ConfirmarConfereNaOrdemEGrava) {
     } casos[] = {
         {-1, "1", "1", "Selecione o Tipo de Lançamento!!!", Icone::Informacao},
         {0, " ", "1", "Informe o Código do SubTipo!!!", Icone::Informacao},
-        {0, "000", "1", "O Códido do SubTipo do Lançamento Extra não pode ser ZERO.", Icone::Nenhum},
+        {0, "000", "1", "O Código do SubTipo do Lançamento Extra não pode ser ZERO.", Icone::Nenhum},
         {0, "1", "", "Informe o Código do Desdobramento do SubTipo!!!", Icone::Informacao},
         {0, "1", "0", "O Desdobramento de Subtipo do Lançamento não pode ser Zero quando o Tipo for 1 e o SubTipo for 001,002,003 ou 004",
          Icone::Nenhum},
@@ -123,6 +123,35 @@ TEST_F(TipoExtraTeste, ConfirmarConfereNaOrdemEGrava) {
     EXPECT_TRUE(c.Fechar());  // browsing: closes
 }
 
+// A description longer than its column is named before anything is written.
+TEST_F(TipoExtraTeste, DescricaoMaiorQueOCampoNomeada) {
+    c.FormShow();
+    const struct {
+        bool subTipo;
+        const char* mensagem;
+        const char* foco;
+    } casos[] = {
+        {true, "O campo \"Descrição do SubTipo\" aceita no máximo 100 caracteres; o valor informado tem 167.", "DescrSubTipo"},
+        {false, "O campo \"Descrição do Desdobramento\" aceita no máximo 100 caracteres; o valor informado tem 167.",
+         "DescrDesdobra"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.foco);
+        mensagens.registros.clear();
+        c.Incluir();
+        c.tipo = 4;
+        c.subTipo = QStringLiteral("7");
+        c.desdobra = QStringLiteral("0");
+        (caso.subTipo ? c.descrSubTipo : c.descrDesdobra) = QString(167, QLatin1Char('X'));
+        EXPECT_FALSE(c.Confirmar());
+        EXPECT_EQ(mensagens.textos(), QStringList{QString::fromUtf8(caso.mensagem) + QStringLiteral("\r\rCorrija o valor e grave novamente.")});
+        EXPECT_EQ(c.foco, QString::fromLatin1(caso.foco));
+        EXPECT_TRUE(c.edicao);
+        EXPECT_FALSE(c.Fechar());
+    }
+    EXPECT_EQ(tipos().size(), 2);
+}
+
 TEST_F(TipoExtraTeste, ExcluirPerguntaEPesquisaLigaOTexto) {
     c.FormShow();
     Tabela lista;
@@ -146,6 +175,66 @@ TEST_F(TipoExtraTeste, ExcluirPerguntaEPesquisaLigaOTexto) {
     EXPECT_EQ(mensagens.textos(), QStringList({QStringLiteral("Deseja realmente Excluir o Registro?"),
                                                QStringLiteral("Registro Excluído com Sucesso!!!")}));
     EXPECT_EQ(tipos(), QStringList{"1|1|1|1|INSS|INSS SERVIDORES"});
+}
+
+// A type that accounts use is not deleted: the refusal names the accounts
+// and asks nothing; once no account uses it, it goes. The January EXT file
+// keeps the account's line.
+TEST_F(TipoExtraTeste, ExcluirTipoUsadoPorFichasRecusaENomeiaAsFichas) {
+    insere({"INSERT INTO EXTRA (EXTRA, EMPRESA, BALCO, DESCRICAO, COD_TIPOEXTRA) VALUES (5006, 1, '218810', 'INSS RETIDO', 1)",
+            "INSERT INTO EXTRA (EXTRA, EMPRESA, BALCO, DESCRICAO, COD_TIPOEXTRA) VALUES (5010, 2, '218810', NULL, 1)",
+            "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA, FICHA_EXTRA, TIPOLANCAMENTO, SUBTIPO, "
+            "DESDOBRASUBTIPO, DESCEXTRAORC) VALUES (515, 1, '02', '02', '01', 'X', 5006, '01', '0001', '0001', 'INSS RETIDO')"});
+    c.FormShow();
+    ASSERT_EQ(c.CdsSub.contaRegistros(), 2);
+    c.Excluir(0);  // type 1, INSS
+    ASSERT_EQ(mensagens.registros.size(), 1);
+    EXPECT_FALSE(mensagens.registros[0].pergunta);
+    EXPECT_EQ(mensagens.registros[0].titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(mensagens.registros[0].icone, Icone::Aviso);
+    EXPECT_EQ(mensagens.registros[0].texto,
+              QStringLiteral("Este Tipo de Lançamento não pode ser excluído: está vinculado às Fichas Extra\r\r"
+                             "5006 - INSS RETIDO (Entidade 0001)\r5010 (Entidade 0002)\r\r"
+                             "Em Extras Orçamentárias, vincule essas fichas a outro tipo antes de excluir."));
+    EXPECT_EQ(tipos().size(), 2);
+    mes(1);
+    AcompMens_EXT(g);
+    EXPECT_EQ(arquivo("EXT.CSV"), Linhas({"10;020010100010001;02;02001;01;0001;0001;INSS RETIDO;"}));
+
+    instalacao.executa(QStringLiteral("UPDATE EXTRA SET COD_TIPOEXTRA = 2 WHERE EXTRA = 5010"));
+    mensagens.registros.clear();
+    c.Excluir(1);  // type 2 now has one account
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("Este Tipo de Lançamento não pode ser excluído: está vinculado à "
+                                                             "Ficha Extra\r\r5010 (Entidade 0002)\r\rEm Extras Orçamentárias, "
+                                                             "vincule essa ficha a outro tipo antes de excluir.")});
+    instalacao.executa(QStringLiteral("UPDATE EXTRA SET COD_TIPOEXTRA = NULL WHERE EXTRA = 5010"));
+    mensagens.registros.clear();
+    c.Excluir(1);
+    EXPECT_EQ(mensagens.textos(), QStringList({QStringLiteral("Deseja realmente Excluir o Registro?"),
+                                               QStringLiteral("Registro Excluído com Sucesso!!!")}));
+    EXPECT_EQ(tipos(), QStringList{"1|1|1|1|INSS|INSS SERVIDORES"});
+}
+
+// An account linked to the type while the question was open keeps it.
+TEST_F(TipoExtraTeste, FichaVinculadaDuranteAPerguntaImpedeAExclusao) {
+    insere({"INSERT INTO EXTRA (EXTRA, EMPRESA, BALCO, DESCRICAO, COD_TIPOEXTRA) VALUES (5006, 1, '218810', 'INSS RETIDO', NULL)"});
+    struct VinculaAoPerguntar : MensageiroGravador {
+        InstalacaoTeste* inst = nullptr;
+        bool pergunta(const QString& titulo, const QString& texto, bool padrao) override {
+            inst->executa(QStringLiteral("UPDATE EXTRA SET COD_TIPOEXTRA = 2 WHERE EXTRA = 5006"));
+            return MensageiroGravador::pergunta(titulo, texto, padrao);
+        }
+    } outro;
+    outro.inst = &instalacao;
+    ControladorTipoExtra tipo(dm, outro);
+    tipo.FormShow();
+    tipo.Excluir(1);  // type 2
+    ASSERT_EQ(outro.registros.size(), 2);
+    EXPECT_TRUE(outro.registros[0].pergunta);
+    EXPECT_TRUE(outro.registros[1].texto.startsWith(
+        QStringLiteral("Este Tipo de Lançamento não pode ser excluído: está vinculado à Ficha Extra\r\r5006 - INSS RETIDO")));
+    EXPECT_EQ(tipos().size(), 2);
+    EXPECT_FALSE(dm.Conexao_.emTransacao());
 }
 
 class VinculoTeste : public TipoExtraTeste {

@@ -187,7 +187,7 @@ TEST(Protegido, NenhumErroSaiENenhumFicaSemExplicacao) {
         {"campo desconhecido", [] { throw ErroBanco(QStringLiteral("Dynamic SQL Error\nColumn unknown\nNOME")); }, QStringLiteral("Erro"),
          QStringLiteral("Atenção!!! \r\rCampo não encontrado na Tabela do Banco de Dados...")},
         {"texto truncado", [&] { throw ErroBanco(truncado); }, QStringLiteral("Erro"),
-         QStringLiteral("Ocorreram Problemas...\r") + truncado},
+         QStringLiteral("Atenção!!! \r\rValor maior do que o campo do Banco de Dados comporta...\rA Operação será cancelada.")},
         {"conversão", [] { throw ErroConversao(QStringLiteral("\"12/13/2025\" não é uma data.")); }, QStringLiteral("Erro"),
          QStringLiteral("\"12/13/2025\" não é uma data.")},
         {"da biblioteca", [] { throw std::runtime_error("bad_alloc"); }, QStringLiteral("Erro"),

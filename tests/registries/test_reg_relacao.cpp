@@ -167,6 +167,27 @@ TEST_F(ReceitaTeste, ArquivoTruncadoOuEstranhoNaoMudaNada) {
     }
 }
 
+// A relationship file whose heading does not fit the column: the sheet is
+// named before anything is written, and nothing is.
+TEST_F(ReceitaTeste, CodigoMaiorQueOCampoNomeiaAFicha) {
+    c.FormShow();
+    const QString arquivo = pasta.filePath(QStringLiteral("longo.xml"));
+    GravaPacote(arquivo,
+                QStringLiteral("<FIELD attrname=\"CODIGO_TCE\" fieldtype=\"string\" WIDTH=\"30\"/>"
+                               "<FIELD attrname=\"CODIGO_TAVO\" fieldtype=\"string\" WIDTH=\"30\"/>"
+                               "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"150\"/>"
+                               "<FIELD attrname=\"FICHA\" fieldtype=\"string\" WIDTH=\"10\"/>"),
+                {QStringLiteral("CODIGO_TCE=\"1112.02.00.01.02.03.04.05.06\" CODIGO_TAVO=\"1112.02.00\" DESCRICAO=\"IPTU\" FICHA=\"1\""),
+                 QStringLiteral("CODIGO_TCE=\"1113.05.00\" CODIGO_TAVO=\"1113.05.00\" DESCRICAO=\"ISSQN\" FICHA=\"2\"")});
+    ASSERT_TRUE(c.Importa(arquivo));
+    mensagens.registros.clear();
+    EXPECT_FALSE(c.BtnConfirmaClick());
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("O campo \"Receita TCE-MG\" da ficha 1 aceita no máximo 18 caracteres; "
+                                                             "o valor informado tem 20.\r\rCorrija o valor e grave novamente.")});
+    EXPECT_EQ(c.pendentes(), 2);
+    EXPECT_EQ(consulta("select coalesce(cod_tce, '-') from recdis order by ficha"), QStringList({"-", "99999999", "-", "-", "-"}));
+}
+
 TEST_F(ReceitaTeste, GravacaoRecusadaDesfazTudo) {
     instalacao.conexao().executaScript(QStringLiteral(
         "SET TERM ^ ;\n"

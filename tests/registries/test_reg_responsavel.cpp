@@ -130,41 +130,60 @@ TEST_F(ResponsavelTeste, ModoConsultaEEdicao) {
     EXPECT_EQ(c.texto(QStringLiteral("NOME")), QStringLiteral("ANA D'ÁGUA"));
 }
 
+// The fields the court's files need, in the order of the form: the first
+// one missing or wrong is named and takes the focus, for a new person and
+// for a change alike.
 TEST_F(ResponsavelTeste, ValidacoesAntesDeGravar) {
+    pessoas();
     c.FormShow();
     const struct {
         const char* empresa;
+        const char* nome;
         const char* cpf;
         const char* tipo;
         const char* mensagem;
         const char* foco;
     } casos[] = {
-        {"  ", "", "GESTOR", "Código da Empresa do Responsável precisa ser Informado!", "EMPRESA"},
-        {"1", "529.982.247-26", "GESTOR", "CPF do Responsável Inválido!", "CPF"},
-        {"1", "52998224725", " ", "Tipo de Cargo necessário informar!", "TIPO_RELAT"},
+        {"  ", "", "", "", "Código da Empresa do Responsável precisa ser Informado!", "EMPRESA"},
+        {"1", "", "", "GESTOR", "Nome do Responsável precisa ser Informado!", "NOME"},
+        {"1", "   ", "52998224725", "GESTOR", "Nome do Responsável precisa ser Informado!", "NOME"},
+        {"1", "ANA", "", "GESTOR", "CPF do Responsável precisa ser Informado!", "CPF"},
+        {"1", "ANA", " .   .   -  ", "GESTOR", "CPF do Responsável precisa ser Informado!", "CPF"},
+        {"1", "ANA", "529.982.247-26", "GESTOR", "CPF do Responsável Inválido!", "CPF"},
+        {"1", "ANA", "111.111.111-11", "GESTOR", "CPF do Responsável Inválido!", "CPF"},
+        {"1", "ANA", "52998224725", " ", "Tipo de Cargo necessário informar!", "TIPO_RELAT"},
     };
-    for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.mensagem);
-        mensagens.registros.clear();
-        c.BitInsirirClick();
-        c.defineTexto(QStringLiteral("EMPRESA"), QString::fromUtf8(caso.empresa));
-        c.defineTexto(QStringLiteral("CPF"), QString::fromUtf8(caso.cpf));
-        c.defineTexto(QStringLiteral("TIPO_RELAT"), QString::fromUtf8(caso.tipo));
-        EXPECT_FALSE(c.BTNOkClick());
-        EXPECT_EQ(mensagens.textos(), QStringList{QString::fromUtf8(caso.mensagem)});
-        EXPECT_EQ(mensagens.registros[0].icone, Icone::Informacao);
-        EXPECT_EQ(c.foco, QString::fromLatin1(caso.foco));
-        EXPECT_TRUE(c.edicao);
-        c.BTNCANCELClick();
+    for (bool alteracao : {false, true}) {
+        for (const auto& caso : casos) {
+            SCOPED_TRACE(std::string(caso.mensagem) + (alteracao ? " (alterar)" : " (inserir)"));
+            mensagens.registros.clear();
+            if (alteracao) {
+                c.Navega(ControladorResponsavel::Movimento::Primeiro);
+                c.BitAlterarClick();
+            } else {
+                c.BitInsirirClick();
+            }
+            c.defineTexto(QStringLiteral("EMPRESA"), QString::fromUtf8(caso.empresa));
+            c.defineTexto(QStringLiteral("NOME"), QString::fromUtf8(caso.nome));
+            c.defineTexto(QStringLiteral("CPF"), QString::fromUtf8(caso.cpf));
+            c.defineTexto(QStringLiteral("TIPO_RELAT"), QString::fromUtf8(caso.tipo));
+            EXPECT_FALSE(c.BTNOkClick());
+            EXPECT_EQ(mensagens.textos(), QStringList{QString::fromUtf8(caso.mensagem)});
+            ASSERT_FALSE(mensagens.registros.isEmpty());
+            EXPECT_EQ(mensagens.registros[0].icone, Icone::Informacao);
+            EXPECT_EQ(c.foco, QString::fromLatin1(caso.foco));
+            EXPECT_TRUE(c.edicao);
+            c.BTNCANCELClick();
+        }
     }
-    EXPECT_EQ(tabela(), QStringList());
+    EXPECT_EQ(tabela(), QStringList({"1/1 JOSÉ PEREIRA GESTOR", "2/1 MARIA SOUZA GESTOR", "1/2 ANA D'ÁGUA CONTADOR",
+                                     "2/3 PEDRO DÁGUA TESOUREIRO"}));
 
-    // leaving the CPF box puts the mask on; an empty CPF is saved as it is
+    // leaving the CPF box puts the mask on
     c.BitInsirirClick();
     c.defineTexto(QStringLiteral("CPF"), QStringLiteral("52998224725"));
     c.SaiCpf();
     EXPECT_EQ(c.texto(QStringLiteral("CPF")), QStringLiteral("529.982.247-25"));
-    c.defineTexto(QStringLiteral("CPF"), QString());
     c.defineTexto(QStringLiteral("EMPRESA"), QStringLiteral("2"));
     c.defineTexto(QStringLiteral("NOME"), QStringLiteral("JOÃO D'ÁVILA"));
     c.defineTexto(QStringLiteral("TIPO_RELAT"), QStringLiteral("ORDENADOR"));
@@ -173,8 +192,8 @@ TEST_F(ResponsavelTeste, ValidacoesAntesDeGravar) {
     EXPECT_TRUE(c.BTNOkClick());
     EXPECT_TRUE(mensagens.registros.isEmpty());
     EXPECT_FALSE(c.edicao);
-    EXPECT_EQ(tabela(), QStringList{"2/1 JOÃO D'ÁVILA ORDENADOR"});
-    EXPECT_EQ(c.status, QStringLiteral(".: 1 Registros encontrados."));
+    EXPECT_TRUE(tabela().contains(QStringLiteral("2/4 JOÃO D'ÁVILA ORDENADOR")));
+    EXPECT_EQ(c.status, QStringLiteral(".: 5 Registros encontrados."));
 }
 
 TEST_F(ResponsavelTeste, GravacaoRecusadaMantemEdicaoEValoresDigitados) {
@@ -184,6 +203,7 @@ TEST_F(ResponsavelTeste, GravacaoRecusadaMantemEdicaoEValoresDigitados) {
     c.BitInsirirClick();
     c.defineTexto(QStringLiteral("EMPRESA"), QStringLiteral("1"));
     c.defineTexto(QStringLiteral("NOME"), QStringLiteral("NOVO CONTADOR"));
+    c.defineTexto(QStringLiteral("CPF"), QStringLiteral("111.444.777-35"));
     c.defineTexto(QStringLiteral("TIPO_RELAT"), QStringLiteral("CONTADOR"));
     dm.Executa(QStringLiteral("INSERT INTO RESPONSAVEIS (EMPRESA, CODIGO, NOME) VALUES (1, 4, 'CHEGOU ANTES')"));
     EXPECT_FALSE(c.BTNOkClick());
@@ -268,6 +288,13 @@ TEST_F(ResponsavelTeste, PesquisasComValoresLigados) {
         {ControladorResponsavel::PorDescricao, "D'ÁGUA", {"1/2"}},
         {ControladorResponsavel::PorDescricao, "ÁGUA", {"1/2", "2/3"}},
         {ControladorResponsavel::PorDescricao, "' OR ''='", {}},
+        // case and accents ignored, as the clerk types
+        {ControladorResponsavel::PorDescricao, "d'agua", {"1/2"}},
+        {ControladorResponsavel::PorDescricao, "água", {"1/2", "2/3"}},
+        {ControladorResponsavel::PorDescricao, "jose pereira", {"1/1"}},
+        {ControladorResponsavel::PorDescricao, "SÓUZA", {"2/1"}},
+        {ControladorResponsavel::PorDescricao, "a_a", {}},
+        {ControladorResponsavel::PorDescricao, "%", {}},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.texto);
@@ -279,6 +306,71 @@ TEST_F(ResponsavelTeste, PesquisasComValoresLigados) {
         EXPECT_EQ(lista(), caso.achados);
         EXPECT_EQ(c.status, QStringLiteral(".: %1 Registros encontrados.").arg(caso.achados.size()));
     }
+}
+
+// The form opens on the first person of the list, so that "Alterar" and
+// "Excluir" have one; an empty table opens on nothing to change.
+TEST_F(ResponsavelTeste, AbreNoPrimeiroResponsavel) {
+    ControladorResponsavel vazio(dm, mensagens);
+    vazio.FormShow();
+    EXPECT_FALSE(vazio.carregado);
+    EXPECT_FALSE(vazio.temSelecionado());
+    vazio.BitAlterarClick();
+    EXPECT_FALSE(vazio.edicao);
+
+    pessoas();
+    c.FormShow();
+    EXPECT_TRUE(mensagens.registros.isEmpty());
+    EXPECT_TRUE(c.carregado);
+    EXPECT_TRUE(c.temSelecionado());
+    EXPECT_EQ(c.texto(QStringLiteral("NOME")), QStringLiteral("JOSÉ PEREIRA"));
+    EXPECT_EQ(c.nomeEmpresa, QStringLiteral("PREFEITURA MUNICIPAL"));
+    EXPECT_FALSE(c.edicao);
+    c.BitAlterarClick();
+    EXPECT_TRUE(c.edicao);
+    EXPECT_FALSE(c.temSelecionado());  // nothing else is chosen while editing
+    c.defineTexto(QStringLiteral("NOME"), QStringLiteral("JOSÉ PEREIRA JÚNIOR"));
+    EXPECT_TRUE(c.temAlteracoes());
+    ASSERT_TRUE(c.BTNOkClick());
+    EXPECT_EQ(tabela().first(), QStringLiteral("1/1 JOSÉ PEREIRA JÚNIOR GESTOR"));
+    EXPECT_FALSE(c.temAlteracoes());
+}
+
+// Digits only where the court wants digits, no more than a column holds,
+// and a value longer than its column named before anything is written.
+TEST_F(ResponsavelTeste, CamposNumericosELarguras) {
+    pessoas();
+    c.FormShow();
+    c.BitAlterarClick();
+    const struct {
+        const char* campo;
+        const char* digitado;
+        const char* guardado;
+    } casos[] = {
+        {"DDDFONE", "ab", ""},     {"DDDFONE", "(34)", "34"},          {"DDDFONE", "0345", "034"},
+        {"FONE", "3671-2345", "36712345"}, {"CEP", "38540-000", "38540000"}, {"CEP", "385400001", "38540000"},
+        {"RG", "MG-12.345.678-90", "MG-12.345.6"},
+    };
+    for (const auto& caso : casos) {
+        c.defineTexto(QString::fromLatin1(caso.campo), QString::fromLatin1(caso.digitado));
+        EXPECT_EQ(c.texto(QString::fromLatin1(caso.campo)), QString::fromLatin1(caso.guardado)) << caso.campo << " " << caso.digitado;
+    }
+    EXPECT_EQ(c.Largura(QStringLiteral("MATRICULA")), 20);
+    EXPECT_EQ(c.Largura(QStringLiteral("NOME")), 60);
+    c.defineTexto(QStringLiteral("MATRICULA"), QString(60, QLatin1Char('9')));
+    EXPECT_FALSE(c.BTNOkClick());
+    EXPECT_EQ(mensagens.textos(), QStringList{QStringLiteral("O campo \"Nº da Matricula\" aceita no máximo 20 caracteres; o valor "
+                                                             "informado tem 60.\r\rCorrija o valor e grave novamente.")});
+    EXPECT_EQ(c.foco, QStringLiteral("MATRICULA"));
+    EXPECT_TRUE(c.edicao);
+    c.defineTexto(QStringLiteral("MATRICULA"), QStringLiteral("2025-001"));
+    mensagens.registros.clear();
+    ASSERT_TRUE(c.BTNOkClick());
+    Tabela t;
+    instalacao.consulta(QStringLiteral("SELECT DDDFONE || '|' || FONE || '|' || CEP || '|' || RG || '|' || MATRICULA FROM "
+                                       "RESPONSAVEIS WHERE EMPRESA = 1 AND CODIGO = 1"),
+                        t);
+    EXPECT_EQ(t.campo(0).texto(), QStringLiteral("034|36712345|38540000|MG-12.345.6|2025-001"));
 }
 
 TEST_F(ResponsavelTeste, NavegacaoPeloCodigoEOrdenacaoDaLista) {

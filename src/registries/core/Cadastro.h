@@ -2,7 +2,9 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <QList>
 #include <functional>
+#include <optional>
 
 #include "foundation/Tabela.h"
 
@@ -42,8 +44,43 @@ QString PadraoContem(const QString& texto);
 // parameter typed as the column itself would not hold.
 QString ComparaContem(const QString& coluna, int largura);
 
+// The same, with case and accents ignored ("jose" finds "JOSÉ"): the
+// column compared in the Portuguese collation of Windows-1252.
+QString ComparaContemSemAcento(const QString& coluna, int largura);
+
 // Width of a text column of an open dataset; `padrao` when it is closed or
 // does not say.
 int LarguraCampo(const Tabela& tabela, const QString& campo, int padrao);
+
+// A value typed for a column, with the name the clerk knows it by.
+struct ValorCampo {
+    QString campo;    // column
+    QString legenda;  // as the message names it: the caption in quotes, and where it is
+    QString valor;
+};
+
+// A text longer than its column holds.
+struct ValorLongo {
+    ValorCampo valor;
+    int largura = 0;
+};
+
+// The first text longer than its column; the widths are those of the
+// table's text columns (columns it lacks or that are not text are not
+// checked).
+std::optional<ValorLongo> PrimeiroLongo(const Tabela& tabela, const QList<ValorCampo>& valores);
+
+// The same against the widths the database declares now, for a value the
+// database refused although the window's widths allowed it.
+std::optional<ValorLongo> PrimeiroLongoNoBanco(DM& dm, const QString& tabela, const QList<ValorCampo>& valores);
+
+// The database refused a text longer than its column.
+bool ErroTruncamento(const QString& textoErro);
+
+// Names the field, its width and the length typed (title "Atenção").
+void MostraValorLongo(Mensageiro& mensagens, const ValorLongo& longo);
+
+// Only the digits of a typed text, at most `maximo` of them (0: no limit).
+QString Digitos(const QString& texto, int maximo = 0);
 
 }  // namespace cadastro

@@ -1,5 +1,7 @@
 #include "registries/core/ControladorEntidade.h"
 
+#include <algorithm>
+
 #include "foundation/DM.h"
 #include "foundation/Funcoes.h"
 #include "registries/core/Cadastro.h"
@@ -9,6 +11,9 @@ namespace {
 using T = CampoEntidade::Tipo;
 
 const QString kHabitantes = QStringLiteral("HABITANTES");
+// A postcode has eight digits; the column may hold a mask.
+constexpr int kDigitosCep = 8;
+constexpr int kDigitosHabitantes = 9;
 
 // A role tab: the columns with suffix S that the role has, in the order of
 // the captions.
@@ -19,8 +24,13 @@ AbaEntidade criaAba(const QString& titulo, const QString& s, const QStringList& 
         {"UF", "UF"},             {"FONE", "Telefone"},   {"EMAIL", "E-Mail"},  {"FILIACAO", "Filiação"},
         {"CARGO", "Cargo"}};
     AbaEntidade a{titulo, {}};
-    for (const QString& c : colunas)
-        a.campos.append({c + QLatin1Char('_') + s, legendas.value(c), c == QLatin1String("UF") ? T::Maiusculas : T::Texto, {}, {}});
+    for (const QString& c : colunas) {
+        // the court takes the digits of the postcode and the telephone
+        const T tipo = c == QLatin1String("UF")                                     ? T::Maiusculas
+                       : c == QLatin1String("CEP") || c == QLatin1String("FONE") ? T::Digitos
+                                                                                   : T::Texto;
+        a.campos.append({c + QLatin1Char('_') + s, legendas.value(c), tipo, {}, {}, c == QLatin1String("CEP") ? kDigitosCep : 0});
+    }
     a.campos.append(extras);
     return a;
 }
@@ -52,18 +62,18 @@ const QList<AbaEntidade>& ControladorEntidade::Abas() {
                    {"CGC", "CNPJ", T::SoLeitura, {}, {}},
                    {"ENDERECO", "Endereço", T::Texto, {}, {}},
                    {"BAIRRO", "Bairro", T::Texto, {}, {}},
-                   {"CEP", "CEP", T::Texto, {}, {}},
-                   {"FONE", "Telefone", T::Texto, {}, {}},
-                   {"FAX", "FAX", T::Texto, {}, {}},
+                   {"CEP", "CEP", T::Digitos, {}, {}, kDigitosCep},
+                   {"FONE", "Telefone", T::Digitos, {}, {}},
+                   {"FAX", "FAX", T::Digitos, {}, {}},
                    {"EMAIL_EMPRESA", "E-Mail", T::Texto, {}, {}},
                    {"CODAUDESP", "Código do Órgäo informado\nno Portal SICOM", T::Texto, {}, {}},
-                   {kHabitantes, "Nº de Habitantes", T::Numero, {}, {}},
+                   {kHabitantes, "Nº de Habitantes", T::Numero, {}, {}, kDigitosHabitantes},
                    {"CONTEMPLA_MG", "Entidade contemplou % das Aquisições de bens e Serviços Licitáveis?", T::Lista,
                     {"1-SIM", "2-NAO"},
                     "No planejamento anual, o município contemplou percentual de até 25% das aquisições \rde bens e "
                     "serviços licitáveis, visando tratamento diferenciado para as microempresas \re empresas de "
                     "pequeno porte?"},
-                   {"PERC_MG", "Perc. Estabelecido", T::Texto, {}, "Percentual estabelecido.\rInformar o valor com duas casas decimais"},
+                   {"PERC_MG", "Perc. Estabelecido", T::Valor, {}, "Percentual estabelecido.\rInformar o valor com duas casas decimais"},
                    {"CODIGO_ORG", "Orgão Orç.", T::Texto, {}, {}},
                    {"COD_UNID", "Unidade Orç.", T::Texto, {}, {}}}});
         const QStringList basico = {"NOME", "CPF", "RG", "RG_EMISSOR", "END", "CEP", "BAIRRO"};
@@ -81,8 +91,44 @@ const QList<AbaEntidade>& ControladorEntidade::Abas() {
     return abas;
 }
 
+const CampoEntidade* ControladorEntidade::Campo(const QString& campo) {
+    const QString c = campo.toUpper();
+    for (const AbaEntidade& a : Abas())
+        for (const CampoEntidade& f : a.campos)
+            if (f.campo == c) return &f;
+    return nullptr;
+}
+
+int ControladorEntidade::AbaDoCampo(const QString& campo) {
+    const QString c = campo.toUpper();
+    for (int i = 0; i < Abas().size(); ++i)
+        for (const CampoEntidade& f : Abas().at(i).campos)
+            if (f.campo == c) return i;
+    return -1;
+}
+
+QString ControladorEntidade::Legenda(const QString& campo) {
+    const CampoEntidade* f = Campo(campo);
+    if (!f) return campo;
+    return QLatin1Char('"') + QString(f->legenda).replace(QLatin1Char('\n'), QLatin1Char(' ')) +
+           QStringLiteral("\" da aba \"") + Abas().at(AbaDoCampo(campo)).titulo + QLatin1Char('"');
+}
+
+int ControladorEntidade::Largura(const QString& campo) const {
+    const CampoEntidade* f = Campo(campo);
+    const int coluna = f && f->campo == kHabitantes ? 0 : cadastro::LarguraCampo(m_dm.CdsEntidade, campo, 0);
+    const int limite = f ? f->limite : 0;
+    if (coluna > 0 && limite > 0) return std::min(coluna, limite);
+    return std::max(coluna, limite);
+}
+
+void ControladorEntidade::focaCampo(const QString& campo) {
+    foco = campo.toUpper();
+    if (const int a = AbaDoCampo(foco); a >= 0) aba = a;
+}
+
 bool ControladorEntidade::TextoHabitantesAceito(const QString& texto) {
-    if (texto.size() > 9) return false;
+    if (texto.size() > kDigitosHabitantes) return false;
     for (QChar c : texto)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
     return true;
@@ -108,8 +154,14 @@ void ControladorEntidade::BtnAlterarClick() {
     edicao = true;
     legendaFechar = QStringLiteral("Cancelar");
     fecharHabilitado = true;
-    aba = 0;
-    foco = QStringLiteral("CGC");
+    // the tab the clerk is on stays; the focus goes to its first field that takes typing
+    if (aba < 0 || aba >= Abas().size()) aba = 0;
+    foco.clear();
+    for (const CampoEntidade& f : Abas().at(aba).campos)
+        if (f.tipo != CampoEntidade::Tipo::SoLeitura && f.tipo != CampoEntidade::Tipo::Oculto) {
+            foco = f.campo;
+            break;
+        }
     confirmarHabilitado = true;
 }
 
@@ -117,6 +169,14 @@ bool ControladorEntidade::BtnConfirmaClick() {
     if (!edicao) return false;
     Tabela& ent = m_dm.CdsEntidade;
     const QVariant empresa = ent[QStringLiteral("EMPRESA")].valor();
+    QList<cadastro::ValorCampo> digitados;
+    for (auto it = m_pendentes.cbegin(); it != m_pendentes.cend(); ++it)
+        if (it.key() != kHabitantes) digitados.append({it.key(), Legenda(it.key()), it.value()});
+    if (const auto longo = cadastro::PrimeiroLongo(ent, digitados)) {
+        cadastro::MostraValorLongo(m_mensagens, *longo);
+        focaCampo(longo->valor.campo);
+        return false;
+    }
     try {
         QStringList colunas;
         QVariantList valores;
@@ -151,7 +211,17 @@ bool ControladorEntidade::BtnConfirmaClick() {
             });
         }
     } catch (const ErroBanco& e) {
-        cadastro::MostraErroBanco(m_dm, e.texto());
+        // a column narrower now than when the window read it
+        std::optional<cadastro::ValorLongo> longo;
+        if (cadastro::ErroTruncamento(e.texto()))
+            cadastro::Protegido(m_dm, m_mensagens,
+                                [&] { longo = cadastro::PrimeiroLongoNoBanco(m_dm, QStringLiteral("TABEMPRESA"), digitados); });
+        if (longo) {
+            cadastro::MostraValorLongo(m_mensagens, *longo);
+            focaCampo(longo->valor.campo);
+        } else {
+            cadastro::MostraErroBanco(m_dm, e.texto());
+        }
         m_mensagens.mostra(QStringLiteral("Erro"), QStringLiteral("Erro ao Gravar o Registro!"), Icone::Erro);
         return false;
     } catch (const Erro& e) {
@@ -213,11 +283,11 @@ void ControladorEntidade::defineTexto(const QString& campo, const QString& valor
     if (!edicao) return;
     const QString c = campo.toUpper();
     if (c == kHabitantes && !TextoHabitantesAceito(valor)) return;
-    for (const AbaEntidade& a : Abas())
-        for (const CampoEntidade& f : a.campos)
-            if (f.campo == c) {
-                if (f.tipo == CampoEntidade::Tipo::SoLeitura) return;
-                m_pendentes.insert(c, f.tipo == CampoEntidade::Tipo::Maiusculas ? valor.toUpper() : valor);
-                return;
-            }
+    const CampoEntidade* f = Campo(c);
+    if (!f || f->tipo == CampoEntidade::Tipo::SoLeitura) return;
+    switch (f->tipo) {
+        case CampoEntidade::Tipo::Maiusculas: m_pendentes.insert(c, valor.toUpper()); break;
+        case CampoEntidade::Tipo::Digitos: m_pendentes.insert(c, cadastro::Digitos(valor, Largura(c))); break;
+        default: m_pendentes.insert(c, valor);
+    }
 }

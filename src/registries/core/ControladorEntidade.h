@@ -11,12 +11,15 @@ class Tabela;
 
 // One control of the entity registry: the column it edits and its caption.
 struct CampoEntidade {
-    enum class Tipo { Texto, SoLeitura, Lista, Numero, Maiusculas, Oculto };
+    // Numero: the population, digits or nothing; Digitos: the digits typed
+    // are kept, anything else dropped; Valor: a number with two decimals.
+    enum class Tipo { Texto, SoLeitura, Lista, Numero, Maiusculas, Oculto, Digitos, Valor };
     QString campo;
     QString legenda;
     Tipo tipo = Tipo::Texto;
     QStringList itens;   // Lista: the drop-down entries
     QString dica;        // hint
+    int limite = 0;      // at most this many characters, below the column's width (0: the column's)
 };
 
 struct AbaEntidade {
@@ -34,6 +37,11 @@ public:
     static const QStringList& Estados();
     // Population box: digits only, at most 9.
     static bool TextoHabitantesAceito(const QString& texto);
+    // The control of a column and the tab it is on (-1 when none).
+    static const CampoEntidade* Campo(const QString& campo);
+    static int AbaDoCampo(const QString& campo);
+    // How the message names a field: its caption and its tab.
+    static QString Legenda(const QString& campo);
 
     // Window state the view mirrors.
     bool edicao = false;
@@ -63,9 +71,15 @@ public:
     // Typed in edit mode; ignored in browse mode.
     void defineTexto(const QString& campo, const QString& texto);
     bool temAlteracoes() const { return !m_pendentes.isEmpty(); }
+    // Most characters a column's control takes: the column's width (read
+    // from the open dataset), or less where the court wants less; 0 when
+    // unknown.
+    int Largura(const QString& campo) const;
 
 private:
     void descarta();
+    // The focus (and its tab) on a column's control.
+    void focaCampo(const QString& campo);
     DM& m_dm;
     Mensageiro& m_mensagens;
     QHash<QString, QString> m_pendentes;  // upper-case column -> typed text

@@ -257,6 +257,7 @@ void ControladorTipoExtra::Incluir() {
     confirmarHabilitado = true;
     legendaFechar = QStringLiteral("Cancela&r");
     TipoMudou();
+    m_inicial = estado();
 }
 
 void ControladorTipoExtra::Alterar(int posicao) {
@@ -276,6 +277,7 @@ void ControladorTipoExtra::Alterar(int posicao) {
     foco = QStringLiteral("CbTipo");
     confirmarHabilitado = true;
     legendaFechar = QStringLiteral("Cancela&r");
+    m_inicial = estado();
 }
 
 void ControladorTipoExtra::Excluir(int posicao) {
@@ -283,22 +285,67 @@ void ControladorTipoExtra::Excluir(int posicao) {
         m_mensagens.mostra(QStringLiteral("Informação"), QStringLiteral("Não existem registros para excluir!!!"), Icone::Informacao);
         return;
     }
-    if (!m_mensagens.pergunta(QStringLiteral("Atenção"), QStringLiteral("Deseja realmente Excluir o Registro?"), false)) return;
     const QVariant codigo = CdsSub[QStringLiteral("CODIGO")].valor();
+    // the monthly files classify these accounts by the type: it stays while any uses it
+    if (recusaExclusao(codigo)) return;
+    if (!m_mensagens.pergunta(QStringLiteral("Atenção"), QStringLiteral("Deseja realmente Excluir o Registro?"), false)) return;
+    bool vinculado = false;
     try {
         cadastro::EmTransacao(m_dm, [&] {
-            if (m_dm.Executa(QStringLiteral("DELETE FROM TIPO_EXTRA WHERE CODIGO = ?"), {codigo}) != 1)
-                throw ErroBanco(QStringLiteral("Registro não encontrado."));
+            // an account linked meanwhile keeps the type as well
+            if (m_dm.Executa(QStringLiteral("DELETE FROM TIPO_EXTRA WHERE CODIGO = ? AND NOT EXISTS (SELECT 1 FROM EXTRA E "
+                                            "WHERE E.COD_TIPOEXTRA = ?)"),
+                             {codigo, codigo}) == 1)
+                return;
+            vinculado = !FichasVinculadas(codigo).isEmpty();
+            if (!vinculado) throw ErroBanco(QStringLiteral("Registro não encontrado."));
         });
     } catch (const Erro& e) {
         if (dynamic_cast<const ErroBanco*>(&e)) cadastro::MostraErroBanco(m_dm, e.texto());
         m_mensagens.mostra(QStringLiteral("Erro"), QStringLiteral("Erro ao Excluir o Regitro!!!"), Icone::Erro);
         return;
     }
+    if (vinculado) {
+        recusaExclusao(codigo);
+        return;
+    }
     m_mensagens.mostra(QString(), QStringLiteral("Registro Excluído com Sucesso!!!"), Icone::Informacao);
     edicao = false;
     confirmarHabilitado = false;
     recarrega();
+}
+
+QStringList ControladorTipoExtra::FichasVinculadas(const QVariant& codigo) {
+    Tabela t;
+    m_dm.Abre(t, QStringLiteral("SELECT E.EMPRESA, E.EXTRA, E.DESCRICAO FROM EXTRA E WHERE E.COD_TIPOEXTRA = ? ORDER BY "
+                                "E.EMPRESA, E.EXTRA"),
+              {codigo});
+    QStringList r;
+    for (; !t.fim(); t.proximo()) {
+        const QString descricao = t[QStringLiteral("DESCRICAO")].texto().trimmed();
+        r << t[QStringLiteral("EXTRA")].texto() + (descricao.isEmpty() ? QString() : QStringLiteral(" - ") + descricao) +
+                 QStringLiteral(" (Entidade ") + InteiroZeros(int(t[QStringLiteral("EMPRESA")].inteiro()), 4) +
+                 QLatin1Char(')');
+    }
+    return r;
+}
+
+bool ControladorTipoExtra::recusaExclusao(const QVariant& codigo) {
+    const QStringList fichas = FichasVinculadas(codigo);
+    if (fichas.isEmpty()) return false;
+    constexpr int kMostradas = 10;
+    QString lista = QStringList(fichas.mid(0, kMostradas)).join(QLatin1Char('\r'));
+    if (fichas.size() > kMostradas)
+        lista += QStringLiteral("\r... e mais %1 fichas.").arg(fichas.size() - kMostradas);
+    const bool uma = fichas.size() == 1;
+    m_mensagens.mostra(QStringLiteral("Atenção"),
+                       QStringLiteral("Este Tipo de Lançamento não pode ser excluído: está vinculado %1\r\r")
+                               .arg(uma ? QStringLiteral("à Ficha Extra") : QStringLiteral("às Fichas Extra")) +
+                           lista +
+                           QStringLiteral("\r\rEm Extras Orçamentárias, vincule %1 a outro tipo antes de excluir.")
+                               .arg(uma ? QStringLiteral("essa ficha") : QStringLiteral("essas fichas")),
+                       Icone::Aviso);
+    return true;
 }
 
 bool ControladorTipoExtra::Fechar() {
@@ -369,7 +416,7 @@ bool ControladorTipoExtra::Confirmar() {
     if (EstaVazio(subTipo)) return recusa(QStringLiteral("Informe o Código do SubTipo!!!"), QStringLiteral("SubTipo"), true);
     const QString sub = tres(subTipo);
     if (sub == QLatin1String("000"))
-        return recusa(QStringLiteral("O Códido do SubTipo do Lançamento Extra não pode ser ZERO."), QStringLiteral("SubTipo"), false);
+        return recusa(QStringLiteral("O Código do SubTipo do Lançamento Extra não pode ser ZERO."), QStringLiteral("SubTipo"), false);
     if (EstaVazio(desdobra))
         return recusa(QStringLiteral("Informe o Código do Desdobramento do SubTipo!!!"), QStringLiteral("Desdobra"), true);
     const QString des = tres(desdobra);
@@ -405,6 +452,17 @@ bool ControladorTipoExtra::Confirmar() {
     const QVariant nDes = numero(desdobra);
     if (nSub.isNull()) return recusa(QStringLiteral("Informe o Código do SubTipo!!!"), QStringLiteral("SubTipo"), true);
     if (nDes.isNull()) return recusa(QStringLiteral("Informe o Código do Desdobramento do SubTipo!!!"), d, true);
+    const QList<cadastro::ValorCampo> descricoes = {
+        {QStringLiteral("DESCR_SUBTIPO"), QStringLiteral("\"Descrição do SubTipo\""), descrSubTipo.toUpper()},
+        {QStringLiteral("DESCR_DESDOBRA"), QStringLiteral("\"Descrição do Desdobramento\""), descrDesdobra}};
+    const auto campoDe = [](const QString& coluna) {
+        return coluna == QLatin1String("DESCR_SUBTIPO") ? QStringLiteral("DescrSubTipo") : QStringLiteral("DescrDesdobra");
+    };
+    if (const auto longo = cadastro::PrimeiroLongo(CdsSub, descricoes)) {
+        cadastro::MostraValorLongo(m_mensagens, *longo);
+        foco = campoDe(longo->valor.campo);
+        return false;
+    }
     try {
         if (m_inserindo) {
             Tabela t;
@@ -419,8 +477,9 @@ bool ControladorTipoExtra::Confirmar() {
                               d, true);
         }
         cadastro::EmTransacao(m_dm, [&] {
-            const QVariantList valores = {tipoNumero(), nSub, nDes, EstaVazio(descrSubTipo) ? QVariant() : QVariant(descrSubTipo.toUpper()),
-                                          EstaVazio(descrDesdobra) ? QVariant() : QVariant(descrDesdobra)};
+            const QVariantList valores = {tipoNumero(), nSub, nDes,
+                                          EstaVazio(descrSubTipo) ? QVariant() : QVariant(descricoes[0].valor),
+                                          EstaVazio(descrDesdobra) ? QVariant() : QVariant(descricoes[1].valor)};
             if (m_inserindo) {
                 m_dm.Executa(QStringLiteral("INSERT INTO TIPO_EXTRA (CODTIPO, CODSUBTIPO, CODDESDSUBTIPO, DESCR_SUBTIPO, "
                                             "DESCR_DESDOBRA, CODIGO) VALUES (?, ?, ?, ?, ?, ?)"),
@@ -432,7 +491,17 @@ bool ControladorTipoExtra::Confirmar() {
             }
         });
     } catch (const Erro& e) {
-        if (dynamic_cast<const ErroBanco*>(&e)) cadastro::MostraErroBanco(m_dm, e.texto());
+        // a column narrower now than when the window read it is named
+        std::optional<cadastro::ValorLongo> longo;
+        if (cadastro::ErroTruncamento(e.texto()))
+            cadastro::Protegido(m_dm, m_mensagens,
+                                [&] { longo = cadastro::PrimeiroLongoNoBanco(m_dm, QStringLiteral("TIPO_EXTRA"), descricoes); });
+        if (longo) {
+            cadastro::MostraValorLongo(m_mensagens, *longo);
+            foco = campoDe(longo->valor.campo);
+        } else if (dynamic_cast<const ErroBanco*>(&e)) {
+            cadastro::MostraErroBanco(m_dm, e.texto());
+        }
         m_mensagens.mostra(QStringLiteral("Erro"), QStringLiteral("Erro ao Gravar o Registro!"), Icone::Erro);
         return false;
     }

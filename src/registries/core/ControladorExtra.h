@@ -70,6 +70,10 @@ public:
     void Incluir();
     void Alterar(int posicao);
     void Excluir(int posicao);
+    // An insert or change whose fields differ from where it started.
+    bool temAlteracoes() const { return edicao && estado() != m_inicial; }
+    // Accounts linked to a type, "EXTRA - DESCRICAO (Entidade 0001)".
+    QStringList FichasVinculadas(const QVariant& codigo);
     // True when the window must close.
     bool Fechar();
     bool Confirmar();
@@ -91,6 +95,12 @@ public:
 
 private:
     QVariant proposta(const QString& sql, const QVariantList& parametros);
+    QStringList estado() const {
+        return {QString::number(tipo), subTipo.trimmed(), desdobra.trimmed(), descrSubTipo.trimmed(), descrDesdobra.trimmed()};
+    }
+    QStringList m_inicial;  // the fields when the insert or change began
+    // The refusal to delete a type that accounts use; false when none does.
+    bool recusaExclusao(const QVariant& codigo);
     void limpaCampos();
     void recarrega();
     int tipoNumero() const { return tipo + 1; }

@@ -109,6 +109,14 @@ void ControladorRelacao::TeclaDelete(int posicao) {
 }
 
 bool ControladorRelacao::BtnConfirmaClick() {
+    // a heading longer than the column (from a relationship file) is named before anything is written
+    QList<cadastro::ValorCampo> valores;
+    for (auto it = m_pendentes.cbegin(); it != m_pendentes.cend(); ++it)
+        valores.append({kCodTce, legendaCodTce(it.key()), *it});
+    if (const auto longo = cadastro::PrimeiroLongo(dados, valores)) {
+        cadastro::MostraValorLongo(m_mensagens, *longo);
+        return false;
+    }
     if (!m_pendentes.isEmpty()) {
         try {
             cadastro::EmTransacao(m_dm, [this] {
@@ -226,6 +234,10 @@ QVariantList ControladorConfigRec::chave(int linha) const { return {dados.linha(
 
 QString ControladorConfigRec::descricaoLinha(int linha) const { return QStringLiteral("ficha ") + texto(linha, QStringLiteral("FICHA")); }
 
+QString ControladorConfigRec::legendaCodTce(int linha) const {
+    return QStringLiteral("\"Receita TCE-MG\" da ficha ") + texto(linha, QStringLiteral("FICHA"));
+}
+
 QString ControladorConfigRec::nome(int posicao) const {
     Tabela& t = const_cast<Tabela&>(dados);
     const int antes = t.posicao();
@@ -307,6 +319,10 @@ QVariantList ControladorConfigDes::chave(int linha) const {
 }
 
 QString ControladorConfigDes::descricaoLinha(int linha) const { return QStringLiteral("elemento ") + texto(linha, QStringLiteral("CATEC")); }
+
+QString ControladorConfigDes::legendaCodTce(int linha) const {
+    return QStringLiteral("\"Cod. da Despesa TCE-MG\" do elemento ") + texto(linha, QStringLiteral("CATEC"));
+}
 
 QString ControladorConfigDes::TextoPesquisa(int posicao) const {
     Tabela& t = const_cast<Tabela&>(dados);

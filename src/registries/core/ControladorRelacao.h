@@ -76,6 +76,8 @@ protected:
     // Catalogue rows the automatic relation accepts for a row; empty when none.
     virtual int escolheAutomatico(const CatalogoTCE& catalogo, int linha) const = 0;
     virtual QString descricaoLinha(int linha) const = 0;
+    // How a message names the court heading of a row.
+    virtual QString legendaCodTce(int linha) const = 0;
     virtual void carregaExtras() {}
 
     QString texto(int linha, const QString& campo) const;
@@ -108,6 +110,7 @@ protected:
     QVector<int> alvosImporta(const Tabela& arquivo) const override;
     int escolheAutomatico(const CatalogoTCE& catalogo, int linha) const override;
     QString descricaoLinha(int linha) const override;
+    QString legendaCodTce(int linha) const override;
     void carregaExtras() override;
 
 private:
@@ -133,4 +136,5 @@ protected:
     QVector<int> alvosImporta(const Tabela& arquivo) const override;
     int escolheAutomatico(const CatalogoTCE& catalogo, int linha) const override;
     QString descricaoLinha(int linha) const override;
+    QString legendaCodTce(int linha) const override;
 };

@@ -1,5 +1,7 @@
 #include "registries/core/ControladorResponsavel.h"
 
+#include <algorithm>
+
 #include "foundation/DM.h"
 #include "foundation/Funcoes.h"
 #include "registries/core/Cadastro.h"
@@ -11,6 +13,13 @@ const QString kOrdemLista = QStringLiteral("ORDER BY EMPRESA, CODIGO");
 const QString kSqlPessoa = QStringLiteral("SELECT * FROM RESPONSAVEIS RS\r\nWHERE \r\nEMPRESA = ?\r\nAND CODIGO = ?");
 // NOME as the schema makes it.
 constexpr int kLarguraNome = 60;
+// At most what the identity card and its issuer take when typed.
+constexpr int kLarguraRg = 11;
+constexpr int kDigitosCep = 8;
+
+bool soDigitos(const QString& campo) {
+    return campo == QLatin1String("CEP") || campo == QLatin1String("DDDFONE") || campo == QLatin1String("FONE");
+}
 const QString kSqlEmpresa = QStringLiteral("select empresa, nome from TABEMPRESA where empresa = ? ");
 
 // Column groups of TABEMPRESA that seed the table, in the order they are read.
@@ -72,7 +81,7 @@ const QList<std::pair<QString, QString>>& ControladorResponsavel::CamposFormular
         {"DATA_INICIO", "Inicio do Mandato:"},
         {"DATA_FIM", "Fim do Mandato:"},
         {"TIPO_RELAT", "Tipo de Cargo:"},
-        {"PROVIMENTO", "Tipo de Cargo:"},
+        {"PROVIMENTO", "Forma de Provimento:"},
         {"CRC", "CRC/OAB"},
         {"UF_CRC", "UF CRC/OAB"},
         {"CARGO", "Cargo do Responsável:"},
@@ -105,6 +114,8 @@ void ControladorResponsavel::FormShow() {
     CarregaResponsaveisIniciais();
     abreLista();
     modoConsulta();
+    // the form opens on the first person, so that "Alterar" has one
+    if (cdsLista.aberta() && !cdsLista.vazia()) mostraDaLista(0);
 }
 
 void ControladorResponsavel::FormClose() {
@@ -114,6 +125,7 @@ void ControladorResponsavel::FormClose() {
 
 void ControladorResponsavel::modoConsulta() {
     edicao = false;
+    m_alterado = false;
     paineisHabilitados = false;
     codigoHabilitado = false;
     crcHabilitado = false;
@@ -129,13 +141,31 @@ void ControladorResponsavel::defineTexto(const QString& campo, const QString& va
     const QString c = campo.toUpper();
     QString v = valor;
     if (c == QLatin1String("EMAIL") || c == QLatin1String("RAZAO_EMPRESA_TERC")) v = v.toLower();
-    if (c == QLatin1String("RG") || c == QLatin1String("ORGAO_EXP")) v = v.left(11);
+    if (c == QLatin1String("RG") || c == QLatin1String("ORGAO_EXP")) v = v.left(kLarguraRg);
+    if (soDigitos(c)) v = cadastro::Digitos(v, Largura(c));
     if (c == QLatin1String("CODIGO") && !codigoHabilitado) return;
+    if (m_valores.value(c) != v) m_alterado = true;
     m_valores.insert(c, v);
     if (c == QLatin1String("TIPO_RELAT") || c == QLatin1String("PROVIMENTO")) TipoMudou();
 }
 
 void ControladorResponsavel::TipoMudou() { crcHabilitado = texto(QStringLiteral("TIPO_RELAT")) == QLatin1String("CONTADOR"); }
+
+int ControladorResponsavel::Largura(const QString& campo) const {
+    const QString c = campo.toUpper();
+    const int coluna = cadastro::LarguraCampo(m_dm.CdsResponsavel, c, 0);
+    int limite = 0;
+    if (c == QLatin1String("RG") || c == QLatin1String("ORGAO_EXP")) limite = kLarguraRg;
+    if (c == QLatin1String("CEP")) limite = kDigitosCep;
+    if (coluna > 0 && limite > 0) return std::min(coluna, limite);
+    return std::max(coluna, limite);
+}
+
+bool ControladorResponsavel::temSelecionado() const {
+    if (edicao) return false;
+    if (pagina == PaginaLista) return cdsLista.aberta() && cdsLista.contaRegistros() > 0;
+    return carregado;
+}
 
 bool ControladorResponsavel::abrePessoa(const QVariant& empresa, const QVariant& codigo) {
     m_dm.CdsResponsavel.fecha();
@@ -235,25 +265,44 @@ void ControladorResponsavel::BitExcluirClick() {
     abreLista();
 }
 
+bool ControladorResponsavel::confereAntesDeGravar() {
+    const auto recusa = [this](const QString& mensagem, const QString& campo) {
+        m_mensagens.mostra(QStringLiteral("Atenção"), mensagem, Icone::Informacao);
+        foco = campo;
+        return false;
+    };
+    // in the order of the form: the focus goes to the first field missing
+    if (EstaVazio(texto(QStringLiteral("EMPRESA"))))
+        return recusa(QStringLiteral("Código da Empresa do Responsável precisa ser Informado!"), QStringLiteral("EMPRESA"));
+    // the court's files name the person and identify it by the CPF
+    if (EstaVazio(texto(QStringLiteral("NOME"))))
+        return recusa(QStringLiteral("Nome do Responsável precisa ser Informado!"), QStringLiteral("NOME"));
+    const QString cpf = SoNumeros(RemoveEspacos(texto(QStringLiteral("CPF"))));
+    if (cpf.isEmpty()) return recusa(QStringLiteral("CPF do Responsável precisa ser Informado!"), QStringLiteral("CPF"));
+    if (!CpfValido(cpf)) return recusa(QStringLiteral("CPF do Responsável Inválido!"), QStringLiteral("CPF"));
+    if (EstaVazio(texto(QStringLiteral("TIPO_RELAT"))))
+        return recusa(QStringLiteral("Tipo de Cargo necessário informar!"), QStringLiteral("TIPO_RELAT"));
+    if (const auto longo = cadastro::PrimeiroLongo(m_dm.CdsResponsavel, digitados())) {
+        cadastro::MostraValorLongo(m_mensagens, *longo);
+        foco = longo->valor.campo;
+        return false;
+    }
+    return true;
+}
+
+QList<cadastro::ValorCampo> ControladorResponsavel::digitados() const {
+    QList<cadastro::ValorCampo> r;
+    for (const auto& [campo, legenda] : CamposFormulario()) {
+        QString nome = legenda;
+        if (nome.endsWith(QLatin1Char(':'))) nome.chop(1);
+        r.append({campo, QLatin1Char('"') + nome + QLatin1Char('"'), texto(campo)});
+    }
+    return r;
+}
+
 bool ControladorResponsavel::BTNOkClick() {
     if (!edicao) return false;
-    if (EstaVazio(texto(QStringLiteral("EMPRESA")))) {
-        m_mensagens.mostra(QStringLiteral("Atenção"), QStringLiteral("Código da Empresa do Responsável precisa ser Informado!"),
-                           Icone::Informacao);
-        foco = QStringLiteral("EMPRESA");
-        return false;
-    }
-    const QString cpf = SoNumeros(RemoveEspacos(texto(QStringLiteral("CPF"))));
-    if (!cpf.isEmpty() && !CpfValido(cpf)) {
-        m_mensagens.mostra(QStringLiteral("Atenção"), QStringLiteral("CPF do Responsável Inválido!"), Icone::Informacao);
-        foco = QStringLiteral("CPF");
-        return false;
-    }
-    if (EstaVazio(texto(QStringLiteral("TIPO_RELAT")))) {
-        m_mensagens.mostra(QStringLiteral("Atenção"), QStringLiteral("Tipo de Cargo necessário informar!"), Icone::Informacao);
-        foco = QStringLiteral("TIPO_RELAT");
-        return false;
-    }
+    if (!confereAntesDeGravar()) return false;
     const Tabela& t = m_dm.CdsResponsavel;
     QStringList colunas;
     QVariantList valores;
@@ -280,8 +329,17 @@ bool ControladorResponsavel::BTNOkClick() {
             }
         });
     } catch (const ErroBanco& e) {
-        // the edit stays as typed
-        cadastro::MostraErroBanco(m_dm, e.texto());
+        // the edit stays as typed; a column narrower now than when the window read it is named
+        std::optional<cadastro::ValorLongo> longo;
+        if (cadastro::ErroTruncamento(e.texto()))
+            cadastro::Protegido(m_dm, m_mensagens,
+                                [&] { longo = cadastro::PrimeiroLongoNoBanco(m_dm, QStringLiteral("RESPONSAVEIS"), digitados()); });
+        if (longo) {
+            cadastro::MostraValorLongo(m_mensagens, *longo);
+            foco = longo->valor.campo;
+        } else {
+            cadastro::MostraErroBanco(m_dm, e.texto());
+        }
         return false;
     } catch (const Erro& e) {
         m_mensagens.mostra(QStringLiteral("Atenção"), QStringLiteral("ERRO ao Salvar o Registro: ") + e.texto(), Icone::Erro);
@@ -336,7 +394,8 @@ void ControladorResponsavel::BitPesquisarClick() {
         // no name holds a longer text
         abreLista(QStringLiteral(" WHERE 1 = 0 "));
     } else {
-        abreLista(QStringLiteral(" WHERE ") + cadastro::ComparaContem(QStringLiteral("NOME"), LarguraPesquisa()) + QStringLiteral(" "),
+        abreLista(QStringLiteral(" WHERE ") + cadastro::ComparaContemSemAcento(QStringLiteral("NOME"), LarguraPesquisa()) +
+                      QStringLiteral(" "),
                   {cadastro::PadraoContem(textoPesquisa)});
     }
 }
@@ -375,12 +434,23 @@ void ControladorResponsavel::Navega(Movimento m) {
             case Movimento::Ultimo: cdsLista.ultimo(); break;
         }
         if (cdsLista.fim()) cdsLista.ultimo();
-        linhaLista = cdsLista.posicao();
+        mostraDaLista(cdsLista.posicao());
+    } catch (const Erro&) {
+        m_mensagens.mostra(QStringLiteral("Erro"), QStringLiteral("Erro ao Abrir o Registro!"), Icone::Erro);
+    }
+}
+
+bool ControladorResponsavel::mostraDaLista(int posicao) {
+    try {
+        if (!cdsLista.vaiPara(posicao)) return false;
+        linhaLista = posicao;
         abrePessoa(cdsLista[QStringLiteral("EMPRESA")].valor(), cdsLista[QStringLiteral("CODIGO")].valor());
         mostraEmpresa(texto(QStringLiteral("EMPRESA")));
         modoConsulta();
+        return true;
     } catch (const Erro&) {
         m_mensagens.mostra(QStringLiteral("Erro"), QStringLiteral("Erro ao Abrir o Registro!"), Icone::Erro);
+        return false;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "foundation/Tabela.h"
+#include "registries/core/Cadastro.h"
 
 class DM;
 class Mensageiro;
@@ -56,8 +57,8 @@ public:
     // True when saved.
     bool BTNOkClick();
     void BTNCANCELClick();
-    // By name: %, _ and \ stand for themselves; a text longer than the
-    // names finds none.
+    // By name, case and accents ignored: %, _ and \ stand for themselves;
+    // a text longer than the names finds none.
     void BitPesquisarClick();
     // Longest text a name holds: the search box's limit.
     int LarguraPesquisa() const;
@@ -71,9 +72,18 @@ public:
     void AbreSelecionado();
     void OrdenaLista(const QString& campo);
 
-    // Form values (texts as typed; dates dd/MM/yyyy).
+    // Form values (texts as typed; dates dd/MM/yyyy). The postcode and the
+    // telephone keep their digits only.
     QString texto(const QString& campo) const;
     void defineTexto(const QString& campo, const QString& texto);
+    // Most characters a field takes (the column's width as the database
+    // gives it, or less where the court wants less); 0 when not known yet.
+    int Largura(const QString& campo) const;
+    // Something was typed that is not saved yet.
+    bool temAlteracoes() const { return edicao && m_alterado; }
+    // "Alterar" and "Excluir" have a person to work on: the one shown, or
+    // on the list page the selected row.
+    bool temSelecionado() const;
 
     // Fills RESPONSAVEIS from TABEMPRESA when it is empty, in one
     // transaction; false (after the message) when it failed.
@@ -81,6 +91,14 @@ public:
 
 private:
     void abreLista(const QString& condicao = {}, const QVariantList& parametros = {});
+    // Shows the person of a list row; false (after the message) when it failed.
+    bool mostraDaLista(int posicao);
+    // False (after the message, with the focus on the field) when a field
+    // the court's files need is missing or wrong, or a value is longer than
+    // its column.
+    bool confereAntesDeGravar();
+    // Every field of the form with the name the messages give it.
+    QList<cadastro::ValorCampo> digitados() const;
     bool abrePessoa(const QVariant& empresa, const QVariant& codigo);
     void mostraEmpresa(const QString& empresa);
     void modoConsulta();
@@ -89,6 +107,7 @@ private:
     DM& m_dm;
     Mensageiro& m_mensagens;
     bool m_inserindo = false;
+    bool m_alterado = false;
     QHash<QString, QString> m_valores;  // upper-case column -> text shown
     QVariant m_empresaCarregada, m_codigoCarregado;
 };

@@ -1,5 +1,6 @@
 #include "registries/ui/JanelaEntidade.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -19,6 +20,8 @@
 #include "desktop/ModeloTabela.h"
 #include "foundation/DM.h"
 #include "registries/core/Cadastro.h"
+#include "registries/ui/Grades.h"
+#include "registries/ui/Fechamento.h"
 #include "registries/ui/ModoTela.h"
 
 namespace {
@@ -59,7 +62,7 @@ JanelaEntidade::JanelaEntidade(DM& dm, Mensageiro& mensagens, QWidget* pai)
     grade->verticalHeader()->hide();
     grade->horizontalHeader()->setStretchLastSection(true);
     grade->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #F7DE9C; selection-color: black; }"));
-    grade->setColumnWidth(0, 90);
+    AjustaColunas(grade, {90}, {1});
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
@@ -72,7 +75,12 @@ JanelaEntidade::JanelaEntidade(DM& dm, Mensageiro& mensagens, QWidget* pai)
     l->addLayout(botoes);
     l->addWidget(grade, 2);
 
+    // the tab the clerk chose is the one "Alterar" edits
+    connect(abas, &QTabWidget::currentChanged, this, [this](int i) {
+        if (!m_espelhando) m_c.aba = i;
+    });
     connect(BtnAlterar, &QPushButton::clicked, this, [this] {
+        m_c.aba = abas->currentIndex();
         cadastro::Protegido(m_dm, m_mensagens, [this] { m_c.BtnAlterarClick(); });
         espelha();
         if (QWidget* w = controle(m_c.foco)) w->setFocus();
@@ -81,12 +89,13 @@ JanelaEntidade::JanelaEntidade(DM& dm, Mensageiro& mensagens, QWidget* pai)
         cadastro::Protegido(m_dm, m_mensagens, [this] { m_c.BtnConfirmaClick(); });
         m_modelo->recarrega();
         espelha();
+        if (QWidget* w = controle(m_c.foco); w && m_c.edicao) w->setFocus();
     });
     connect(BtnFechar, &QPushButton::clicked, this, [this] {
         bool fecha = false;
         cadastro::Protegido(m_dm, m_mensagens, [this, &fecha] { fecha = m_c.BtnFecharClick(); });
         if (fecha) {
-            close();
+            FechaJanela(this);
             return;
         }
         espelha();
@@ -123,7 +132,19 @@ QWidget* JanelaEntidade::criaAba(const AbaEntidade& aba) {
             if (f.tipo == CampoEntidade::Tipo::SoLeitura) e->setReadOnly(true);
             if (f.tipo == CampoEntidade::Tipo::Numero)
                 e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), e));
-            connect(e, &QLineEdit::textEdited, this, [this, campo = f.campo](const QString& t) { m_c.defineTexto(campo, t); });
+            // a percentage: up to three digits and two decimals
+            if (f.tipo == CampoEntidade::Tipo::Valor)
+                e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}(,[0-9]{0,2})?")), e));
+            connect(e, &QLineEdit::textEdited, this, [this, campo = f.campo, e](const QString& t) {
+                m_c.defineTexto(campo, t);
+                // what the controller dropped (letters in a digits field) leaves the box too
+                const QString agora = m_c.texto(campo);
+                if (m_c.edicao && agora != t) {
+                    const int pos = std::max(0, int(e->cursorPosition() - (t.size() - agora.size())));
+                    e->setText(agora);
+                    e->setCursorPosition(pos);
+                }
+            });
             if (f.campo.startsWith(QLatin1String("CPF_"))) e->installEventFilter(this);
             w = e;
         }
@@ -161,11 +182,26 @@ void JanelaEntidade::showEvent(QShowEvent* evento) {
     espelha();
 }
 
+void JanelaEntidade::closeEvent(QCloseEvent* evento) {
+    if (m_c.edicao) {
+        if (!PodeDescartar(m_mensagens, m_c.temAlteracoes())) {
+            evento->ignore();
+            return;
+        }
+        cadastro::Protegido(m_dm, m_mensagens, [this] { m_c.BtnFecharClick(); });
+    }
+    QWidget::closeEvent(evento);
+}
+
 void JanelaEntidade::mostraValores() {
     m_espelhando = true;
     for (auto it = m_controles.cbegin(); it != m_controles.cend(); ++it) {
         const QString valor = m_c.texto(it.key()).trimmed();
         if (auto* e = qobject_cast<QLineEdit*>(it.value())) {
+            // no control takes more than its column holds; a value stored
+            // longer before (a masked postcode) is still shown whole
+            const int largura = m_c.Largura(it.key());
+            e->setMaxLength(std::max(largura > 0 ? largura : 32767, int(valor.size())));
             if (e->text() != valor) e->setText(valor);
         } else if (auto* c = qobject_cast<QComboBox*>(it.value())) {
             c->setCurrentIndex(c->findText(valor));

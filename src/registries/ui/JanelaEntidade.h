@@ -28,6 +28,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    // An edit with changes is dropped only when the clerk agrees.
+    void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:

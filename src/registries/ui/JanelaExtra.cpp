@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -17,6 +18,8 @@
 #include "desktop/ModeloTabela.h"
 #include "foundation/DM.h"
 #include "registries/core/Cadastro.h"
+#include "registries/ui/Grades.h"
+#include "registries/ui/Fechamento.h"
 #include "registries/ui/ModoTela.h"
 
 namespace {
@@ -51,12 +54,13 @@ public:
         : QDialog(pai), m_c(c), m_dm(dm), m_mensagens(mensagens) {
         setObjectName(QStringLiteral("FrmLocSubTipo"));
         setWindowTitle(QStringLiteral("Pesquisa Tipo de Lançamento de Ficha Extra Orçamentária"));
-        resize(760, 460);
+        TamanhoNaTela(this, QSize(760, 460), 0.5);
         auto* edit = new QLineEdit;
         edit->setObjectName(QStringLiteral("Edit1"));
         m_modelo = new ModeloTabela(m_lista, {{"CODIGO", "Código"}, {"CODTIPO", "Tipo"}, {"CODSUBTIPO", "SubTipo"},
                                               {"CODDESDSUBTIPO", "Desdobram."}, {"descricao", "Descrição"}}, this);
         auto* g = grade(m_modelo, QStringLiteral("DBGrid1"));
+        AjustaColunas(g, {}, {4});
         auto* confirmar = botao(QStringLiteral("BtnConfirma"), QStringLiteral("Confirmar"));
         auto* l = new QVBoxLayout(this);
         l->addWidget(edit);
@@ -95,13 +99,13 @@ JanelaTipoExtra::JanelaTipoExtra(DM& dm, Mensageiro& mensagens, QWidget* pai)
     : QDialog(pai), m_c(dm, mensagens), m_dm(dm), m_mensagens(mensagens) {
     setObjectName(QStringLiteral("FrmCadTipoExtra"));
     setWindowTitle(QStringLiteral("Cadastro de Tipo, Sub Tipo e Desdobramento de Ficha Extra-Orçamentária"));
-    resize(1100, 700);
+    TamanhoNaTela(this, QSize(1100, 700));
     m_modelo = new ModeloTabela(m_c.CdsSub,
                                 {{"CODIGO", "Código"}, {"CODTIPO", "Tipo"}, {"CODSUBTIPO", "SubTipo"}, {"CODDESDSUBTIPO", "Desdobram."},
                                  {"DESCR_SUBTIPO", "Descrição do SubTipo"}, {"DESCR_DESDOBRA", "Descrição do Desdobramento do SubTipo"}},
                                 this);
     DBGrid1 = grade(m_modelo, QStringLiteral("DBGrid1"));
-    DBGrid1->setColumnWidth(4, 300);
+    AjustaColunas(DBGrid1, {}, {4, 5});
     LabDica = new QLabel;
     LabDica->setStyleSheet(QStringLiteral("color: #1f4e8c; font-weight: bold;"));
     LabFicha = new QLabel;
@@ -121,6 +125,9 @@ JanelaTipoExtra::JanelaTipoExtra(DM& dm, Mensageiro& mensagens, QWidget* pai)
     DescrSubTipo->setObjectName(QStringLiteral("DescrSubTipo"));
     DescrDesdobra = new QLineEdit;
     DescrDesdobra->setObjectName(QStringLiteral("DescrDesdobra"));
+    // the codes are numbers of at most four digits, as the monthly files write them
+    for (QLineEdit* e : {SubTipo, Desdobra})
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), e));
     for (QWidget* w : std::initializer_list<QWidget*>{CbTipo, SubTipo, Desdobra, DescrSubTipo, DescrDesdobra}) {
         w->setProperty("campo", w->objectName());
         w->installEventFilter(this);
@@ -222,6 +229,17 @@ void JanelaTipoExtra::showEvent(QShowEvent* evento) {
     if (m_mostrada) return;
     m_mostrada = true;
     executa([this] { m_c.FormShow(); });
+    // the descriptions take what their columns hold
+    DescrSubTipo->setMaxLength(cadastro::LarguraCampo(m_c.CdsSub, QStringLiteral("DESCR_SUBTIPO"), 100));
+    DescrDesdobra->setMaxLength(cadastro::LarguraCampo(m_c.CdsSub, QStringLiteral("DESCR_DESDOBRA"), 100));
+}
+
+void JanelaTipoExtra::reject() {
+    // Esc and the frame's close button; "Fechar" while editing cancels the edit itself
+    leCampos();
+    if (!PodeDescartar(m_mensagens, m_c.temAlteracoes())) return;
+    if (m_c.edicao) executa([this] { m_c.Fechar(); });
+    QDialog::reject();
 }
 
 void JanelaTipoExtra::executa(const std::function<void()>& acao) {
@@ -295,7 +313,7 @@ JanelaExtraConfig::JanelaExtraConfig(DM& dm, Mensageiro& mensagens, QWidget* pai
     : QDialog(pai), m_c(dm, mensagens), m_dm(dm), m_mensagens(mensagens) {
     setObjectName(QStringLiteral("FrmExtraConfig"));
     setWindowTitle(QStringLiteral("Configuração do Tipo de Lançamento da Ficha Extra Orçamentária"));
-    resize(1150, 640);
+    TamanhoNaTela(this, QSize(1150, 640));
     ComboTipoENT = new QComboBox;
     ComboTipoENT->setObjectName(QStringLiteral("ComboTipoENT"));
     ComboTipoENT->setEnabled(false);
@@ -305,7 +323,7 @@ JanelaExtraConfig::JanelaExtraConfig(DM& dm, Mensageiro& mensagens, QWidget* pai
                                  {"CODIGO", "Código"}, {"BALCO", "Balco"}, {"VINGRUPO", "VinGrupo"}, {"VINCODIGO", "VinCodigo"}},
                                 this);
     DbgExtra = grade(m_modelo, QStringLiteral("DbgExtra"));
-    DbgExtra->setColumnWidth(5, 380);
+    AjustaColunas(DbgExtra, {}, {5});
     LabExtra = new QLabel;
     LabExtra->setObjectName(QStringLiteral("LabExtra"));
     LabExtra->setStyleSheet(QStringLiteral("font-weight: bold; color: #1f4e8c;"));

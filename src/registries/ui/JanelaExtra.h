@@ -22,6 +22,8 @@ public:
     JanelaTipoExtra(DM& dm, Mensageiro& mensagens, QWidget* pai = nullptr);
     ControladorTipoExtra& controlador() { return m_c; }
     void espelha();
+    // An edit with changes is dropped only when the clerk agrees.
+    void reject() override;
 
     QTableView* DBGrid1 = nullptr;
     QLabel *LabDica = nullptr, *LabFicha = nullptr;

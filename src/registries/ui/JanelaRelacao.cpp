@@ -2,6 +2,8 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,6 +18,8 @@
 #include "foundation/DM.h"
 #include "foundation/Mensagens.h"
 #include "registries/core/Cadastro.h"
+#include "registries/ui/Grades.h"
+#include "registries/ui/Fechamento.h"
 
 // ------------------------------------------------------------ models
 
@@ -136,8 +140,7 @@ JanelaPesquisaCatalogo::JanelaPesquisaCatalogo(const QString& titulo, const QStr
         return {};
     };
     grade = criaGrade(m_modelo);
-    grade->setColumnWidth(0, 130);
-    grade->setColumnWidth(1, 520);
+    AjustaColunas(grade, {130, 0, 90}, {1});
     auto* legenda = new QLabel(QStringLiteral("ENTER ou DUPLO CLICK - Transferir      ESC - Fechar"));
     auto* l = new QVBoxLayout(this);
     l->addWidget(new QLabel(rotulo));
@@ -145,10 +148,50 @@ JanelaPesquisaCatalogo::JanelaPesquisaCatalogo(const QString& titulo, const QStr
     l->addWidget(grade, 1);
     l->addWidget(legenda);
     connect(EdPesquisa, &QLineEdit::textChanged, this, &JanelaPesquisaCatalogo::pesquisa);
-    connect(grade, &QTableView::doubleClicked, this, [this] {
-        if (linhaEscolhida() >= 0) emit escolhida(linhaEscolhida());
-    });
+    connect(grade, &QTableView::doubleClicked, this, &JanelaPesquisaCatalogo::transfere);
     grade->installEventFilter(this);
+    EdPesquisa->installEventFilter(this);
+}
+
+void JanelaPesquisaCatalogo::transfere() {
+    if (linhaEscolhida() >= 0) emit escolhida(linhaEscolhida());
+}
+
+bool JanelaPesquisaCatalogo::eventFilter(QObject* objeto, QEvent* evento) {
+    if ((objeto == grade || objeto == EdPesquisa) && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            transfere();
+            return true;
+        }
+        if (objeto == EdPesquisa && (tecla == Qt::Key_Down || tecla == Qt::Key_Up) && m_modelo->rowCount() > 0) {
+            const int atual = grade->currentIndex().row();
+            grade->selectRow(std::clamp(atual + (tecla == Qt::Key_Down ? 1 : -1), 0, m_modelo->rowCount() - 1));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+QRect JanelaPesquisaCatalogo::PosicaoAoLado(const QRect& coluna, const QRect& tela, const QSize& preferido) {
+    constexpr int kMargem = 12;          // the frame's sides and a gap
+    constexpr int kTitulo = 40;          // the frame's title bar
+    constexpr int kLarguraMinima = 480;  // code, most of the description and the type still show
+    const int esquerda = coluna.left() - tela.left() - kMargem;
+    const int direita = tela.right() - coluna.right() - kMargem;
+    const int altura = std::min(preferido.height(), tela.height() - 2 * kMargem - kTitulo);
+    int largura = std::min(preferido.width(), tela.width() - 2 * kMargem);
+    int x = 0;
+    if (esquerda >= kLarguraMinima || esquerda >= direita) {
+        largura = std::min(largura, std::max(esquerda, kLarguraMinima));
+        x = coluna.left() - kMargem - largura;
+    } else {
+        largura = std::min(largura, std::max(direita, kLarguraMinima));
+        x = coluna.right() + 1 + kMargem;
+    }
+    x = std::max(tela.left(), std::min(x, tela.right() + 1 - largura));
+    const int y = tela.top() + (tela.height() - altura - kTitulo) / 2;
+    return QRect(x, y, largura, altura);
 }
 
 JanelaPesquisaCatalogo::~JanelaPesquisaCatalogo() = default;
@@ -190,9 +233,8 @@ JanelaRelacao::JanelaRelacao(Tipo tipo, DM& dm, Mensageiro& mensagens, QWidget* 
     m_modelo = new ModeloRelacao(*m_c, colunas, nome, this);
     grade = criaGrade(m_modelo);
     grade->setObjectName(QStringLiteral("DbgFichas"));
-    grade->setColumnWidth(0, 120);
-    grade->setColumnWidth(1, receita ? 140 : 480);
-    if (receita) grade->setColumnWidth(2, 420);
+    if (receita) AjustaColunas(grade, {80, 140, 0, 170}, {2});
+    else AjustaColunas(grade, {130, 0, 190}, {1});
     grade->installEventFilter(this);
 
     auto* titulo = new QLabel(windowTitle());
@@ -200,7 +242,7 @@ JanelaRelacao::JanelaRelacao(Tipo tipo, DM& dm, Mensageiro& mensagens, QWidget* 
     auto* rodape = new QLabel(receita ? QStringLiteral("     F3 - Pesquisa uma Conta de Receita do TCE. / DELETE - Apaga o Código da "
                                                        "Receita do TCE selecionada.")
                                       : QStringLiteral("     F3 - Pesquisa do Elemento da Despesa do TCE. / DELETE - Apaga o Código "
-                                                       "da Receita do TCE selecionada."));
+                                                       "do Elemento da Despesa do TCE selecionado."));
     BtnConfirma = botao(QStringLiteral("BtnConfirma"), QStringLiteral("Confirmar"));
     BtnFechar = botao(QStringLiteral("BtnFechar"), QStringLiteral("Fechar"));
     btnImportar = botao(QStringLiteral("btnImportar"), receita ? QStringLiteral("Importar Relacionamento") : QStringLiteral("Importar"));
@@ -221,7 +263,7 @@ JanelaRelacao::JanelaRelacao(Tipo tipo, DM& dm, Mensageiro& mensagens, QWidget* 
         cadastro::Protegido(m_dm, m_mensagens, [this] { m_c->BtnConfirmaClick(); });
         recarrega();
     });
-    connect(BtnFechar, &QPushButton::clicked, this, &QWidget::close);
+    connect(BtnFechar, &QPushButton::clicked, this, [this] { FechaJanela(this); });
     connect(btnAutomatico, &QPushButton::clicked, this, [this] {
         cadastro::Protegido(m_dm, m_mensagens, [this] { m_c->Automatico(m_c->ArquivoCatalogo()); });
         recarrega();
@@ -253,6 +295,15 @@ JanelaRelacao::JanelaRelacao(Tipo tipo, DM& dm, Mensageiro& mensagens, QWidget* 
 
 JanelaRelacao::~JanelaRelacao() {
     if (pesquisa) pesquisa->close();
+}
+
+void JanelaRelacao::closeEvent(QCloseEvent* evento) {
+    if (!PodeDescartar(m_mensagens, m_c->temPendentes())) {
+        evento->ignore();
+        return;
+    }
+    if (pesquisa) pesquisa->close();
+    QWidget::closeEvent(evento);
 }
 
 void JanelaRelacao::recarrega() {
@@ -293,6 +344,16 @@ void JanelaRelacao::abrePesquisa() {
         pesquisa->close();
         return;
     }
+    // beside the column it fills, which stays in sight
+    int coluna = m_modelo->columnCount() - 1;
+    for (int c = 0; c < m_modelo->columnCount(); ++c)
+        if (m_modelo->campo(c) == QLatin1String("COD_TCE")) coluna = c;
+    const QRect rect(grade->viewport()->mapToGlobal(QPoint(grade->columnViewportPosition(coluna), 0)),
+                     QSize(grade->columnWidth(coluna), grade->viewport()->height()));
+    const QRect tela = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const QRect lugar = JanelaPesquisaCatalogo::PosicaoAoLado(rect, tela, QSize(820, 520));
+    pesquisa->resize(lugar.size());
+    pesquisa->move(lugar.topLeft());
     // not modal: the grid stays usable beneath
     pesquisa->show();
     pesquisa->raise();
@@ -338,8 +399,7 @@ JanelaCatecImporta::JanelaCatecImporta(DM& dm, Mensageiro& mensagens, QWidget* p
     };
     grade = criaGrade(m_modelo);
     grade->setObjectName(QStringLiteral("Dbxml"));
-    grade->setColumnWidth(0, 150);
-    grade->setColumnWidth(1, 620);
+    AjustaColunas(grade, {150, 0, 90}, {1});
     auto* titulo = new QLabel(windowTitle());
     titulo->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold; color: #1f4e8c; padding: 4px;"));
     auto* legenda = new QLabel(QStringLiteral("Linhas Vermelhas - Registros já existentes na base."));
@@ -375,7 +435,7 @@ JanelaCatecImporta::JanelaCatecImporta(DM& dm, Mensageiro& mensagens, QWidget* p
         BtnFechar->setEnabled(true);
         recarrega();
     });
-    connect(BtnFechar, &QPushButton::clicked, this, &QWidget::close);
+    connect(BtnFechar, &QPushButton::clicked, this, [this] { FechaJanela(this); });
     // ascending first, then toggling, as the other grids
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, ultima = -1, crescente = true](int coluna) mutable {
         crescente = coluna == ultima ? !crescente : true;

@@ -31,10 +31,20 @@ public:
     QTableView* grade = nullptr;
     void pesquisa();
     int linhaEscolhida() const;  // catalogue row of the grid's current row; -1
+    // Where the lookup goes so as not to cover the column it fills: beside
+    // it on the side with room (the preferred size shrunk to that room, not
+    // below a usable width), within the screen.
+    static QRect PosicaoAoLado(const QRect& coluna, const QRect& tela, const QSize& preferido);
 signals:
     void escolhida(int linhaCatalogo);
 
+protected:
+    // Enter, in the search box or the list, transfers the current row;
+    // Up and Down in the box move in the list.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
+    void transfere();
     ModeloCatalogo* m_modelo = nullptr;
 };
 
@@ -58,6 +68,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    // Unconfirmed headings are dropped only when the clerk agrees.
+    void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:

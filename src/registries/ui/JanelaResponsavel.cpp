@@ -21,6 +21,8 @@
 #include "desktop/ModeloTabela.h"
 #include "foundation/DM.h"
 #include "registries/core/Cadastro.h"
+#include "registries/ui/Grades.h"
+#include "registries/ui/Fechamento.h"
 #include "registries/ui/ModoTela.h"
 
 namespace {
@@ -46,7 +48,7 @@ JanelaResponsavel::JanelaResponsavel(DM& dm, Mensageiro& mensagens, QWidget* pai
     : QDialog(pai), m_c(dm, mensagens), m_dm(dm), m_mensagens(mensagens) {
     setObjectName(QStringLiteral("FrmCadResponsavel"));
     setWindowTitle(QStringLiteral("Cadastro de Responsáveis"));
-    resize(980, 640);
+    TamanhoNaTela(this, QSize(980, 640));
 
     m_c.pesquisaEmpresa = [this]() -> std::optional<std::pair<QString, QString>> {
         FrmPesquisaEmpresa pesquisa(m_dm, m_mensagens, this);
@@ -81,7 +83,6 @@ JanelaResponsavel::JanelaResponsavel(DM& dm, Mensageiro& mensagens, QWidget* pai
             w = c;
         } else {
             auto* e = new QLineEdit;
-            if (campo == QLatin1String("RG") || campo == QLatin1String("ORGAO_EXP")) e->setMaxLength(11);
             if (campo.startsWith(QLatin1String("DATA_"))) e->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
             connect(e, &QLineEdit::textEdited, this, [this, campo, e](const QString& t) {
                 m_c.defineTexto(campo, t);
@@ -176,8 +177,7 @@ JanelaResponsavel::JanelaResponsavel(DM& dm, Mensageiro& mensagens, QWidget* pai
     grade->verticalHeader()->hide();
     grade->horizontalHeader()->setStretchLastSection(true);
     grade->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #F7DE9C; selection-color: black; }"));
-    grade->setColumnWidth(2, 130);
-    grade->setColumnWidth(3, 380);
+    AjustaColunas(grade, {80, 80, 130, 0, 200}, {3});
     LabStatus = new QLabel;
     LabStatus->setObjectName(QStringLiteral("LabStatus"));
     auto* ll = new QVBoxLayout(lista);
@@ -206,8 +206,11 @@ JanelaResponsavel::JanelaResponsavel(DM& dm, Mensageiro& mensagens, QWidget* pai
     l->addLayout(botoes);
 
     connect(paginas, &QTabWidget::currentChanged, this, [this](int i) {
-        if (!m_espelhando) m_c.pagina = i;
+        if (m_espelhando) return;
+        m_c.pagina = i;
+        habilitaSelecao();
     });
+    connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { habilitaSelecao(); });
     const auto pagina = [this] { m_c.pagina = paginas->currentIndex(); };
     const auto linha = [this] { m_c.linhaLista = std::max(0, grade->currentIndex().row()); };
     connect(BitInsirir, &QPushButton::clicked, this, [this] {
@@ -246,6 +249,13 @@ JanelaResponsavel::JanelaResponsavel(DM& dm, Mensageiro& mensagens, QWidget* pai
 
 JanelaResponsavel::~JanelaResponsavel() { m_c.FormClose(); }
 
+void JanelaResponsavel::reject() {
+    // "Voltar", Esc and the frame's close button all come here
+    if (!PodeDescartar(m_mensagens, m_c.temAlteracoes())) return;
+    if (m_c.edicao) executa([this] { m_c.BTNCANCELClick(); });
+    QDialog::reject();
+}
+
 void JanelaResponsavel::executa(const std::function<void()>& acao) {
     cadastro::Protegido(m_dm, m_mensagens, acao);
     espelha();
@@ -268,6 +278,10 @@ void JanelaResponsavel::espelha() {
     for (auto it = m_controles.cbegin(); it != m_controles.cend(); ++it) {
         const QString valor = m_c.texto(it.key());
         if (auto* e = qobject_cast<QLineEdit*>(it.value())) {
+            // no field takes more than its column holds; a value stored longer
+            // before (a masked postcode) is still shown whole
+            const int largura = m_c.Largura(it.key());
+            e->setMaxLength(std::max(largura > 0 ? largura : 32767, int(valor.size())));
             if (e->text() != valor) e->setText(valor);
         } else if (auto* c = qobject_cast<QComboBox*>(it.value())) {
             c->setCurrentIndex(c->findText(valor));
@@ -275,6 +289,7 @@ void JanelaResponsavel::espelha() {
     }
     // moving to another person would drop the edit
     for (QToolButton* b : {spFirst, spPrior, spNext, spLast}) b->setEnabled(!m_c.edicao);
+
     LabEmpresa->setText(m_c.nomeEmpresa);
     LabStatus->setText(m_c.status);
     // the names as the database holds them, once the list has been read
@@ -283,6 +298,14 @@ void JanelaResponsavel::espelha() {
     if (m_c.cdsLista.contaRegistros() > 0) grade->selectRow(std::min(m_c.linhaLista, m_c.cdsLista.contaRegistros() - 1));
     paginas->setCurrentIndex(m_c.pagina);
     m_espelhando = false;
+    habilitaSelecao();
+}
+
+void JanelaResponsavel::habilitaSelecao() {
+    // without a person there is nothing to change or delete
+    const bool tem = m_c.temSelecionado();
+    BitAlterar->setEnabled(tem);
+    BitExcluir->setEnabled(tem);
 }
 
 bool JanelaResponsavel::eventFilter(QObject* objeto, QEvent* evento) {

@@ -24,6 +24,8 @@ public:
     ControladorResponsavel& controlador() { return m_c; }
     QWidget* controle(const QString& campo) const { return m_controles.value(campo); }
     void espelha();
+    // An edit with changes is dropped only when the clerk agrees.
+    void reject() override;
 
     QTabWidget* paginas = nullptr;
     QWidget* painel = nullptr;
@@ -43,6 +45,7 @@ protected:
 
 private:
     void executa(const std::function<void()>& acao);
+    void habilitaSelecao();
     ControladorResponsavel m_c;
     DM& m_dm;
     Mensageiro& m_mensagens;

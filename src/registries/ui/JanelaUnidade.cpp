@@ -1,6 +1,7 @@
 #include "registries/ui/JanelaUnidade.h"
 
 #include <QAbstractTableModel>
+#include <QCloseEvent>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +14,8 @@
 #include "foundation/Erros.h"
 #include "foundation/Mensagens.h"
 #include "registries/core/Cadastro.h"
+#include "registries/ui/Grades.h"
+#include "registries/ui/Fechamento.h"
 
 // The unit grid: two read-only columns and the editable mark.
 class ModeloUnidades : public QAbstractTableModel {
@@ -94,9 +97,7 @@ JanelaUnidade::JanelaUnidade(DM& dm, Mensageiro& mensagens, QWidget* pai)
     grade->setSelectionBehavior(QAbstractItemView::SelectItems);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    grade->setColumnWidth(0, 110);
-    grade->setColumnWidth(1, 560);
-    grade->horizontalHeader()->setStretchLastSection(true);
+    AjustaColunas(grade, {110, 0, 130}, {1});
     grade->setAlternatingRowColors(true);
     grade->installEventFilter(this);
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
@@ -115,7 +116,7 @@ JanelaUnidade::JanelaUnidade(DM& dm, Mensageiro& mensagens, QWidget* pai)
         cadastro::Protegido(m_dm, m_mensagens, [this] { m_c.BtnOkClick(); });
         recarrega();
     });
-    connect(btncancelar, &QPushButton::clicked, this, &QWidget::close);
+    connect(btncancelar, &QPushButton::clicked, this, [this] { FechaJanela(this); });
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
@@ -139,6 +140,14 @@ void JanelaUnidade::showEvent(QShowEvent* evento) {
     m_mostrada = true;
     cadastro::Protegido(m_dm, m_mensagens, [this] { m_c.FormShow(); });
     m_modelo->recarrega();
+}
+
+void JanelaUnidade::closeEvent(QCloseEvent* evento) {
+    if (!PodeDescartar(m_mensagens, m_c.temPendentes())) {
+        evento->ignore();
+        return;
+    }
+    QWidget::closeEvent(evento);
 }
 
 bool JanelaUnidade::eventFilter(QObject* objeto, QEvent* evento) {

@@ -22,6 +22,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    // Unconfirmed marks are dropped only when the clerk agrees.
+    void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:

@@ -1,0 +1,35 @@
+#include "registries/ui/Grades.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTableView>
+#include <algorithm>
+
+void AjustaColunas(QTableView* grade, const QList<int>& larguras, const QList<int>& estendidas) {
+    QHeaderView* h = grade->horizontalHeader();
+    const int colunas = grade->model() ? grade->model()->columnCount() : 0;
+    h->setStretchLastSection(false);
+    for (int c = 0; c < colunas; ++c) {
+        if (estendidas.contains(c)) {
+            h->setSectionResizeMode(c, QHeaderView::Stretch);
+            continue;
+        }
+        h->setSectionResizeMode(c, QHeaderView::Interactive);
+        // a title cut on both sides reads as another word
+        grade->setColumnWidth(c, std::max(larguras.value(c), h->sectionSizeHint(c) + 8));
+    }
+}
+
+void TamanhoNaTela(QWidget* janela, const QSize& preferido, double fracao) {
+    const QScreen* tela = QGuiApplication::primaryScreen();
+    if (!tela) {
+        janela->resize(preferido);
+        return;
+    }
+    const QRect livre = tela->availableGeometry();
+    // room for the frame and its title bar
+    const int largura = std::min(std::max(preferido.width(), int(livre.width() * fracao)), livre.width() - 24);
+    const int altura = std::min(std::max(preferido.height(), int(livre.height() * fracao)), livre.height() - 56);
+    janela->resize(largura, altura);
+}
