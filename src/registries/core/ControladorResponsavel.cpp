@@ -16,11 +16,12 @@ constexpr int kLarguraNome = 60;
 // At most what the identity card and its issuer take when typed.
 constexpr int kLarguraRg = 11;
 constexpr int kDigitosCep = 8;
+const QString kSqlEmpresa = QStringLiteral("select empresa, nome from TABEMPRESA where empresa = ? ");
 
+// The court takes the digits of the postcode and the telephone.
 bool soDigitos(const QString& campo) {
     return campo == QLatin1String("CEP") || campo == QLatin1String("DDDFONE") || campo == QLatin1String("FONE");
 }
-const QString kSqlEmpresa = QStringLiteral("select empresa, nome from TABEMPRESA where empresa = ? ");
 
 // Column groups of TABEMPRESA that seed the table, in the order they are read.
 struct Grupo {

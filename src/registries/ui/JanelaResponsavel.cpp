@@ -289,7 +289,6 @@ void JanelaResponsavel::espelha() {
     }
     // moving to another person would drop the edit
     for (QToolButton* b : {spFirst, spPrior, spNext, spLast}) b->setEnabled(!m_c.edicao);
-
     LabEmpresa->setText(m_c.nomeEmpresa);
     LabStatus->setText(m_c.status);
     // the names as the database holds them, once the list has been read
