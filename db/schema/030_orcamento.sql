@@ -45,7 +45,7 @@ CREATE TABLE DESORC (
 );
 
 -- Revenue classification of the suite (account code and name); the name is
--- as wide as the revenue specification the court takes.
+-- as wide as the revenue description the court takes.
 CREATE TABLE RECTAB (
   CODRE                   VARCHAR(13) NOT NULL,
   NOMRE                   VARCHAR(100),
