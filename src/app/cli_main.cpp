@@ -213,18 +213,10 @@ int comandoVerificar(const QString& caminho, bool comHistorico) {
     if (arquivos.isEmpty()) return falha(QStringLiteral("Nenhum arquivo CSV em ") + QDir::toNativeSeparators(caminho));
     const QList<ResultadoVerificacao> resultados = VerificaArquivos(arquivos, tipo, tipoConhecido);
 
-    // each file read once more by the rules, from memory; IDE first: it
-    // names the remittance
-    ContextoConsistencia contexto;
-    contexto.tipo = tipo;
+    // the same files, from memory, against the court's rules
     RemessasDoHistorico historico;
-    if (comHistorico) contexto.anteriores = &historico;
-    VerificadorConsistencia consistencia(contexto, Gerador::Regras(tipo));
-    for (const auto& [nome, dados] : std::as_const(arquivos))
-        if (CodigoDoArquivo(nome) == QLatin1String("IDE")) consistencia.arquivo(nome, dados);
-    for (const auto& [nome, dados] : std::as_const(arquivos))
-        if (CodigoDoArquivo(nome) != QLatin1String("IDE")) consistencia.arquivo(nome, dados);
-    const QList<QuebraConsistencia> quebras = consistencia.conclui();
+    const QList<QuebraConsistencia> quebras =
+        VerificaConsistenciaArquivos(arquivos, tipo, Gerador::Regras(tipo), comHistorico ? &historico : nullptr);
 
     int total = 0, erros = 0, advertencias = 0;
     auto mostra = [](const QuebraConsistencia& q) {

@@ -285,6 +285,26 @@ const QString kResolverSoma = QStringLiteral(
 
 quint64 hash64(QByteArrayView t) { return quint64(qHash(t, size_t(0x9e3779b97f4a7c15ULL))); }
 
+// Items of a file (each with `hash` and `numero`) that repeat an earlier
+// one: sorted by hash once, and compared with `iguais` only where two hash
+// alike; `repetida` gets the first earlier equal item and the repeat.
+template <class T, class Iguais, class Repetida>
+void ParaCadaRepetida(std::vector<T>& itens, Iguais iguais, Repetida repetida) {
+    std::sort(itens.begin(), itens.end(),
+              [](const T& a, const T& b) { return a.hash != b.hash ? a.hash < b.hash : a.numero < b.numero; });
+    for (size_t i = 0; i < itens.size();) {
+        size_t j = i + 1;
+        while (j < itens.size() && itens[j].hash == itens[i].hash) ++j;
+        for (size_t k = i + 1; k < j; ++k)
+            for (size_t p = i; p < k; ++p)
+                if (iguais(itens[p], itens[k])) {
+                    repetida(itens[p], itens[k]);
+                    break;
+                }
+        i = j;
+    }
+}
+
 // No identical line twice in a file. The lines are kept as views of the
 // file and their hashes, sorted once at its end: no allocation per line, and
 // lines of one hash are compared byte for byte before anything is said.
@@ -294,24 +314,12 @@ public:
     void inicioArquivo(const QString&) override { m_linhas.clear(); }
     void linha(const LinhaLida& l) override { m_linhas.push_back({hash64(l.texto), l.numero, l.texto}); }
     void fimArquivo(const QString& codigo) override {
-        std::sort(m_linhas.begin(), m_linhas.end(), [](const Vista& a, const Vista& b) {
-            return a.hash != b.hash ? a.hash < b.hash : a.numero < b.numero;
-        });
-        for (size_t i = 0; i < m_linhas.size();) {
-            size_t j = i + 1;
-            while (j < m_linhas.size() && m_linhas[j].hash == m_linhas[i].hash) ++j;
-            for (size_t k = i + 1; k < j; ++k) {
-                // the first earlier line of the same bytes
-                for (size_t p = i; p < k; ++p) {
-                    if (m_linhas[p].texto != m_linhas[k].texto) continue;
-                    v->quebra({codigo, m_linhas[k].numero, QStringLiteral("LINHA"),
-                               QStringLiteral("LINHA %1 IGUAL À LINHA %2 DO MESMO ARQUIVO").arg(m_linhas[k].numero).arg(m_linhas[p].numero),
-                               kResolverPrograma});
-                    break;
-                }
-            }
-            i = j;
-        }
+        ParaCadaRepetida(m_linhas, [](const Vista& a, const Vista& b) { return a.texto == b.texto; },
+                         [&](const Vista& primeira, const Vista& outra) {
+                             v->quebra({codigo, outra.numero, QStringLiteral("LINHA"),
+                                        QStringLiteral("LINHA %1 IGUAL À LINHA %2 DO MESMO ARQUIVO").arg(outra.numero).arg(primeira.numero),
+                                        kResolverPrograma});
+                         });
         m_linhas.clear();
     }
 
@@ -382,22 +390,11 @@ public:
         m_chaves.push_back({hash64(m_buffer), l.numero, l.texto, m_buffer});
     }
     void fimArquivo(const QString& codigo) override {
-        std::sort(m_chaves.begin(), m_chaves.end(), [](const Vista& a, const Vista& b) {
-            return a.hash != b.hash ? a.hash < b.hash : a.numero < b.numero;
-        });
-        for (size_t i = 0; i < m_chaves.size();) {
-            size_t j = i + 1;
-            while (j < m_chaves.size() && m_chaves[j].hash == m_chaves[i].hash) ++j;
-            for (size_t k = i + 1; k < j; ++k) {
-                for (size_t p = i; p < k; ++p) {
-                    if (m_chaves[p].chave != m_chaves[k].chave) continue;
-                    // an identical line is reported by the rule of lines
-                    if (m_chaves[p].texto != m_chaves[k].texto) relata(codigo, m_chaves[p], m_chaves[k]);
-                    break;
-                }
-            }
-            i = j;
-        }
+        ParaCadaRepetida(m_chaves, [](const Vista& a, const Vista& b) { return a.chave == b.chave; },
+                         [&](const Vista& primeira, const Vista& outra) {
+                             // an identical line is reported by the rule of lines
+                             if (primeira.texto != outra.texto) relata(codigo, primeira, outra);
+                         });
         m_chaves.clear();
     }
 
@@ -563,10 +560,9 @@ const std::vector<RegraDeclarada>& RegrasDeclaradas() {
 
 // ------------------------------------------------------------ a path
 
-QList<QuebraConsistencia> VerificaConsistenciaCaminho(const QString& caminho, const std::vector<RegraDeclarada>& regras,
-                                                      RemessasAnteriores* anteriores) {
-    TipoGeracao tipo = TipoGeracao::Mensal;
-    const QList<QPair<QString, QByteArray>> arquivos = LeArquivosDoCaminho(caminho, &tipo);
+QList<QuebraConsistencia> VerificaConsistenciaArquivos(const QList<QPair<QString, QByteArray>>& arquivos, TipoGeracao tipo,
+                                                       const std::vector<RegraDeclarada>& regras,
+                                                       RemessasAnteriores* anteriores) {
     ContextoConsistencia c;
     c.tipo = tipo;
     c.anteriores = anteriores;

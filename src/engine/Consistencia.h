@@ -147,11 +147,12 @@ private:
 // has no declared record.
 bool LeLinha(const LayoutArquivo* layout, QByteArrayView texto, LinhaLida& l);
 
-// Reads an archive, a folder or one CSV file and checks it; `anteriores`
-// gives the cross-month rules the kept remittances. Throws Erro when it
-// cannot be read.
-QList<QuebraConsistencia> VerificaConsistenciaCaminho(const QString& caminho, const std::vector<RegraDeclarada>& regras,
-                                                      RemessasAnteriores* anteriores);
+// Checks files already read (an archive's or a folder's), the IDE first:
+// it names the remittance. `anteriores` gives the cross-month rules the
+// kept remittances (nullptr: those rules do not run).
+QList<QuebraConsistencia> VerificaConsistenciaArquivos(const QList<QPair<QString, QByteArray>>& arquivos, TipoGeracao tipo,
+                                                       const std::vector<RegraDeclarada>& regras,
+                                                       RemessasAnteriores* anteriores);
 
 // Each line of a file's bytes (without CR LF), with its 1-based number.
 void ParaCadaLinha(QByteArrayView dados, const std::function<void(int numero, QByteArrayView linha)>& fazer);
