@@ -13,7 +13,7 @@
 #include <QTextStream>
 
 #include "engine/Demo.h"
-#include "engine/Gerador.h"
+#include "engine/Execucao.h"
 #include "engine/Identificacao.h"
 #include "engine/Municipios.h"
 #include "foundation/Caminhos.h"
@@ -111,12 +111,11 @@ int main(int argc, char** argv) {
     qint64 bytes = 0;
     dm.Conexao_.busca(kSql, {1}, &bytes);
 
-    Gerador g(dm, mensagens);
+    Execucao g(dm, mensagens);
     // the synthetic lines follow no court layout: every one would become a
     // log entry, and the bench would measure the log
     g.VerificaLeiaute = false;
     g.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE, porNome ? geraLinhasPorNome : geraLinhas});
-    g.CarregaListaArquivos(2);
     ParametrosExecucao p;
     p.tipo = 2;
     p.municipio = PosicaoMunicipio(QStringLiteral("1338"));

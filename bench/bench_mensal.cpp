@@ -16,7 +16,7 @@
 
 #include "engine/Consistencia.h"
 #include "engine/Demo.h"
-#include "engine/Gerador.h"
+#include "engine/Execucao.h"
 #include "engine/Municipios.h"
 #include "engine/VerificaLayout.h"
 #include "foundation/Caminhos.h"
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
                .arg(empenhos).arg(liquidacoes).arg(receitas).arg(contas).arg(relogio.elapsed() / 1000.0, 0, 'f', 1);
 
     dm.Conecta();
-    Gerador g(dm, mensagens);
+    Execucao g(dm, mensagens);
     ParametrosExecucao p;
     p.tipo = 2;
     p.municipio = PosicaoMunicipio(QStringLiteral("1338"));
@@ -154,17 +154,22 @@ int main(int argc, char** argv) {
     p.mes = 0;
     p.pasta = tmp.path() + QStringLiteral("/saida/");
     QDir().mkpath(p.pasta);
-    g.CarregaListaArquivos(2);
     // The first run warms the database (its pages are read once before
     // timing); its peak memory is the run's: later runs reuse the heap.
     const qint64 rssAntes = MemoriaKb(QStringLiteral("VmRSS"));
     ZeraPicoMemoria();
     qint64 pico = 0;
     Fases primeira;
+    QString eco;
     {
         // the run's peak is the highest of its files' peaks above the start
         struct Picos : Fases {
             qint64 base = 0, maior = 0;
+            QString eco;  // every statement the run opened
+            void consultaAberta(const QString& texto, int registros) override {
+                Fases::consultaAberta(texto, registros);
+                eco += (eco.isEmpty() ? QString() : QStringLiteral("\n")) + texto;
+            }
             void arquivoFinalizado(const ResultadoArquivo& r) override {
                 Fases::arquivoFinalizado(r);
                 maior = qMax(maior, arquivos.last().picoKb + rssInicio - base);
@@ -177,8 +182,9 @@ int main(int argc, char** argv) {
         g.defineObservador(nullptr);
         pico = qMax(picos.maior, MemoriaKb(QStringLiteral("VmHWM")) - rssAntes);
         primeira.arquivos = picos.arquivos;
+        eco = picos.eco;
     }
-    const QList<Consulta> consultas = ConsultasDoEco(g.SqlEco);
+    const QList<Consulta> consultas = ConsultasDoEco(eco);
 
     // bare: every statement of the run executed and fetched, nothing else
     relogio.restart();
@@ -196,7 +202,6 @@ int main(int argc, char** argv) {
     }
     const double bruto = relogio.nsecsElapsed() / 1e9;
 
-    g.CarregaListaArquivos(2);
     Fases fases;
     g.defineObservador(&fases);
     fases.relogio.start();
@@ -214,7 +219,7 @@ int main(int argc, char** argv) {
         c.tipo = TipoGeracao::Mensal;
         RemessasDoHistorico historico;
         c.anteriores = &historico;
-        VerificadorConsistencia v(c, Gerador::Regras(TipoGeracao::Mensal));
+        VerificadorConsistencia v(c, Execucao::Regras(TipoGeracao::Mensal));
         for (const auto& [nome, dados] : escritos) v.arquivo(nome, dados);
         quebras = int(v.conclui().size());
         tConsistencia = t.nsecsElapsed() / 1e9;

@@ -14,7 +14,7 @@
 #include <QTextStream>
 
 #include "engine/Demo.h"
-#include "engine/Gerador.h"
+#include "engine/Execucao.h"
 #include "engine/Municipios.h"
 #include "foundation/Caminhos.h"
 #include "foundation/DM.h"
@@ -64,8 +64,7 @@ int main(int argc, char** argv) {
                .arg(programas).arg(acoes).arg(fichas).arg(relogio.elapsed() / 1000.0, 0, 'f', 1);
 
     dm.Conecta();
-    Gerador g(dm, mensagens);
-    g.CarregaListaArquivos(0);
+    Execucao g(dm, mensagens);
     Fases fases;
     g.defineObservador(&fases);
     ParametrosExecucao p;

@@ -12,7 +12,7 @@
 #include "engine/Demo.h"
 #include "engine/Comparacao.h"
 #include "engine/Consistencia.h"
-#include "engine/Gerador.h"
+#include "engine/Execucao.h"
 #include "engine/Historico.h"
 #include "engine/ListasArquivos.h"
 #include "engine/Municipios.h"
@@ -131,11 +131,11 @@ int comandoGerar(const QCommandLineParser& p) {
 
     MensageiroTerminal mensagens;
     DM dm(mensagens);
-    Gerador g(dm, mensagens);
-    g.CarregaListaArquivos(par.tipo);
+    Execucao g(dm, mensagens);
+    par.arquivos.CarregaListaArquivos(par.tipo);
     if (p.isSet(QStringLiteral("arquivos"))) {
         const QStringList codigos = p.value(QStringLiteral("arquivos")).split(QLatin1Char(','), Qt::SkipEmptyParts);
-        const QStringList desconhecidos = g.MarcaSomente(codigos);
+        const QStringList desconhecidos = par.arquivos.MarcaSomente(codigos);
         if (!desconhecidos.isEmpty())
             return falha(QStringLiteral("Arquivos que não pertencem a este tipo de geração: ") + desconhecidos.join(QStringLiteral(", ")), 2);
     }
@@ -216,7 +216,7 @@ int comandoVerificar(const QString& caminho, bool comHistorico) {
     // the same files, from memory, against the court's rules
     RemessasDoHistorico historico;
     const QList<QuebraConsistencia> quebras =
-        VerificaConsistenciaArquivos(arquivos, tipo, Gerador::Regras(tipo), comHistorico ? &historico : nullptr);
+        VerificaConsistenciaArquivos(arquivos, tipo, Execucao::Regras(tipo), comHistorico ? &historico : nullptr);
 
     int total = 0, erros = 0, advertencias = 0;
     auto mostra = [](const QuebraConsistencia& q) {

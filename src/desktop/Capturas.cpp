@@ -200,7 +200,7 @@ int GravaCapturas(const QString& pasta, const QString& municipio, const QString&
 
     // The log pictures want entries: a run of planning files when the
     // monthly one logged none.
-    if (c.gerador.Log.total() == 0 && !gera(int(TipoGeracao::Planejamento))) return 1;
+    if (c.execucao.Log.total() == 0 && !gera(int(TipoGeracao::Planejamento))) return 1;
     gerador->PageGeral->setCurrentIndex(ControladorGerador::AbaLog);
     gerador->painelLog->DBGrid1->selectRow(0);
     emit gerador->painelLog->DBGrid1->clicked(gerador->painelLog->modelo->index(0, 4));

@@ -35,11 +35,12 @@ const QString kTextoHabitantes = QStringLiteral("Informe o nº de Habitantes do 
 }  // namespace
 
 ControladorGerador::ControladorGerador(DM& dm_, Mensageiro& mensagens_, VisaoGerador& visao)
-    : dm(dm_), mensagens(mensagens_), gerador(dm_, mensagens_), m_visao(visao) {
-    gerador.defineObservador(this);
+    : dm(dm_), mensagens(mensagens_), execucao(dm_, mensagens_), m_visao(visao) {
+    execucao.defineObservador(this);
+    CheckTXT.CarregaListaArquivos(tipo);
 }
 
-ControladorGerador::~ControladorGerador() { gerador.defineObservador(nullptr); }
+ControladorGerador::~ControladorGerador() { execucao.defineObservador(nullptr); }
 
 void ControladorGerador::mostraErro(const std::exception& e) {
     const Erro* erro = dynamic_cast<const Erro*>(&e);
@@ -56,11 +57,11 @@ void ControladorGerador::FormShow() {
     abaLogVisivel = false;
     abaSqlVisivel = false;
     aba = AbaGeracao;
-    gerador.DefineSeparador(QStringLiteral(";"));
+    execucao.gerador().DefineSeparador(QStringLiteral(";"));
 
     try {
         dm.AbreCliente();
-        gerador.Contexto.Exercicio =
+        execucao.Contexto.Exercicio =
             dm.CdsCliente.vazia() ? QString() : dm.CdsCliente[QStringLiteral("MEXER")].texto().trimmed();
     } catch (const std::exception& e) {
         mostraErro(e);
@@ -94,8 +95,8 @@ void ControladorGerador::ComboTipoChange() {
     mesHabilitado = tipo == int(TipoGeracao::Mensal);
     lrfHabilitado = !mesHabilitado;
     // CarregaListaArquivos, then the "Marcar/Desmarcar Todos." handler
-    gerador.CarregaListaArquivos(tipo);
-    gerador.MarcaTodos(marcarTodos);
+    CheckTXT.CarregaListaArquivos(tipo);
+    CheckTXT.MarcaTodos(marcarTodos);
     carregaHistorico();
     repinta(VisaoGerador::Parametros | VisaoGerador::Arquivos | VisaoGerador::Historico);
 }
@@ -125,7 +126,7 @@ void ControladorGerador::edEmpresaExit() {
     if (!m_semEscolha.isNull() && empresa == m_semEscolha) return;
     m_semEscolha = QString();
     m_procurando = true;
-    gerador.Contexto.CodOrgao.clear();
+    execucao.Contexto.CodOrgao.clear();
     nomeEmpresa.clear();
     orgao.clear();
     unidade.clear();
@@ -146,11 +147,11 @@ void ControladorGerador::edEmpresaExit() {
             dm.Abre(q, QStringLiteral("SELECT Nome,CodAudesp,Codigo_Org,Cod_Unid FROM TabEmpresa WHERE empresa = ?"), {numero});
             if (!q.vazia()) {
                 nomeEmpresa = q[QStringLiteral("NOME")].texto().trimmed();
-                gerador.Contexto.CodOrgao = ZerosEsquerda(RemoveEspacos(q[QStringLiteral("CODAUDESP")].texto()), 2);
+                execucao.Contexto.CodOrgao = ZerosEsquerda(RemoveEspacos(q[QStringLiteral("CODAUDESP")].texto()), 2);
                 orgao = ZerosEsquerda(RemoveEspacos(q[QStringLiteral("CODIGO_ORG")].texto()), 2);
                 unidade = ZerosEsquerda(RemoveEspacos(q[QStringLiteral("COD_UNID")].texto()), 2);
-                gerador.Contexto.CodigoOrg = orgao;
-                gerador.Contexto.CodUnid = unidade;
+                execucao.Contexto.CodigoOrg = orgao;
+                execucao.Contexto.CodUnid = unidade;
                 repinta(VisaoGerador::Parametros);
             } else if (!abreLocalizaEmpresa()) {
                 m_semEscolha = empresa;
@@ -191,18 +192,18 @@ void ControladorGerador::RzBitBtn1Click() {
 }
 
 void ControladorGerador::CheckBoxTXTClick() {
-    gerador.MarcaTodos(marcarTodos);
+    CheckTXT.MarcaTodos(marcarTodos);
     repinta(VisaoGerador::Arquivos);
 }
 
 void ControladorGerador::marcaArquivo(int indice, bool marcado) {
-    if (indice < 0 || indice >= gerador.CheckTXT.size()) return;
-    ItemArquivo& item = gerador.CheckTXT[indice];
+    if (indice < 0 || indice >= CheckTXT.itens.size()) return;
+    ItemArquivo& item = CheckTXT.itens[indice];
     if (item.habilitado) item.marcado = marcado;
 }
 
 void ControladorGerador::filtraLog(const QString& status, const QString& arquivo) {
-    gerador.Log.aplicaFiltro(status, arquivo);
+    execucao.Log.aplicaFiltro(status, arquivo);
     repinta(VisaoGerador::Log);
 }
 
@@ -222,7 +223,7 @@ void ControladorGerador::carregaHistorico() {
         periodo = kMeses.at(mes).left(2);
         tituloHistorico = QStringLiteral("Remessas guardadas: ") + kTiposGeracao.at(tipo) + QStringLiteral(" – ") + kMeses.at(mes);
     } else {
-        periodo = gerador.Contexto.Exercicio;
+        periodo = execucao.Contexto.Exercicio;
         tituloHistorico = QStringLiteral("Remessas guardadas: ") + kTiposGeracao.at(tipo) + QStringLiteral(" – ") + periodo;
     }
     try {
@@ -285,6 +286,7 @@ ParametrosExecucao ControladorGerador::parametros() const {
     p.pasta = pasta;
     p.zipar = zipar;
     p.semLicitacao = semLicitacao;
+    p.arquivos = CheckTXT;
     return p;
 }
 
@@ -295,7 +297,7 @@ QString ControladorGerador::pastaResultado() const {
 QString ControladorGerador::ondeFicou() const {
     const QString pastaFim = pastaResultado();
     if (pastaFim.isEmpty()) return QString();
-    const QString zip = gerador.ArquivoZip();
+    const QString zip = execucao.ArquivoZip();
     if (!zip.isEmpty() && QFileInfo::exists(zip))
         return QStringLiteral("Arquivo gerado: ") + QDir::toNativeSeparators(QFileInfo(zip).absoluteFilePath());
     return QStringLiteral("Arquivos gravados em: ") + QDir::toNativeSeparators(QDir(pastaFim).absolutePath());
@@ -309,7 +311,7 @@ ResultadoExecucao ControladorGerador::BtnConfirmaClick() {
     p.entidade.trimmed().toInt(&numero);
     if (!numero) {
         // refused by the engine with the conversion message; nothing else happens
-        const ResultadoExecucao r = gerador.Executa(p);
+        const ResultadoExecucao r = execucao.Executa(p);
         m_visao.foca(ControleGerador::Entidade);
         return r;
     }
@@ -323,7 +325,7 @@ ResultadoExecucao ControladorGerador::BtnConfirmaClick() {
     diferencas.clear();
     contaErros = QStringLiteral("...");
     aba = AbaGeracao;
-    gerador.SqlEco.clear();
+    SqlEco.clear();
     arquivosLog = {QStringLiteral("TODOS")};
     linhas.clear();
     parte = totalPartes = feitos = totalRegistros = 0;
@@ -332,11 +334,11 @@ ResultadoExecucao ControladorGerador::BtnConfirmaClick() {
     legendaFechar = QStringLiteral("Cancelar");
     m_pendente = 0;
     m_relogio.start();
-    gerador.defineObservador(this);
+    execucao.defineObservador(this);
     m_rodando = true;
     repinta(VisaoGerador::Tudo);
 
-    const ResultadoExecucao r = gerador.Executa(p);
+    const ResultadoExecucao r = execucao.Executa(p);
     m_rodando = false;
     m_pendente = 0;
     ultimoResultado = r;
@@ -348,8 +350,8 @@ ResultadoExecucao ControladorGerador::BtnConfirmaClick() {
             confirmaHabilitado = true;
             ziparHabilitado = true;
             repinta(VisaoGerador::Tudo);
-            if (gerador.Foco() == FocoRecusa::DialogoPasta) RzBitBtn1Click();
-            else m_visao.foca(controleDoFoco(gerador.Foco()));
+            if (execucao.Foco() == FocoRecusa::DialogoPasta) RzBitBtn1Click();
+            else m_visao.foca(controleDoFoco(execucao.Foco()));
             break;
         case ResultadoExecucao::Falha:
             // The run is over and the clerk has read why: once the cause is
@@ -375,13 +377,13 @@ ResultadoExecucao ControladorGerador::BtnConfirmaClick() {
             arquivoAtual.clear();
             registroAtual.clear();
             legendaFechar = QStringLiteral("Fechar");
-            m_pastaResultado = gerador.PastaSaidaNativa();
+            m_pastaResultado = execucao.PastaSaidaNativa();
             // the remittance's folder, also when no file was written and so no archive
             titulo = QDir::toNativeSeparators(QDir(m_pastaResultado).absolutePath());
-            diferencas = gerador.Historico().guardada ? gerador.Historico().diferencas
-                         : gerador.Historico().falha.isEmpty()
+            diferencas = execucao.Historico().guardada ? execucao.Historico().diferencas
+                         : execucao.Historico().falha.isEmpty()
                              ? QString()
-                             : QStringLiteral("Cópia não guardada no histórico: ") + gerador.Historico().falha;
+                             : QStringLiteral("Cópia não guardada no histórico: ") + execucao.Historico().falha;
             carregaHistorico();
             repinta(VisaoGerador::Tudo);
             break;
@@ -402,7 +404,7 @@ bool ControladorGerador::BtnFecharClick() {
     legendaFechar = QStringLiteral("Fechar");
     // A second run must not start inside this one, so the start button
     // comes back when the run returns.
-    if (gerador.EmExecucao()) gerador.Cancela();
+    if (execucao.EmExecucao()) execucao.Cancela();
     else confirmaHabilitado = true;
     linhas.clear();
     repinta(VisaoGerador::Botoes | VisaoGerador::Lista);
@@ -425,7 +427,7 @@ bool ControladorGerador::pedeFechamento() {
         m_perguntando = false;
         if (!cancela || !emExecucao()) return !emExecucao();
         legendaFechar = QStringLiteral("Fechar");
-        gerador.Cancela();
+        execucao.Cancela();
         linhas.clear();
         repinta(VisaoGerador::Botoes | VisaoGerador::Lista);
     }
@@ -437,7 +439,7 @@ bool ControladorGerador::pedeFechamento() {
 
 void ControladorGerador::arquivoIniciado(const ResultadoArquivo& linha, int parte_, int totalPartes_) {
     ResultadoArquivo nova = linha;
-    nova.tipo = gerador.Contexto.RotuloArquivo;
+    nova.tipo = execucao.Contexto.RotuloArquivo;
     linhas.append(nova);
     parte = parte_;
     totalPartes = totalPartes_;
@@ -449,6 +451,7 @@ void ControladorGerador::arquivoIniciado(const ResultadoArquivo& linha, int part
 void ControladorGerador::consultaAberta(const QString& eco, int registros) {
     feitos = 0;
     totalRegistros = registros;
+    SqlEco += (SqlEco.isEmpty() ? QString() : QStringLiteral("\n")) + eco;
     if (abaSqlVisivel) m_visao.acrescentaSql(eco);
     m_pendente |= VisaoGerador::Progresso;
 }

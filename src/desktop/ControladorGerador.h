@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "engine/Gerador.h"
+#include "engine/Execucao.h"
 
 // Controls of the generator window the rules point the user to.
 enum class ControleGerador { Nenhum, Tipo, Municipio, Pasta, Mes, Entidade, Lrf, Arquivos };
@@ -57,7 +57,9 @@ public:
 
     DM& dm;
     Mensageiro& mensagens;
-    Gerador gerador;
+    Execucao execucao;
+    SelecaoArquivos CheckTXT;   // the window's check-list
+    QString SqlEco;             // what the SQL tab shows
 
     // Choices (positions are -1 when nothing is chosen).
     int municipio = -1;
@@ -123,7 +125,7 @@ public:
     void comparaHistorico(const QList<int>& linhas);
     void marcaEnviada(const QList<int>& linhas, const QDate& data);
 
-    bool emExecucao() const { return m_rodando || gerador.EmExecucao(); }
+    bool emExecucao() const { return m_rodando || execucao.EmExecucao(); }
     bool podeFechar() const { return !emExecucao(); }
     // Folder of the files of the last run that finished; empty when none.
     QString pastaResultado() const;

@@ -106,7 +106,7 @@ JanelaGerador::JanelaGerador(DM& dm, Mensageiro& mensagens, QWidget* pai)
     PageGeral = new QTabWidget;
     PageGeral->setObjectName(QStringLiteral("PageGeral"));
     PageGeral->addTab(criaAbaGeracao(), QStringLiteral("Geração de Arquivos"));
-    painelLog = new PainelLog(m_controlador->gerador.Log);
+    painelLog = new PainelLog(m_controlador->execucao.Log);
     PageGeral->addTab(painelLog, QStringLiteral("Log de Erros"));
     PageGeral->addTab(criaAbaArquivos(), QStringLiteral("Escolha os Arquivos"));
     Memo1 = new QPlainTextEdit;
@@ -593,7 +593,7 @@ void JanelaGerador::atualiza(int partes) {
         painelLog->defineArquivos(m_controlador->arquivosLog);
         if (!m_controlador->emExecucao()) painelLog->recarrega();
     }
-    if (partes & Sql) Memo1->setPlainText(m_controlador->gerador.SqlEco);
+    if (partes & Sql) Memo1->setPlainText(m_controlador->SqlEco);
     if (partes & Historico) espelhaHistorico();
     if (partes & Abas) espelhaAbas();
 }
@@ -636,10 +636,10 @@ void JanelaGerador::espelhaParametros() {
     }
 }
 
-int JanelaGerador::linhasCheckTXT() const { return int((m_controlador->gerador.CheckTXT.size() + 1) / 2); }
+int JanelaGerador::linhasCheckTXT() const { return int((m_controlador->CheckTXT.itens.size() + 1) / 2); }
 
 void JanelaGerador::espelhaArquivos() {
-    const QList<ItemArquivo>& itens = m_controlador->gerador.CheckTXT;
+    const QList<ItemArquivo>& itens = m_controlador->CheckTXT.itens;
     const QSignalBlocker b(CheckTXT);
     const int linhas = linhasCheckTXT();
     CheckTXT->clearContents();

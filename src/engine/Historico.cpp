@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "engine/Compactacao.h"
-#include "engine/Gerador.h"
+#include "engine/Execucao.h"
 #include "engine/ListasArquivos.h"
 #include "engine/VerificaLayout.h"
 #include "foundation/Caminhos.h"
@@ -294,7 +294,7 @@ QString ResumoDiferencas(const Comparacao& c, const QDate& enviadaEm) {
 
 QString DataHoraGeracao(const Manifesto& m) { return m.geradaEm.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")); }
 
-ResultadoHistorico GuardaRemessa(Gerador& g, TipoGeracao tipo) {
+ResultadoHistorico GuardaRemessa(const Execucao& g, Mensageiro& mensagens, TipoGeracao tipo) {
     ResultadoHistorico r;
     const ContextoGeracao& c = g.Contexto;
     Manifesto m;
@@ -317,9 +317,9 @@ ResultadoHistorico GuardaRemessa(Gerador& g, TipoGeracao tipo) {
     } catch (const std::exception& e) {
         const Erro* erro = dynamic_cast<const Erro*>(&e);
         r.falha = erro ? erro->texto() : QString::fromLocal8Bit(e.what());
-        g.mensagens.mostra(QStringLiteral("Atenção"),
-                           QStringLiteral("Os arquivos foram gerados, mas a cópia da remessa não foi guardada no histórico: ") + r.falha,
-                           Icone::Aviso);
+        mensagens.mostra(QStringLiteral("Atenção"),
+                         QStringLiteral("Os arquivos foram gerados, mas a cópia da remessa não foi guardada no histórico: ") + r.falha,
+                         Icone::Aviso);
         return r;
     }
     try {

@@ -10,7 +10,8 @@
 #include "engine/Comparacao.h"
 
 enum class TipoGeracao;
-class Gerador;
+class Execucao;
+class Mensageiro;
 
 // What is kept beside each copy of an archive in the history
 // (HISTORICO/<type folder>/<month or year>/ in the year's data folder).
@@ -82,7 +83,7 @@ QString ResumoDiferencas(const Comparacao& c, const QDate& enviadaEm);
 // Keeps the archive of the run just finished and compares it with the
 // last one sent. Never throws: a copy that cannot be kept is reported
 // through the run's messages and in the result.
-ResultadoHistorico GuardaRemessa(Gerador& g, TipoGeracao tipo);
+ResultadoHistorico GuardaRemessa(const Execucao& e, Mensageiro& mensagens, TipoGeracao tipo);
 
 // "dd/MM/yyyy hh:mm:ss" of the generation.
 QString DataHoraGeracao(const Manifesto& m);

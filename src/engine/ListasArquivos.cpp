@@ -108,3 +108,45 @@ QString NumeroDoRotulo(const QString& rotulo) {
     const QStringList p = palavras(rotulo);
     return p.isEmpty() ? QString() : p.first();
 }
+
+void SelecaoArquivos::CarregaListaArquivos(int posicaoTipo) {
+    itens.clear();
+    for (const QString& rotulo : RotulosArquivos(TipoDaPosicao(posicaoTipo))) itens.append({rotulo, true, true});
+    MarcaTodos(true);
+}
+
+void SelecaoArquivos::MarcaTodos(bool marcado) {
+    for (ItemArquivo& item : itens) {
+        if (Maiusculas(Direita(item.rotulo, 8)) == QStringLiteral("(VETADO)")) {
+            item.habilitado = false;
+            item.marcado = false;
+        } else {
+            item.marcado = marcado;
+        }
+    }
+}
+
+QStringList SelecaoArquivos::MarcaSomente(const QStringList& codigos) {
+    QStringList desconhecidos;
+    for (const QString& c : codigos) {
+        const QString codigo = c.trimmed().toUpper();
+        bool achou = false;
+        for (const ItemArquivo& item : itens) achou = achou || CodigoDoRotulo(item.rotulo).toUpper() == codigo;
+        if (!achou) desconhecidos << c.trimmed();
+    }
+    for (ItemArquivo& item : itens)
+        item.marcado = item.habilitado && codigos.contains(CodigoDoRotulo(item.rotulo), Qt::CaseInsensitive);
+    return desconhecidos;
+}
+
+int SelecaoArquivos::ArquivosMarcados() const {
+    int n = 0;
+    for (const ItemArquivo& item : itens) n += item.marcado ? 1 : 0;
+    return n;
+}
+
+const ItemArquivo* SelecaoArquivos::Procura(const QString& numero) const {
+    for (const ItemArquivo& item : itens)
+        if (item.rotulo.left(4) == numero.left(4)) return &item;
+    return nullptr;
+}

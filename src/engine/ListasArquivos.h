@@ -12,6 +12,22 @@ struct ItemArquivo {
     bool habilitado = true;
 };
 
+// A file check-list: what the window shows and the command line takes,
+// handed to a run as the files it writes.
+struct SelecaoArquivos {
+    QList<ItemArquivo> itens;
+
+    // Every file of the type at the list position, all checked.
+    void CarregaListaArquivos(int posicaoTipo);
+    void MarcaTodos(bool marcado);  // "Marcar/Desmarcar Todos."; vetoed files stay off
+    // Checks only the entries whose code is listed (the others unchecked).
+    // Returns the codes that are not in the list.
+    QStringList MarcaSomente(const QStringList& codigos);
+    int ArquivosMarcados() const;
+    // The entry of a file number ("4.05"), nullptr when not listed.
+    const ItemArquivo* Procura(const QString& numero) const;
+};
+
 // Labels of the three hidden check-lists, in the order the court numbers them.
 const QStringList& RotulosArquivos(TipoGeracao tipo);
 // Position of the type list (0 planning, 1 inclusion, anything else monthly).

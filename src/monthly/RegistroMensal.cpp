@@ -2,7 +2,7 @@
 // court's order, its consistency rules, and the bank-account codes every
 // monthly run starts from.
 #include "engine/Consistencia.h"
-#include "engine/Gerador.h"
+#include "engine/DeclaracaoTipo.h"
 #include "engine/Identificacao.h"
 #include "monthly/CodigosCTB.h"
 #include "monthly/Mensal.h"

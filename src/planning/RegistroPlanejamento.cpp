@@ -1,6 +1,6 @@
 // The planning instruments and the program inclusion as the engine runs
 // them: their generators in the court's order.
-#include "engine/Gerador.h"
+#include "engine/DeclaracaoTipo.h"
 #include "engine/Identificacao.h"
 #include "planning/Planejamento.h"
 

@@ -54,7 +54,7 @@ TEST(HistoricoRemessas, TabListsMarksSentAndComparesTwoRuns) {
         JanelaGerador j(dm, msgs);
         j.show();
         ProcessaEventos();
-        j.controlador().gerador.defineOrdem(TipoGeracao::Mensal, {geraIde});
+        j.controlador().execucao.defineOrdem(TipoGeracao::Mensal, {geraIde});
         j.ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
         j.edEmpresa->setText(QStringLiteral("1"));
         j.ComboTipo->setCurrentIndex(2);

@@ -126,12 +126,12 @@ TEST_F(JanelaGeradorTeste, MarcarDesmarcarTodosRespeitaVetados) {
     auto j = abre();
     ControladorGerador& c = j->controlador();
     // No court list has a vetoed entry today; one is added as a law would.
-    c.gerador.CheckTXT.append({QStringLiteral("4.41 XPTO - Arquivo Retirado (vetado)"), true, true});
+    c.CheckTXT.itens.append({QStringLiteral("4.41 XPTO - Arquivo Retirado (vetado)"), true, true});
     j->atualiza(VisaoGerador::Arquivos);
 
     j->CheckBoxTXT->click();  // uncheck all
     for (QTableWidgetItem* item : itens(j->CheckTXT)) EXPECT_EQ(item->checkState(), Qt::Unchecked) << item->text().toStdString();
-    EXPECT_EQ(c.gerador.ArquivosMarcados(), 0);
+    EXPECT_EQ(c.CheckTXT.ArquivosMarcados(), 0);
 
     j->CheckBoxTXT->click();  // check all again: the vetoed one stays out
     const QList<QTableWidgetItem*> lista = itens(j->CheckTXT);
@@ -139,13 +139,13 @@ TEST_F(JanelaGeradorTeste, MarcarDesmarcarTodosRespeitaVetados) {
     for (int i = 0; i < 40; ++i) EXPECT_EQ(lista[i]->checkState(), Qt::Checked);
     EXPECT_EQ(lista.last()->checkState(), Qt::Unchecked);
     EXPECT_FALSE(lista.last()->flags() & Qt::ItemIsEnabled);
-    EXPECT_FALSE(c.gerador.CheckTXT.last().marcado);
-    EXPECT_EQ(c.gerador.ArquivosMarcados(), 40);
+    EXPECT_FALSE(c.CheckTXT.itens.last().marcado);
+    EXPECT_EQ(c.CheckTXT.ArquivosMarcados(), 40);
 
     // one entry unchecked by hand reaches the run's list
     lista[3]->setCheckState(Qt::Unchecked);
-    EXPECT_FALSE(c.gerador.CheckTXT[3].marcado);
-    EXPECT_EQ(c.gerador.ArquivosMarcados(), 39);
+    EXPECT_FALSE(c.CheckTXT.itens[3].marcado);
+    EXPECT_EQ(c.CheckTXT.ArquivosMarcados(), 39);
 }
 
 TEST_F(JanelaGeradorTeste, PeriodicidadeSemHabitantesAvisaEMantemAEscolha) {
@@ -194,7 +194,7 @@ TEST_F(JanelaGeradorTeste, EscolhasLembradasVoltamDoTcemgparam) {
     EXPECT_EQ(j->lblNome->text(), QStringLiteral("CÂMARA MUNICIPAL DE TESTE"));
     EXPECT_EQ(j->EdtOrgao->text(), QStringLiteral("03"));
     EXPECT_EQ(j->EdtUnidade->text(), QStringLiteral("01"));
-    EXPECT_EQ(j->controlador().gerador.Contexto.CodOrgao, QStringLiteral("02"));
+    EXPECT_EQ(j->controlador().execucao.Contexto.CodOrgao, QStringLiteral("02"));
     EXPECT_EQ(j->ComboMes->currentText(), QStringLiteral("03 - MARÇO"));
     EXPECT_EQ(j->ComboTipo->currentText(), QStringLiteral("INSTRUMENTOS DE PLANEJAMENTO"));
     EXPECT_EQ(j->ComboLRF->currentText(), QStringLiteral("2 - NÃO SEMESTRAL"));
@@ -344,7 +344,7 @@ TEST_F(JanelaGeradorTeste, ResultadoDaGeracaoEAbaDoLog) {
         msgs.registros.clear();
         auto j = abre();
         // the window's outcome, on the identification file alone
-        j->controlador().gerador.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE});
+        j->controlador().execucao.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE});
         j->ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
         j->edEmpresa->setText(QStringLiteral("1"));
         j->ComboTipo->setCurrentIndex(2);
@@ -355,7 +355,7 @@ TEST_F(JanelaGeradorTeste, ResultadoDaGeracaoEAbaDoLog) {
         j->edpasta->setText(saida.path() + QLatin1Char('/'));
         j->CkZipar->setChecked(false);
         // the identification file alone, whatever the other monthly files find
-        j->controlador().gerador.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE});
+        j->controlador().execucao.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE});
         j->BtnConfirma->click();
 
         ASSERT_FALSE(msgs.registros.isEmpty());
@@ -441,8 +441,8 @@ TEST_F(JanelaGeradorTeste, ResultadoComAdvertenciasOuSemArquivos) {
         QTemporaryDir saida;
         msgs.registros.clear();
         auto j = abre();
-        j->controlador().gerador.defineOrdem(TipoGeracao::Mensal, {geraComAdvertencia});
-        j->controlador().gerador.VerificaLeiaute = false;  // its lines are no court layout
+        j->controlador().execucao.defineOrdem(TipoGeracao::Mensal, {geraComAdvertencia});
+        j->controlador().execucao.VerificaLeiaute = false;  // its lines are no court layout
         j->ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
         j->edEmpresa->setText(QStringLiteral("1"));
         j->ComboMes->setCurrentIndex(0);
@@ -525,8 +525,8 @@ TEST_F(JanelaGeradorTeste, CancelarParaAntesDoProximoArquivo) {
         JanelaGerador* j = principal.abreGerador();
         ASSERT_NE(j, nullptr);
         ProcessaEventos();
-        j->controlador().gerador.defineOrdem(TipoGeracao::Mensal, {geraIde, geraPessoa, geraOrgao});
-        j->controlador().gerador.VerificaLeiaute = false;  // its lines are no court layout
+        j->controlador().execucao.defineOrdem(TipoGeracao::Mensal, {geraIde, geraPessoa, geraOrgao});
+        j->controlador().execucao.VerificaLeiaute = false;  // its lines are no court layout
         j->controlador().intervaloEventosMs = 0;
         j->ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
         j->edEmpresa->setText(QStringLiteral("1"));
@@ -732,7 +732,7 @@ TEST_F(JanelaGeradorTeste, CaminhoDoArquivoGeradoAposAGeracao) {
     entidade(1, QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"), 1);
     QTemporaryDir saida;
     auto j = abre();
-    j->controlador().gerador.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE});
+    j->controlador().execucao.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE});
     EXPECT_TRUE(j->LabArquivoGerado->text().isEmpty());
     j->ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
     j->edEmpresa->setText(QStringLiteral("1"));
@@ -773,7 +773,7 @@ namespace {
 
 // A window with a finished run of the identification file: "Fechar".
 void geraSoIde(JanelaGerador& j, const QString& pasta) {
-    j.controlador().gerador.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE});
+    j.controlador().execucao.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE});
     j.ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
     j.edEmpresa->setText(QStringLiteral("1"));
     j.ComboTipo->setCurrentIndex(2);
@@ -852,8 +852,8 @@ TEST_F(JanelaGeradorTeste, FalhaDeixaAJanelaProntaParaAProxima) {
         g_pessoaFalha = caso.falha == Falha::GeradorNoMeio;
         msgs.registros.clear();
         auto j = abre();
-        j->controlador().gerador.defineOrdem(TipoGeracao::Mensal, {geraIde, geraPessoaQueFalha});
-        j->controlador().gerador.VerificaLeiaute = false;  // its lines are no court layout
+        j->controlador().execucao.defineOrdem(TipoGeracao::Mensal, {geraIde, geraPessoaQueFalha});
+        j->controlador().execucao.VerificaLeiaute = false;  // its lines are no court layout
         j->ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
         j->edEmpresa->setText(QStringLiteral("1"));
         j->ComboTipo->setCurrentIndex(2);
@@ -918,8 +918,8 @@ TEST_F(JanelaGeradorTeste, FecharDuranteAGeracaoPerguntaSeCancela) {
         QPointer<JanelaGerador> j = principal.abreGerador();
         ASSERT_FALSE(j.isNull());
         ProcessaEventos();
-        j->controlador().gerador.defineOrdem(TipoGeracao::Mensal, {geraIde, geraPessoa, geraOrgao});
-        j->controlador().gerador.VerificaLeiaute = false;  // its lines are no court layout
+        j->controlador().execucao.defineOrdem(TipoGeracao::Mensal, {geraIde, geraPessoa, geraOrgao});
+        j->controlador().execucao.VerificaLeiaute = false;  // its lines are no court layout
         j->controlador().intervaloEventosMs = 0;
         j->ComboMUN->setCurrentIndex(PosicaoMunicipio(QStringLiteral("1338")));
         j->edEmpresa->setText(QStringLiteral("1"));

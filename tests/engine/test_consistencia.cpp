@@ -5,7 +5,7 @@
 #include <QMap>
 
 #include "engine/Consistencia.h"
-#include "engine/Gerador.h"
+#include "engine/Execucao.h"
 #include "engine/ListasArquivos.h"
 
 namespace {
@@ -61,7 +61,7 @@ QStringList verifica(const Arquivos& arquivos, HistoricoFalso* historico = nullp
     ContextoConsistencia c;
     c.tipo = TipoGeracao::Mensal;
     c.anteriores = historico;
-    VerificadorConsistencia v(c, Gerador::Regras(TipoGeracao::Mensal));
+    VerificadorConsistencia v(c, Execucao::Regras(TipoGeracao::Mensal));
     for (const auto& [codigo, linhas] : arquivos) v.arquivo(codigo + QStringLiteral(".CSV"), junta(linhas));
     QStringList r;
     for (const QuebraConsistencia& q : v.conclui())

@@ -52,7 +52,7 @@ void falhaNoMeio(Gerador& g) {
 class CancelaEm : public ObservadorGeracao {
 public:
     enum Ponto { FimDeArquivo, Registro };
-    CancelaEm(Gerador& g, Ponto ponto, int vez) : m_g(g), m_ponto(ponto), m_vez(vez) {}
+    CancelaEm(Execucao& g, Ponto ponto, int vez) : m_g(g), m_ponto(ponto), m_vez(vez) {}
     void arquivoFinalizado(const ResultadoArquivo&) override { conta(FimDeArquivo); }
     void registroFeito(int, int) override { conta(Registro); }
 
@@ -60,7 +60,7 @@ private:
     void conta(Ponto p) {
         if (p == m_ponto && --m_vez == 0) m_g.Cancela();
     }
-    Gerador& m_g;
+    Execucao& m_g;
     Ponto m_ponto;
     int m_vez;
 };
@@ -144,10 +144,10 @@ TEST(Execucao, EachValidationRefusesWithItsMessage) {
         copiaAnexos(m);
         ParametrosExecucao p = m.parametros(TipoGeracao::Mensal);
         c.prepara(m, p);
-        EXPECT_EQ(m.g.Executa(p), ResultadoExecucao::Recusada) << c.nome;
+        EXPECT_EQ(m.execucao.Executa(p), ResultadoExecucao::Recusada) << c.nome;
         EXPECT_EQ(m.mensagens.textos(), QStringList{c.mensagem}) << c.nome;
-        EXPECT_EQ(m.g.Foco(), c.foco) << c.nome;
-        EXPECT_FALSE(m.g.EmExecucao());
+        EXPECT_EQ(m.execucao.Foco(), c.foco) << c.nome;
+        EXPECT_FALSE(m.execucao.EmExecucao());
         EXPECT_TRUE(QDir(m.pastaSaida()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty()) << c.nome;
     }
 }
@@ -158,7 +158,7 @@ TEST(Execucao, ARefusedRunStillSavesTheChoices) {
     p.mes = -1;
     p.lrf = 1;
     p.semLicitacao = true;
-    ASSERT_EQ(m.g.Executa(p), ResultadoExecucao::Recusada);
+    ASSERT_EQ(m.execucao.Executa(p), ResultadoExecucao::Recusada);
     const ParametrosGerador lidos = ParametrosGerador::le();
     EXPECT_EQ(lidos.municipio, p.municipio);
     EXPECT_EQ(lidos.caminho, p.pasta);
@@ -193,8 +193,8 @@ TEST(Execucao, AChoicesFileNotReadWholeIsLeftAsItIsAndTheRunGoesOn) {
         f.write(c.bytes);
         f.close();
 
-        m.g.MarcaSomente({QStringLiteral("IDE")});
-        EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
+        m.g.Arquivos.MarcaSomente({QStringLiteral("IDE")});
+        EXPECT_EQ(m.execucao.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
         EXPECT_EQ(LeArquivo(arquivo), c.bytes);
         EXPECT_TRUE(QFileInfo::exists(m.pastaSaida() + QStringLiteral("ACOMP_MENS/AM_01338_02_03_2025.ZIP")));
         ASSERT_EQ(m.mensagens.registros.size(), 2) << m.mensagens.textos().join('|').toStdString();
@@ -212,31 +212,31 @@ TEST(Execucao, AChoicesFileNotReadWholeIsLeftAsItIsAndTheRunGoesOn) {
 // choices: the run ends there, with that one message.
 TEST(Execucao, ATavoIniThatCannotBeReadStillEndsTheRun) {
     MotorTeste m(2025, true);
-    m.g.MarcaSomente({QStringLiteral("IDE")});
+    m.g.Arquivos.MarcaSomente({QStringLiteral("IDE")});
     const QString tavoIni = m.instalacao.arquivoIni();
     QFile f(tavoIni);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(QByteArray("[TAVO]\r\nAno=2025") + '\0' + QByteArray("\r\n"));
     f.close();
-    EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Falha);
+    EXPECT_EQ(m.execucao.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Falha);
     EXPECT_EQ(m.mensagens.textos(),
               QStringList{QStringLiteral("O arquivo de configuração TAVO.INI está danificado: tem um byte nulo na posição 17 "
                                          "(linha 2): ") +
                           QDir::toNativeSeparators(tavoIni)});
-    EXPECT_FALSE(m.g.EmExecucao());
+    EXPECT_FALSE(m.execucao.EmExecucao());
 }
 
 TEST(Execucao, MonthlyRunWritesTheIdentificationArchiveAndLog) {
     MotorTeste m(2025, true);
     // the engine's run, not the monthly files: only the identification
-    m.g.MarcaSomente({QStringLiteral("IDE")});
-    const ResultadoExecucao r = m.g.Executa(m.parametros(TipoGeracao::Mensal));
+    m.g.Arquivos.MarcaSomente({QStringLiteral("IDE")});
+    const ResultadoExecucao r = m.execucao.Executa(m.parametros(TipoGeracao::Mensal));
     EXPECT_EQ(r, ResultadoExecucao::Sucesso) << m.mensagens.textos().join('|').toStdString();
     EXPECT_EQ(m.mensagens.textos(), QStringList{QStringLiteral("Arquivos Gerados com Sucesso!")});
 
     const QString pasta = m.pastaSaida() + QStringLiteral("ACOMP_MENS/");
     const QString zip = pasta + QStringLiteral("AM_01338_02_03_2025.ZIP");
-    EXPECT_EQ(m.g.ArquivoZip(), zip);
+    EXPECT_EQ(m.execucao.ArquivoZip(), zip);
     // the archive holds every file of the run
     QStringList arquivos;
     for (const ResultadoArquivo& r : m.g.LstArqs) arquivos << r.arquivo;
@@ -269,9 +269,9 @@ TEST(Execucao, EachTypeWritesItsIdentificationLine) {
         copiaAnexos(m);
         ParametrosExecucao p = m.parametros(c.tipo);
         p.zipar = false;
-        m.g.CarregaListaArquivos(int(c.tipo));
-        m.g.MarcaSomente({QStringLiteral("IDE")});
-        const ResultadoExecucao r = m.g.Executa(p);
+        p.arquivos.CarregaListaArquivos(int(c.tipo));
+        p.arquivos.MarcaSomente({QStringLiteral("IDE")});
+        const ResultadoExecucao r = m.execucao.Executa(p);
         EXPECT_TRUE(r == ResultadoExecucao::Sucesso || r == ResultadoExecucao::ComErros) << m.mensagens.textos().join('|').toStdString();
         const QString pasta = m.pastaSaida() + c.pasta;
         EXPECT_EQ(LinhasCsv(pasta + "IDE.CSV"), QList<QByteArray>{c.linha}) << c.pasta.toStdString();
@@ -297,8 +297,8 @@ TEST(Execucao, MonthlyIdentificationOfAnotherEntityCarriesTheExecutivesCnpj) {
         ParametrosExecucao p = m.parametros(TipoGeracao::Mensal);
         p.entidade = c.entidade;
         p.zipar = false;
-        m.g.MarcaSomente({QStringLiteral("IDE")});
-        m.g.Executa(p);
+        p.arquivos.MarcaSomente({QStringLiteral("IDE")});
+        m.execucao.Executa(p);
         EXPECT_EQ(LinhasCsv(m.pastaSaida() + "ACOMP_MENS/IDE.CSV"), QList<QByteArray>{c.linha});
         EXPECT_EQ(m.g.Contexto.ErrosRemessa, c.erros);
     }
@@ -330,19 +330,19 @@ TEST(Execucao, ACancelledRunKeepsTheLastArchiveAndItsFinishedFiles) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         MotorTeste m(2025, true);
-        m.g.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE, geraVariasLinhas, geraOrgao});
-        ASSERT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
+        m.execucao.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE, geraVariasLinhas, geraOrgao});
+        ASSERT_EQ(m.execucao.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
         const QString pasta = m.pastaSaida() + QStringLiteral("ACOMP_MENS/");
         const QString zip = pasta + QStringLiteral("AM_01338_02_03_2025.ZIP");
         const QByteArray anterior = LeArquivo(zip);
         ASSERT_EQ(ConteudoZip(zip), (QStringList{"IDE.CSV", "ORGAO.CSV", "PESSOA.CSV"}));
 
         m.mensagens.registros.clear();
-        CancelaEm obs(m.g, c.ponto, c.vez);
+        CancelaEm obs(m.execucao, c.ponto, c.vez);
         m.g.defineObservador(&obs);
-        EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Cancelada);
+        EXPECT_EQ(m.execucao.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Cancelada);
         EXPECT_EQ(LeArquivo(zip), anterior);
-        EXPECT_TRUE(m.g.ArquivoZip().isEmpty());
+        EXPECT_TRUE(m.execucao.ArquivoZip().isEmpty());
         QStringList esperados = c.arquivos;
         esperados << QStringLiteral("AM_01338_02_03_2025.ZIP");
         esperados.sort();
@@ -363,8 +363,8 @@ TEST(Execucao, ACancelledRunKeepsTheLastArchiveAndItsFinishedFiles) {
 // run; what a live process writes, and what is not ours, stays.
 TEST(Execucao, ARunRemovesTheTemporariesOfRunsThatAreGone) {
     MotorTeste m(2025, true);
-    m.g.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE});
-    ASSERT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
+    m.execucao.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE});
+    ASSERT_EQ(m.execucao.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
     QProcess morto;
     morto.start(QStringLiteral("true"), {});
     ASSERT_TRUE(morto.waitForStarted());
@@ -382,17 +382,17 @@ TEST(Execucao, ARunRemovesTheTemporariesOfRunsThatAreGone) {
         QFile arquivo(f);
         ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly)) << f.toStdString();
     }
-    ASSERT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
+    ASSERT_EQ(m.execucao.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
     for (const QString& f : removidos) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
     for (const QString& f : mantidos) EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
 }
 
 TEST(Execucao, TheArchiveHoldsOnlyThisRunsFiles) {
     MotorTeste m(2025, true);
-    m.g.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE, geraPessoa, geraOrgao});
+    m.execucao.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE, geraPessoa, geraOrgao});
     ParametrosExecucao p = m.parametros(TipoGeracao::Mensal);
     p.zipar = false;
-    ASSERT_EQ(m.g.Executa(p), ResultadoExecucao::Sucesso);
+    ASSERT_EQ(m.execucao.Executa(p), ResultadoExecucao::Sucesso);
     const QString pasta = m.pastaSaida() + QStringLiteral("ACOMP_MENS/");
     ASSERT_EQ(QDir(pasta).entryList({QStringLiteral("*.CSV")}, QDir::Files, QDir::Name),
               (QStringList{"IDE.CSV", "ORGAO.CSV", "PESSOA.CSV"}));
@@ -407,9 +407,9 @@ TEST(Execucao, TheArchiveHoldsOnlyThisRunsFiles) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.zipar);
-        m.g.MarcaSomente({QStringLiteral("IDE")});
+        p.arquivos.MarcaSomente({QStringLiteral("IDE")});
         p.zipar = c.zipar;
-        ASSERT_EQ(m.g.Executa(p), ResultadoExecucao::Sucesso);
+        ASSERT_EQ(m.execucao.Executa(p), ResultadoExecucao::Sucesso);
         EXPECT_EQ(m.g.ArquivosGerados(), QStringList{QDir(pasta).filePath(QStringLiteral("IDE.CSV"))});
         EXPECT_EQ(ConteudoZip(pasta + QStringLiteral("AM_01338_02_03_2025.ZIP")), QStringList{QStringLiteral("IDE.CSV")});
         EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name), c.sobra);
@@ -419,8 +419,8 @@ TEST(Execucao, TheArchiveHoldsOnlyThisRunsFiles) {
 // Nothing checked: refused before anything is touched.
 TEST(Execucao, ARunWithNoFileCheckedIsRefusedAndTouchesNothing) {
     MotorTeste m(2025, true);
-    m.g.MarcaSomente({QStringLiteral("IDE")});  // the other monthly files need the court's tables
-    ASSERT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
+    m.g.Arquivos.MarcaSomente({QStringLiteral("IDE")});  // the other monthly files need the court's tables
+    ASSERT_EQ(m.execucao.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
     const QString zip = m.pastaSaida() + QStringLiteral("ACOMP_MENS/AM_01338_02_03_2025.ZIP");
     const QString arquivoLog = m.instalacao.pastaAno() + QStringLiteral("LOG_ERROS.XML");
     const QString arquivoParametros = ParametrosGerador::arquivo();
@@ -429,13 +429,13 @@ TEST(Execucao, ARunWithNoFileCheckedIsRefusedAndTouchesNothing) {
     m.instalacao.executa(QStringLiteral("DELETE FROM DESFORCRC_PADRAO"));
 
     m.mensagens.registros.clear();
-    m.g.MarcaTodos(false);
+    m.g.Arquivos.MarcaTodos(false);
     ParametrosExecucao p = m.parametros(TipoGeracao::Mensal);
     p.mes = 5;
-    EXPECT_EQ(m.g.Executa(p), ResultadoExecucao::Recusada);
+    EXPECT_EQ(m.execucao.Executa(p), ResultadoExecucao::Recusada);
     EXPECT_EQ(m.mensagens.textos(),
               QStringList{QStringLiteral("Nenhum arquivo foi marcado para geração. Marque pelo menos um arquivo da lista.")});
-    EXPECT_EQ(m.g.Foco(), FocoRecusa::Arquivos);
+    EXPECT_EQ(m.execucao.Foco(), FocoRecusa::Arquivos);
     EXPECT_EQ(LeArquivo(zip), zipAntes);
     EXPECT_EQ(LeArquivo(arquivoLog), logAntes);
     EXPECT_EQ(LeArquivo(arquivoParametros), parametrosAntes);
@@ -446,19 +446,19 @@ TEST(Execucao, ARunWithNoFileCheckedIsRefusedAndTouchesNothing) {
 
 TEST(Execucao, AGeneratorThatFailsLeavesNoHalfFileAndTheEngineReady) {
     MotorTeste m(2025, true);
-    m.g.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE, falhaNoMeio});
-    EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Falha);
+    m.execucao.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE, falhaNoMeio});
+    EXPECT_EQ(m.execucao.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Falha);
     ASSERT_FALSE(m.mensagens.registros.isEmpty());
     EXPECT_EQ(m.mensagens.registros.last().titulo, QStringLiteral("Erro"));
     EXPECT_TRUE(m.mensagens.registros.last().texto.contains(QStringLiteral("Table unknown")));
     const QString pasta = m.pastaSaida() + QStringLiteral("ACOMP_MENS/");
     EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("IDE.CSV")});
     EXPECT_TRUE(QFileInfo::exists(m.instalacao.pastaAno() + QStringLiteral("LOG_ERROS.XML")));
-    EXPECT_FALSE(m.g.EmExecucao());
+    EXPECT_FALSE(m.execucao.EmExecucao());
 
-    m.g.defineOrdem(TipoGeracao::Mensal, {});
-    m.g.MarcaSomente({QStringLiteral("IDE")});
-    EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
+    m.execucao.defineOrdem(TipoGeracao::Mensal, {});
+    m.g.Arquivos.MarcaSomente({QStringLiteral("IDE")});
+    EXPECT_EQ(m.execucao.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
 }
 
 TEST(Execucao, TheAnnexesAreFoundWhateverTheCaseOfTheirNames) {
@@ -466,9 +466,9 @@ TEST(Execucao, TheAnnexesAreFoundWhateverTheCaseOfTheirNames) {
     const QString origem = QStringLiteral(GERADOR_FONTE_DB) + QStringLiteral("/demo/arquivos/");
     QFile::copy(origem + QStringLiteral("LDOMETAS.XML"), m.instalacao.pastaAno() + QStringLiteral("ldometas.xml"));
     QFile::copy(origem + QStringLiteral("LDORISCO.XML"), m.instalacao.pastaAno() + QStringLiteral("LdoRisco.Xml"));
-    m.g.CarregaListaArquivos(0);
-    m.g.MarcaSomente({QStringLiteral("IDE")});
-    EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Planejamento)), ResultadoExecucao::Sucesso)
+    m.g.Arquivos.CarregaListaArquivos(0);
+    m.g.Arquivos.MarcaSomente({QStringLiteral("IDE")});
+    EXPECT_EQ(m.execucao.Executa(m.parametros(TipoGeracao::Planejamento)), ResultadoExecucao::Sucesso)
         << m.mensagens.textos().join('|').toStdString();
 }
 
@@ -505,12 +505,12 @@ TEST(Execucao, AnOutputFolderThatCannotTakeFilesKeepsTheLastLog) {
         }
         const QString pasta = m.pastaSaida() + QStringLiteral("ACOMP_MENS");
         c.prepara(pasta);
-        const ResultadoExecucao r = m.g.Executa(m.parametros(TipoGeracao::Mensal));
+        const ResultadoExecucao r = m.execucao.Executa(m.parametros(TipoGeracao::Mensal));
         if (c.raiz) QProcess::execute(QStringLiteral("umount"), {pasta});
         EXPECT_EQ(r, ResultadoExecucao::Falha);
         EXPECT_EQ(m.mensagens.textos(), QStringList{c.mensagem.arg(pasta + QLatin1Char('/'))});
         EXPECT_EQ(LeArquivo(arquivoLog), QByteArray("<DATAPACKET/>"));
-        EXPECT_FALSE(m.g.EmExecucao());
+        EXPECT_FALSE(m.execucao.EmExecucao());
     }
 }
 
@@ -519,7 +519,7 @@ TEST(Execucao, AnOutputFolderThatCannotTakeFilesKeepsTheLastLog) {
 TEST(Execucao, AZipThatFailsOnAFullDiskKeepsTheLastArchive) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small file system";
     MotorTeste m(2025, true);
-    m.g.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE, geraPessoa, geraOrgao});
+    m.execucao.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE, geraPessoa, geraOrgao});
     const QString pasta = m.pastaSaida() + QStringLiteral("ACOMP_MENS");
     ASSERT_TRUE(QDir().mkpath(pasta));
     ASSERT_EQ(QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=128k", "tmpfs", pasta}), 0);
@@ -528,7 +528,7 @@ TEST(Execucao, AZipThatFailsOnAFullDiskKeepsTheLastArchive) {
         ~Desmonta() { QProcess::execute(QStringLiteral("umount"), {pasta}); }
     } desmonta{pasta};
 
-    ASSERT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
+    ASSERT_EQ(m.execucao.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
     const QString zip = pasta + QStringLiteral("/AM_01338_02_03_2025.ZIP");
     const QByteArray anterior = LeArquivo(zip);
     ASSERT_EQ(ConteudoZip(zip), (QStringList{"IDE.CSV", "ORGAO.CSV", "PESSOA.CSV"}));
@@ -546,9 +546,9 @@ TEST(Execucao, AZipThatFailsOnAFullDiskKeepsTheLastArchive) {
     ASSERT_EQ(qint64(fs.f_bavail), 3);
 
     m.mensagens.registros.clear();
-    EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Falha);
+    EXPECT_EQ(m.execucao.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Falha);
     EXPECT_EQ(LeArquivo(zip), anterior);
-    EXPECT_TRUE(m.g.ArquivoZip().isEmpty());
+    EXPECT_TRUE(m.execucao.ArquivoZip().isEmpty());
     // the new CSV files stay beside the old archive; nothing temporary
     EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{"AM_01338_02_03_2025.ZIP", "ENCHE.BIN", "IDE.CSV", "ORGAO.CSV", "PESSOA.CSV"}));
@@ -573,18 +573,18 @@ TEST(Execucao, AZipThatFailsOnAFullDiskKeepsTheLastArchive) {
 
 TEST(Execucao, ASecondRunCannotStartInsideTheFirst) {
     MotorTeste m(2025, true);
-    m.g.MarcaSomente({QStringLiteral("IDE")});
+    m.g.Arquivos.MarcaSomente({QStringLiteral("IDE")});
     struct Reentra : ObservadorGeracao {
-        Gerador* g = nullptr;
+        Execucao* g = nullptr;
         MotorTeste* m = nullptr;
         ResultadoExecucao interna = ResultadoExecucao::Sucesso;
         void arquivoIniciado(const ResultadoArquivo&, int, int) override { interna = g->Executa(m->parametros(TipoGeracao::Mensal)); }
     } obs;
-    obs.g = &m.g;
+    obs.g = &m.execucao;
     obs.m = &m;
     m.g.defineObservador(&obs);
-    m.g.MarcaSomente({QStringLiteral("IDE")});
-    EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
+    m.g.Arquivos.MarcaSomente({QStringLiteral("IDE")});
+    EXPECT_EQ(m.execucao.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
     EXPECT_EQ(obs.interna, ResultadoExecucao::Ocupado);
 }
 
@@ -622,10 +622,10 @@ TEST(AtualizaBase, AFailureRollsBackEverythingAndCountsAsAnError) {
     m.instalacao.executa(QStringLiteral("CREATE TRIGGER T_CERTIDAO FOR DESFORCRC_PADRAO BEFORE INSERT AS "
                                         "BEGIN IF (NEW.DESCR LIKE '%(INSS)%') THEN EXCEPTION E_CERTIDAO; END"));
     m.instalacao.desconecta();
-    m.g.MarcaSomente({QStringLiteral("IDE")});  // the other monthly files need the court's tables
-    EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::ComErros);
+    m.g.Arquivos.MarcaSomente({QStringLiteral("IDE")});  // the other monthly files need the court's tables
+    EXPECT_EQ(m.execucao.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::ComErros);
     EXPECT_EQ(m.mensagens.textos(), QStringList{QStringLiteral("Existem Arquivos Gerados com Erro!")});
-    EXPECT_EQ(ConteudoZip(m.g.ArquivoZip()), QStringList{QStringLiteral("IDE.CSV")});
+    EXPECT_EQ(ConteudoZip(m.execucao.ArquivoZip()), QStringList{QStringLiteral("IDE.CSV")});
     Tabela& log = m.g.Log.tabela();
     ASSERT_EQ(log.totalLinhas(), 1);
     log.primeiro();
@@ -645,7 +645,7 @@ TEST(AtualizaBase, ARefusedRunDoesNotUpgrade) {
     m.instalacao.executa(QStringLiteral("DELETE FROM DESFORCRC_PADRAO"));
     ParametrosExecucao p = m.parametros(TipoGeracao::Mensal);
     p.mes = -1;
-    ASSERT_EQ(m.g.Executa(p), ResultadoExecucao::Recusada);
+    ASSERT_EQ(m.execucao.Executa(p), ResultadoExecucao::Recusada);
     Tabela t;
     m.instalacao.consulta(QStringLiteral("SELECT COUNT(*) AS N FROM DESFORCRC_PADRAO"), t);
     EXPECT_EQ(t[QStringLiteral("N")].inteiro(), 0);

@@ -104,8 +104,8 @@ void geraRec(Gerador& g) {
 
 ParametrosExecucao preparaPlanejamento(MotorTeste& m) {
     copiaAnexos(m);
-    m.g.defineOrdem(TipoGeracao::Planejamento, {geraRec});
-    m.g.CarregaListaArquivos(int(TipoGeracao::Planejamento));
+    m.execucao.defineOrdem(TipoGeracao::Planejamento, {geraRec});
+    m.g.Arquivos.CarregaListaArquivos(int(TipoGeracao::Planejamento));
     return m.parametros(TipoGeracao::Planejamento);
 }
 
@@ -113,20 +113,20 @@ TEST(Historico, TwoRunsWithOneAmountChangedKeepTwoArchivesAndOneChangedLine) {
     MotorTeste m(2025, true);
     const ParametrosExecucao p = preparaPlanejamento(m);
     g_valor = QStringLiteral("150");
-    const ResultadoExecucao r1 = m.g.Executa(p);
+    const ResultadoExecucao r1 = m.execucao.Executa(p);
     ASSERT_EQ(r1, ResultadoExecucao::Sucesso) << m.mensagens.textos().join('|').toStdString();
-    ASSERT_TRUE(m.g.Historico().guardada) << m.g.Historico().falha.toStdString();
+    ASSERT_TRUE(m.execucao.Historico().guardada) << m.execucao.Historico().falha.toStdString();
     // the run's file went in as it was deflated while written: its manifest is not read back
-    EXPECT_TRUE(m.g.ConteudoZip().has_value());
-    EXPECT_EQ(m.g.Historico().diferencas, QStringLiteral("Nenhuma remessa deste exercício marcada como enviada."));
-    Manifesto primeira = m.g.Historico().manifesto;
+    EXPECT_TRUE(m.execucao.ConteudoZip().has_value());
+    EXPECT_EQ(m.execucao.Historico().diferencas, QStringLiteral("Nenhuma remessa deste exercício marcada como enviada."));
+    Manifesto primeira = m.execucao.Historico().manifesto;
 
     // the manifest as kept on disk
     const QString pasta = m.instalacao.pastaAno() + QStringLiteral("HISTORICO/INSTR_PLAN/2025/");
     EXPECT_EQ(QFileInfo(primeira.caminhoZip).absolutePath() + QLatin1Char('/'), pasta);
     EXPECT_EQ(QFileInfo(primeira.caminhoZip).fileName(), QStringLiteral("IP_01338_2025_") + primeira.id + QStringLiteral(".ZIP"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{8}-\\d{6}$")).match(primeira.id).hasMatch()) << primeira.id.toStdString();
-    EXPECT_EQ(LeArquivo(primeira.caminhoZip), LeArquivo(m.g.ArquivoZip()));
+    EXPECT_EQ(LeArquivo(primeira.caminhoZip), LeArquivo(m.execucao.ArquivoZip()));
     QFile f(primeira.caminhoManifesto);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
@@ -148,9 +148,9 @@ TEST(Historico, TwoRunsWithOneAmountChangedKeepTwoArchivesAndOneChangedLine) {
 
     MarcaEnviada(primeira, QDate::currentDate());
     g_valor = QStringLiteral("175");
-    ASSERT_EQ(m.g.Executa(p), ResultadoExecucao::Sucesso);
-    ASSERT_TRUE(m.g.Historico().guardada);
-    EXPECT_EQ(m.g.Historico().diferencas, QStringLiteral("1 linha diferente da remessa enviada em %1: REC 1")
+    ASSERT_EQ(m.execucao.Executa(p), ResultadoExecucao::Sucesso);
+    ASSERT_TRUE(m.execucao.Historico().guardada);
+    EXPECT_EQ(m.execucao.Historico().diferencas, QStringLiteral("1 linha diferente da remessa enviada em %1: REC 1")
                                               .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
 
     const QList<Manifesto> lista = ListaHistorico(TipoGeracao::Planejamento, QStringLiteral("2025"));
@@ -183,12 +183,12 @@ TEST(Historico, ACopyThatCannotBeKeptLeavesTheRunsOutcomeAndIsReported) {
     ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
     bloqueio.close();
 
-    EXPECT_EQ(m.g.Executa(p), ResultadoExecucao::Sucesso);
-    EXPECT_TRUE(QFileInfo::exists(m.g.ArquivoZip()));
-    EXPECT_FALSE(m.g.Historico().guardada);
+    EXPECT_EQ(m.execucao.Executa(p), ResultadoExecucao::Sucesso);
+    EXPECT_TRUE(QFileInfo::exists(m.execucao.ArquivoZip()));
+    EXPECT_FALSE(m.execucao.Historico().guardada);
     const QString falha = QStringLiteral("Não foi possível criar a pasta ") +
                           QDir::toNativeSeparators(m.instalacao.pastaAno() + QStringLiteral("HISTORICO/INSTR_PLAN/2025/"));
-    EXPECT_EQ(m.g.Historico().falha, falha);
+    EXPECT_EQ(m.execucao.Historico().falha, falha);
     EXPECT_EQ(m.mensagens.textos(),
               (QStringList{QStringLiteral("Arquivos Gerados com Sucesso!"),
                            QStringLiteral("Os arquivos foram gerados, mas a cópia da remessa não foi guardada no histórico: ") + falha}));

@@ -47,8 +47,7 @@ TEST(LeiauteDemo, AsTresGeracoesDaDemoPassamNaVerificacao) {
         SCOPED_TRACE(int(run.tipo));
         MensageiroGravador mensagens;
         DM dm(mensagens);
-        Gerador g(dm, mensagens);
-        g.CarregaListaArquivos(int(run.tipo));
+        Execucao g(dm, mensagens);
         ParametrosExecucao p;
         p.tipo = int(run.tipo);
         p.municipio = PosicaoMunicipio(QStringLiteral("1338"));

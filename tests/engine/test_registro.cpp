@@ -142,7 +142,7 @@ TEST(RecordLoop, FilesAreChosenByTheirNumberInTheCheckList) {
     EXPECT_EQ(m.mensagens.textos(), QStringList{QStringLiteral("Arquivo não Listado. Nome: XYZ (4.99)")});
     EXPECT_TRUE(m.g.LstArqs.isEmpty());
     // unchecked entry: quietly skipped
-    m.g.MarcaSomente({QStringLiteral("IDE")});
+    m.g.Arquivos.MarcaSomente({QStringLiteral("IDE")});
     EXPECT_FALSE(m.g.IniciaArquivo(QStringLiteral("4.03 ORGAO - Órgão")));
     EXPECT_FALSE(QFileInfo::exists(m.pastaSaida() + "ORGAO.CSV"));
     // matched by number, whatever code the label carries
@@ -154,19 +154,19 @@ TEST(RecordLoop, FilesAreChosenByTheirNumberInTheCheckList) {
 
 TEST(CheckLists, MarkAllAndVetoedEntries) {
     MotorTeste m;
-    m.g.CarregaListaArquivos(0);
-    ASSERT_EQ(m.g.CheckTXT.size(), 14);
-    m.g.CheckTXT[3].rotulo += QStringLiteral(" (vetado)");
-    m.g.MarcaTodos(false);
-    for (const ItemArquivo& i : m.g.CheckTXT) EXPECT_FALSE(i.marcado);
-    m.g.MarcaTodos(true);
-    EXPECT_FALSE(m.g.CheckTXT[3].marcado);
-    EXPECT_FALSE(m.g.CheckTXT[3].habilitado);
-    EXPECT_TRUE(m.g.CheckTXT[4].marcado);
-    m.g.CarregaListaArquivos(1);
-    EXPECT_EQ(m.g.CheckTXT.size(), 4);
-    m.g.CarregaListaArquivos(7);
-    EXPECT_EQ(m.g.CheckTXT.size(), 40);
+    m.g.Arquivos.CarregaListaArquivos(0);
+    ASSERT_EQ(m.g.Arquivos.itens.size(), 14);
+    m.g.Arquivos.itens[3].rotulo += QStringLiteral(" (vetado)");
+    m.g.Arquivos.MarcaTodos(false);
+    for (const ItemArquivo& i : m.g.Arquivos.itens) EXPECT_FALSE(i.marcado);
+    m.g.Arquivos.MarcaTodos(true);
+    EXPECT_FALSE(m.g.Arquivos.itens[3].marcado);
+    EXPECT_FALSE(m.g.Arquivos.itens[3].habilitado);
+    EXPECT_TRUE(m.g.Arquivos.itens[4].marcado);
+    m.g.Arquivos.CarregaListaArquivos(1);
+    EXPECT_EQ(m.g.Arquivos.itens.size(), 4);
+    m.g.Arquivos.CarregaListaArquivos(7);
+    EXPECT_EQ(m.g.Arquivos.itens.size(), 40);
 }
 
 TEST(LogValidacao, FilterTextsOfTheLogTab) {

@@ -135,8 +135,8 @@ void ideTorta(Gerador& g) {
 
 TEST(VerificaLayout, AoFimDaGeracaoCadaProblemaViraAdvertenciaDoLog) {
     MotorTeste m(2025, true);
-    m.g.defineOrdem(TipoGeracao::Mensal, {ideTorta});
-    EXPECT_EQ(m.g.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::ComAdvertencias)
+    m.execucao.defineOrdem(TipoGeracao::Mensal, {ideTorta});
+    EXPECT_EQ(m.execucao.Executa(m.parametros(TipoGeracao::Mensal)), ResultadoExecucao::ComAdvertencias)
         << m.mensagens.textos().join('|').toStdString();
     Tabela& log = m.g.Log.tabela();
     ASSERT_EQ(log.totalLinhas(), 1);
@@ -150,8 +150,8 @@ TEST(VerificaLayout, AoFimDaGeracaoCadaProblemaViraAdvertenciaDoLog) {
 
     // the real identification file is clean
     MotorTeste limpo(2025, true);
-    limpo.g.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE});
-    EXPECT_EQ(limpo.g.Executa(limpo.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
+    limpo.execucao.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE});
+    EXPECT_EQ(limpo.execucao.Executa(limpo.parametros(TipoGeracao::Mensal)), ResultadoExecucao::Sucesso);
     EXPECT_EQ(limpo.g.Log.total(), 0);
 }
 
@@ -160,12 +160,12 @@ TEST(VerificaLayout, ComandoVerificarNumArquivoNumaPastaENumZip) {
     const QString anexos = QStringLiteral(GERADOR_FONTE_DB) + QStringLiteral("/demo/arquivos/");
     for (const char* anexo : {"LDOMETAS.XML", "LDORISCO.XML"})
         QFile::copy(anexos + QLatin1String(anexo), m.instalacao.pastaAno() + QLatin1String(anexo));
-    m.g.CarregaListaArquivos(0);
-    m.g.MarcaSomente({QStringLiteral("IDE"), QStringLiteral("ORGAO"), QStringLiteral("UOC"), QStringLiteral("PRO")});
-    const ResultadoExecucao r = m.g.Executa(m.parametros(TipoGeracao::Planejamento));
+    m.g.Arquivos.CarregaListaArquivos(0);
+    m.g.Arquivos.MarcaSomente({QStringLiteral("IDE"), QStringLiteral("ORGAO"), QStringLiteral("UOC"), QStringLiteral("PRO")});
+    const ResultadoExecucao r = m.execucao.Executa(m.parametros(TipoGeracao::Planejamento));
     ASSERT_TRUE(r == ResultadoExecucao::Sucesso || r == ResultadoExecucao::ComErros || r == ResultadoExecucao::ComAdvertencias)
         << m.mensagens.textos().join(QLatin1Char('|')).toStdString();
-    const QString zip = m.g.ArquivoZip();
+    const QString zip = m.execucao.ArquivoZip();
     ASSERT_FALSE(zip.isEmpty());
 
     QTemporaryDir pasta;

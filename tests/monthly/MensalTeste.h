@@ -8,7 +8,7 @@ class MensalTeste : public GeracaoTeste {
 protected:
     MensalTeste() {
         g.Contexto.PastaSaida = instalacao.pasta() + QStringLiteral("ACOMP_MENS/");
-        g.CarregaListaArquivos(2);
+        g.Arquivos.CarregaListaArquivos(2);
         mes(3);
     }
 

@@ -112,9 +112,9 @@ TEST_F(BancosTeste, ExecucaoMensalMontaATabelaAntesDosArquivos) {
     p.mes = 0;
     p.pasta = instalacao.pasta();
     p.zipar = false;
-    g.defineOrdem(TipoGeracao::Mensal, {LeCodigo});
+    execucao.defineOrdem(TipoGeracao::Mensal, {LeCodigo});
     g_codigoVisto.clear();
-    g.Executa(p);
+    execucao.Executa(p);
     EXPECT_EQ(g_codigoVisto, QStringLiteral("104987654021"));
     EXPECT_TRUE(QFileInfo::exists(CodigosCTB::Arquivo()));
 }
@@ -525,9 +525,9 @@ TEST(BancosDemo, JaneiroEFevereiroFecham) {
         ParametrosExecucao p = m.parametros(TipoGeracao::Mensal);
         p.mes = c.mes;
         p.zipar = false;
-        m.g.CarregaListaArquivos(int(TipoGeracao::Mensal));
-        m.g.MarcaSomente({QStringLiteral("CTB"), QStringLiteral("CAIXA")});
-        ASSERT_NE(m.g.Executa(p), ResultadoExecucao::Falha) << m.mensagens.textos().join('|').toStdString();
+        p.arquivos.CarregaListaArquivos(int(TipoGeracao::Mensal));
+        p.arquivos.MarcaSomente({QStringLiteral("CTB"), QStringLiteral("CAIXA")});
+        ASSERT_NE(m.execucao.Executa(p), ResultadoExecucao::Falha) << m.mensagens.textos().join('|').toStdString();
         const QString pasta = m.pastaSaida() + QStringLiteral("ACOMP_MENS/");
         EXPECT_EQ(LinhasCsv(pasta + QStringLiteral("CTB.CSV")), c.ctb);
         EXPECT_EQ(LinhasCsv(pasta + QStringLiteral("CAIXA.CSV")), c.caixa);

@@ -184,10 +184,10 @@ TEST(LicitacoesExecucao, MarcacaoRecusadaFazAExecucaoTerminarComErros) {
     ParametrosExecucao p = m.parametros(TipoGeracao::Mensal);
     p.mes = 0;
     p.zipar = false;
-    m.g.CarregaListaArquivos(int(TipoGeracao::Mensal));
-    m.g.MarcaSomente({QStringLiteral("ITEM")});
+    p.arquivos.CarregaListaArquivos(int(TipoGeracao::Mensal));
+    p.arquivos.MarcaSomente({QStringLiteral("ITEM")});
 
-    EXPECT_EQ(m.g.Executa(p), ResultadoExecucao::ComErros);
+    EXPECT_EQ(m.execucao.Executa(p), ResultadoExecucao::ComErros);
     EXPECT_EQ(m.mensagens.textos().last(), QStringLiteral("Existem Arquivos Gerados com Erro!"));
     EXPECT_EQ(m.g.Contexto.ErrosRemessa, 1);
     Tabela t;
@@ -728,11 +728,11 @@ TEST(LicitacoesDemo, JaneiroDaDemonstracao) {
     ParametrosExecucao p = m.parametros(TipoGeracao::Mensal);
     p.mes = 0;
     p.zipar = false;
-    m.g.CarregaListaArquivos(int(TipoGeracao::Mensal));
+    p.arquivos.CarregaListaArquivos(int(TipoGeracao::Mensal));
     const QStringList meus = {"ITEM", "REGLIC", "ABERLIC", "RESPLIC", "HABLIC", "JULGLIC", "HOMOLIC", "PARELIC"};
-    m.g.MarcaSomente(meus);
+    p.arquivos.MarcaSomente(meus);
     // without PESSOA in the run, the creditors' documents cannot be checked: one warning says so
-    EXPECT_EQ(m.g.Executa(p), ResultadoExecucao::ComAdvertencias) << m.mensagens.textos().join('|').toStdString();
+    EXPECT_EQ(m.execucao.Executa(p), ResultadoExecucao::ComAdvertencias) << m.mensagens.textos().join('|').toStdString();
     ASSERT_EQ(m.g.Log.total(), 1);
     EXPECT_EQ(m.g.Log.tabela().linha(0)[QStringLiteral("TIPOARQUIVO")].texto(), QStringLiteral("PESSOA"));
     ASSERT_EQ(m.g.LstArqs.size(), meus.size());

@@ -189,9 +189,10 @@ TEST_F(DespesasTeste, FalhaNaNumeracaoFazAExecucaoTerminarComErros) {
     p.lrf = 0;
     p.pasta = saida.path() + QLatin1Char('/');
     p.zipar = false;
-    g.MarcaSomente({QStringLiteral("DSP")});
+    p.arquivos.CarregaListaArquivos(p.tipo);
+    p.arquivos.MarcaSomente({QStringLiteral("DSP")});
 
-    EXPECT_EQ(g.Executa(p), ResultadoExecucao::ComErros);
+    EXPECT_EQ(execucao.Executa(p), ResultadoExecucao::ComErros);
     EXPECT_EQ(mensagens.textos().last(), QStringLiteral("Existem Arquivos Gerados com Erro!"));
     EXPECT_EQ(g.Contexto.ErrosRemessa, 1);
     EXPECT_EQ(Relacoes(instalacao), QStringList({QStringLiteral("D|7|ANTIGA"), QStringLiteral("R|1|11120200")}));
@@ -209,8 +210,8 @@ TEST(PlanejamentoDemo, CadaPeriodicidadeGeraTodosOsArquivosComLinhas) {
         ParametrosExecucao p = m.parametros(TipoGeracao::Planejamento);
         p.lrf = lrf;
         p.zipar = false;
-        m.g.CarregaListaArquivos(int(TipoGeracao::Planejamento));
-        EXPECT_EQ(m.g.Executa(p), ResultadoExecucao::ComErros) << m.mensagens.textos().join('|').toStdString();
+        p.arquivos.CarregaListaArquivos(int(TipoGeracao::Planejamento));
+        EXPECT_EQ(m.execucao.Executa(p), ResultadoExecucao::ComErros) << m.mensagens.textos().join('|').toStdString();
         ASSERT_EQ(m.g.LstArqs.size(), 14);
         for (const ResultadoArquivo& r : m.g.LstArqs) EXPECT_GT(r.linhas, 0) << r.arquivo.toStdString();
 

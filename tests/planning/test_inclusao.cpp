@@ -11,7 +11,7 @@ namespace {
 class InclusaoTeste : public GeracaoTeste {
 protected:
     InclusaoTeste() {
-        g.CarregaListaArquivos(int(TipoGeracao::Inclusao));
+        g.Arquivos.CarregaListaArquivos(int(TipoGeracao::Inclusao));
         g.Contexto.PastaSaida = instalacao.pasta() + QStringLiteral("INCL_PROG/");
     }
 };
@@ -141,8 +141,8 @@ TEST_F(InclusaoTeste, IuocUnidadesComDotacaoForaDoOrcamento) {
 TEST(InclusaoDemo, ExecucaoGeraOsQuatroArquivosEORemessa) {
     MotorTeste m(2025, true);
     ParametrosExecucao p = m.parametros(TipoGeracao::Inclusao);
-    m.g.CarregaListaArquivos(int(TipoGeracao::Inclusao));
-    EXPECT_EQ(m.g.Executa(p), ResultadoExecucao::ComErros) << m.mensagens.textos().join('|').toStdString();
+    p.arquivos.CarregaListaArquivos(int(TipoGeracao::Inclusao));
+    EXPECT_EQ(m.execucao.Executa(p), ResultadoExecucao::ComErros) << m.mensagens.textos().join('|').toStdString();
     ASSERT_EQ(m.g.LstArqs.size(), 4);
     for (const ResultadoArquivo& r : m.g.LstArqs) EXPECT_GT(r.linhas, 0) << r.arquivo.toStdString();
     const QString pasta = m.pastaSaida() + QStringLiteral("INCL_PROG/");

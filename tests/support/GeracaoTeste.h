@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "BaseTeste.h"
-#include "engine/Gerador.h"
+#include "engine/Execucao.h"
 #include "foundation/DM.h"
 
 class GeracaoTeste : public ::testing::Test {
@@ -23,7 +23,7 @@ protected:
         c.CodMunicipio = QStringLiteral("01338");
         c.EhPrefeitura = true;
         c.PastaSaida = instalacao.pasta() + QStringLiteral("INSTR_PLAN/");
-        g.CarregaListaArquivos(0);
+        g.Arquivos.CarregaListaArquivos(0);
     }
 
     // Rows of a case, committed before the generator reads them.
@@ -58,7 +58,8 @@ protected:
     InstalacaoTeste instalacao{2025};
     MensageiroGravador mensagens;
     DM dm{mensagens};
-    Gerador g{dm, mensagens};
+    Execucao execucao{dm, mensagens};
+    Gerador& g = execucao.gerador();  // the writer a generator is handed
 };
 
 // Lines as the files hold them: Windows-1252 bytes, each ended by CR LF.

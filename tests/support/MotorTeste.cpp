@@ -10,7 +10,7 @@ MotorTeste::MotorTeste(int ano, bool comDemo) : instalacao(ano, comDemo) { dm.Co
 
 void MotorTeste::preparaContexto(TipoGeracao tipo) {
     ContextoGeracao& c = g.Contexto;
-    g.CarregaListaArquivos(int(tipo));
+    g.Arquivos.CarregaListaArquivos(int(tipo));
     c.CodEntidade = 1;
     c.Exercicio = QString::number(instalacao.ano());
     c.MesReferencia = QStringLiteral("03");
@@ -33,6 +33,7 @@ ParametrosExecucao MotorTeste::parametros(TipoGeracao tipo) const {
     p.lrf = 0;
     p.pasta = pastaSaida();
     p.zipar = true;
+    p.arquivos = g.Arquivos;
     return p;
 }
 

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 #include "BaseTeste.h"
-#include "engine/Gerador.h"
+#include "engine/Execucao.h"
 #include "foundation/DM.h"
 #include "foundation/Mensagens.h"
 
@@ -18,7 +18,8 @@ public:
     InstalacaoTeste instalacao;
     MensageiroGravador mensagens;
     DM dm{mensagens};
-    Gerador g{dm, mensagens};
+    Execucao execucao{dm, mensagens};
+    Gerador& g = execucao.gerador();  // the writer a generator is handed
     QTemporaryDir saida;
 
     // Output folder with a final '/'.
@@ -26,7 +27,8 @@ public:
     // Context of a run of that type for entity 1, month 03, organ 02,
     // municipality 01338, writing straight into pastaSaida().
     void preparaContexto(TipoGeracao tipo);
-    // Parameters of a whole run on this installation (folder pastaSaida()).
+    // Parameters of a whole run on this installation (folder pastaSaida()),
+    // with the check-list as set on g.Arquivos.
     ParametrosExecucao parametros(TipoGeracao tipo) const;
 };
 
