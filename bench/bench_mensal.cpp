@@ -21,6 +21,7 @@
 #include "engine/VerificaLayout.h"
 #include "foundation/Caminhos.h"
 #include "foundation/DM.h"
+#include "CargaMensal.h"
 #include "Comum.h"
 #include "monthly/Mensal.h"
 #include "planning/Planejamento.h"
@@ -92,58 +93,15 @@ int main(int argc, char** argv) {
     const int escala = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 1;
     QTemporaryDir tmp;
     const QString pasta = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path() + QStringLiteral("/instalacao");
-    const int empenhos = 50000 * escala, liquidacoes = 2 * empenhos, receitas = 20000 * escala;
-    const int credores = 2000 * escala, fichas = 200, contas = 10;
-
     QElapsedTimer relogio;
     relogio.start();
     Silencioso mensagens;
     DM dm(mensagens);
     PreparaInstalacao(pasta, dm);
-    // Keys from 1 000 000 up, clear of the demo's; rows in key order.
-    const QStringList cargas = {
-        QStringLiteral("insert into descon (conta, empresa, banco, agencia, contac, balco, nome_completo, fongrupo, "
-                       "foncodigo) select 1000000 + n, 1, '001', '1234-5', lpad(10000 + n, 5, '0') || '-' || mod(n, 10), "
-                       "'311210100', 'BANCO SINTÉTICO ' || n, '1', '00' from %1 order by n").arg(Sequencia(contas)),
-        QStringLiteral("insert into desfor (codif, codtip, insmf, nome, cidade, uf) select 1000000 + n, '02', "
-                       "'12.345.678/0001-95', 'FORNECEDOR SINTÉTICO ' || n || ' LTDA', 'ABADIA DOS DOURADOS', 'MG' "
-                       "from %1 order by n").arg(Sequencia(credores)),
-        QStringLiteral("insert into desdis (ficha, empresa, poder, orgao, unidade, extra, funcao, subfuncao, programa, "
-                       "projativ, categoria, grupo, modalidade, elemento, desdobro, fongrupo, foncodigo, balco) select "
-                       "1000000 + n, 1, '02', '02', '01', 'N', '04', '122', '0001', '2001', '3', '3', '90', '39', '00', "
-                       "'1', '00', '522910101' from %1 order by n").arg(Sequencia(fichas)),
-        QStringLiteral("insert into despes (pkemp, nempg, empresa, datae, dtpag, tpem, ficha, codif, vadem, vapag, produ, "
-                       "licit, categoria, grupo, modalidade, elemento, desdobro, catec) select 1000000 + n, 1000000 + n, 1, "
-                       "dateadd(mod(n, 28) day to date '2025-01-01'), dateadd(mod(n, 28) day to date '2025-01-02'), 'OR', "
-                       "1000000 + mod(n, %2), 1000000 + mod(n, %3), 1000 + mod(n, 9000) * 1.37, 1000 + mod(n, 9000) * 1.37, "
-                       "'SERVIÇOS DE MANUTENÇÃO SINTÉTICOS Nº ' || n, 'DISPENSA', '3', '3', '90', '39', '00', "
-                       "'3.3.90.39.00' from %1 order by n").arg(Sequencia(empenhos)).arg(fichas).arg(credores),
-        QStringLiteral("insert into desliq (pkemp, numsub, datae, vadem) select 1000000 + n / 2, 1 + mod(n, 2), "
-                       "dateadd(mod(n / 2, 28) day to date '2025-01-02'), (1000 + mod(n / 2, 9000) * 1.37) / 2 from %1 "
-                       "order by n").arg(Sequencia(liquidacoes)),
-        QStringLiteral("insert into dessub (pkemp, numsub, numliq, datae, valor) select 1000000 + n / 2, 1 + mod(n, 2), "
-                       "1 + mod(n, 2), dateadd(mod(n / 2, 28) day to date '2025-01-03'), "
-                       "(1000 + mod(n / 2, 9000) * 1.37) / 2 from %1 order by n").arg(Sequencia(liquidacoes)),
-        QStringLiteral("insert into ordpag (ordpg, ordpgseq, dtpag, datae, valor, comp, produ) select 1000000 + n, "
-                       "1000000 + n, dateadd(mod(n / 2, 28) day to date '2025-01-03'), "
-                       "dateadd(mod(n / 2, 28) day to date '2025-01-03'), (1000 + mod(n / 2, 9000) * 1.37) / 2, 'S', "
-                       "'PAGAMENTO SINTÉTICO ' || n from %1 order by n").arg(Sequencia(liquidacoes)),
-        QStringLiteral("insert into subord (ordpg, pkemp, numsub) select 1000000 + n, 1000000 + n / 2, 1 + mod(n, 2) "
-                       "from %1 order by n").arg(Sequencia(liquidacoes)),
-        QStringLiteral("insert into rateio_pagamento (id, ordpg, ordpgseq, dtlan, nempg, pkemp, numsub, valor, empresa, "
-                       "conta, tipodocfinan, cheqn) select 1000000 + n, 1000000 + n, 1000000 + n, "
-                       "dateadd(mod(n / 2, 28) day to date '2025-01-03'), 1000000 + n / 2, 1000000 + n / 2, 1 + mod(n, 2), "
-                       "(1000 + mod(n / 2, 9000) * 1.37) / 2, 1, 1000000 + mod(n, %2), 6, 'TED ' || n from %1 order by n")
-            .arg(Sequencia(liquidacoes)).arg(contas),
-        QStringLiteral("insert into receit (numlan, ficha, varec, dtlan, conta) select 1000000 + n, "
-                       "case mod(n, 4) when 0 then 1 when 1 then 3 when 2 then 4 else 5 end, 100 + mod(n, 5000) * 3.11, "
-                       "dateadd(mod(n, 28) day to date '2025-01-01'), 1000000 + mod(n, %2) from %1 order by n")
-            .arg(Sequencia(receitas)).arg(contas),
-    };
-    for (const QString& sql : cargas) dm.Executa(sql);
+    const MunicipioSintetico m = CarregaMunicipioSintetico(dm, escala, 1);
     dm.Conexao_.desconecta();
     out << QStringLiteral("base sintética (%1 empenhos, %2 liquidações e pagamentos, %3 receitas, %4 contas) criada em %5 s\n")
-               .arg(empenhos).arg(liquidacoes).arg(receitas).arg(contas).arg(relogio.elapsed() / 1000.0, 0, 'f', 1);
+               .arg(m.empenhos).arg(m.liquidacoes).arg(m.receitas).arg(m.contas).arg(relogio.elapsed() / 1000.0, 0, 'f', 1);
 
     dm.Conecta();
     Execucao g(dm, mensagens);
