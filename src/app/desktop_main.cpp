@@ -4,14 +4,15 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/Capturas.h"
 #include "desktop/Aparencia.h"
-#include "desktop/Capturas.h"
 #include "desktop/JanelaPrincipal.h"
-#include "desktop/MensageiroDesktop.h"
 #include "foundation/Caminhos.h"
 #include "foundation/DM.h"
 #include "monthly/Mensal.h"
 #include "planning/Planejamento.h"
+#include "registries/ui/JanelasCadastro.h"
+#include "widgets/MensageiroDesktop.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     MensageiroDesktop mensagens;
     DM dm(mensagens);
 
-    JanelaPrincipal janela(dm, mensagens);
+    JanelaPrincipal janela(dm, mensagens, JanelasCadastro());
     mensagens.definePai(&janela);
     janela.showMaximized();
     const int status = app.exec();

@@ -35,12 +35,12 @@
 #include "desktop/Aparencia.h"
 #include "desktop/ColunasElasticas.h"
 #include "desktop/ImagensEstado.h"
-#include "desktop/LocalizaEmpresa.h"
 #include "desktop/PainelLog.h"
 #include "desktop/RelLogErros.h"
 #include "engine/ListasArquivos.h"
 #include "engine/Municipios.h"
 #include "foundation/Caminhos.h"
+#include "widgets/LocalizaEmpresa.h"
 
 namespace {
 

@@ -26,7 +26,6 @@
 #include "desktop/JanelaGerador.h"
 #include "desktop/RelLogErros.h"
 #include "foundation/DM.h"
-#include "registries/ui/JanelasCadastro.h"
 
 namespace {
 
@@ -186,7 +185,7 @@ void Letreiro::paintEvent(QPaintEvent*) {
 
 // ------------------------------------------------------------ main window
 
-JanelaPrincipal::JanelaPrincipal(DM& dm, Mensageiro& mensagens, QWidget* pai)
+JanelaPrincipal::JanelaPrincipal(DM& dm, Mensageiro& mensagens, const QList<JanelaDoMenu>& janelas, QWidget* pai)
     : QMainWindow(pai), m_dm(dm), m_mensagens(mensagens), m_controlador(dm, mensagens) {
     setObjectName(QStringLiteral("FRM_PRINCIPAL"));
     setWindowTitle(m_controlador.titulo);
@@ -217,7 +216,8 @@ JanelaPrincipal::JanelaPrincipal(DM& dm, Mensageiro& mensagens, QWidget* pai)
     setCentralWidget(centro);
     criaBarraStatus();
     resize(1200, 800);
-    RegistraJanelasCadastro(*this, m_dm, m_mensagens);
+    for (const JanelaDoMenu& j : janelas)
+        if (j.cria) defineJanelaCadastro(j.botao, [this, cria = j.cria]() { return cria(m_dm, m_mensagens); }, j.modal);
 }
 
 JanelaPrincipal::~JanelaPrincipal() {

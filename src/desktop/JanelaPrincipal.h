@@ -7,6 +7,7 @@
 
 #include "desktop/ConfiguracaoDesktop.h"
 #include "desktop/ControladorPrincipal.h"
+#include "widgets/JanelaDoMenu.h"
 
 class DM;
 class JanelaGerador;
@@ -54,17 +55,19 @@ private:
 };
 
 // FRM_PRINCIPAL: banner, side bar, status bar and the client area that
-// holds one child window at a time, maximized.
+// holds one child window at a time, maximized. The windows of the
+// "Configurações" group come from the program (janelas); a button with none
+// stays disabled.
 class JanelaPrincipal : public QMainWindow {
     Q_OBJECT
 public:
-    JanelaPrincipal(DM& dm, Mensageiro& mensagens, QWidget* pai = nullptr);
+    JanelaPrincipal(DM& dm, Mensageiro& mensagens, const QList<JanelaDoMenu>& janelas = {}, QWidget* pai = nullptr);
     ~JanelaPrincipal() override;
 
     ControladorPrincipal& controlador() { return m_controlador; }
 
-    // Side-bar buttons by name; the registry windows plug in here (until
-    // then their buttons stay disabled).
+    // Side-bar buttons by name; defineJanelaCadastro plugs a window into one
+    // (in place of the one given at start, if any).
     QPushButton* botao(const QString& nome) const { return m_botoes.value(nome); }
     void defineJanelaCadastro(const QString& nomeBotao, std::function<QWidget*()> cria, bool modal);
 

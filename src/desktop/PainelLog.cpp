@@ -15,8 +15,8 @@
 
 #include "desktop/ColunasElasticas.h"
 #include "desktop/ImagensEstado.h"
-#include "desktop/ModeloTabela.h"
 #include "engine/LogValidacao.h"
+#include "widgets/ModeloTabela.h"
 
 int DelegadoStatus::imagemDoStatus(const QString& status) {
     return status.trimmed() == QStringLiteral("ERRO") ? ResultadoArquivo::ComErros : ResultadoArquivo::ComAdvertencia;

@@ -30,8 +30,6 @@
 #include "BaseTeste.h"
 #include "desktop/JanelaGerador.h"
 #include "desktop/JanelaPrincipal.h"
-#include "desktop/LocalizaEmpresa.h"
-#include "desktop/ModeloTabela.h"
 #include "desktop/PainelLog.h"
 #include "engine/Identificacao.h"
 #include "engine/ListasArquivos.h"
@@ -39,6 +37,8 @@
 #include "foundation/DM.h"
 #include "foundation/Funcoes.h"
 #include "foundation/Ini.h"
+#include "widgets/LocalizaEmpresa.h"
+#include "widgets/ModeloTabela.h"
 
 namespace {
 

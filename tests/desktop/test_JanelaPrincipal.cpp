@@ -25,6 +25,7 @@
 #include "engine/LogValidacao.h"
 #include "foundation/DM.h"
 #include "foundation/Funcoes.h"
+#include "registries/ui/JanelasCadastro.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
                       {mexer});
     }
     std::unique_ptr<JanelaPrincipal> abre() {
-        auto j = std::make_unique<JanelaPrincipal>(*dm, msgs);
+        auto j = std::make_unique<JanelaPrincipal>(*dm, msgs, JanelasCadastro());
         j->show();
         ProcessaEventos();
         return j;

@@ -7,9 +7,9 @@
 
 #include "AplicacaoTeste.h"
 #include "BaseTeste.h"
-#include "desktop/LocalizaEmpresa.h"
 #include "foundation/DM.h"
 #include "foundation/Funcoes.h"
+#include "widgets/LocalizaEmpresa.h"
 
 namespace {
 

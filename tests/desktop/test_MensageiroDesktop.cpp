@@ -6,7 +6,7 @@
 #include <QMessageBox>
 
 #include "AplicacaoTeste.h"
-#include "desktop/MensageiroDesktop.h"
+#include "widgets/MensageiroDesktop.h"
 
 namespace {
 

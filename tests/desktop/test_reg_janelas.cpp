@@ -30,6 +30,7 @@
 #include "registries/ui/JanelaExtra.h"
 #include "registries/ui/JanelaRelacao.h"
 #include "registries/ui/JanelaResponsavel.h"
+#include "registries/ui/JanelasCadastro.h"
 #include "registries/ui/JanelaUnidade.h"
 
 namespace {
@@ -69,7 +70,7 @@ protected:
 };
 
 TEST_F(JanelasCadastroTeste, BarraLateralAbreUmaFilhaPorVezEEntidadeGravaOQueFoiDigitado) {
-    JanelaPrincipal principal(*dm, msgs);
+    JanelaPrincipal principal(*dm, msgs, JanelasCadastro());
     principal.show();
     ProcessaEventos(50);
     principal.botao(QStringLiteral("SmEntidades"))->click();
@@ -415,7 +416,7 @@ TEST_F(JanelasCadastroTeste, ReceitasPesquisaSemBloquearEGrava) {
              {QStringLiteral("CODIGO=\"1112.00.00\" DESCRICAO=\"IMPOSTOS\" TIPO=\"Sintética\""),
               QStringLiteral("CODIGO=\"1112.02.00\" DESCRICAO=\"IPTU D&apos;ÁGUA\" TIPO=\"Analítica\"")});
     inst->executa(QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, COD_TCE, EXTRA) VALUES (1, 1, '1112020000', '1', 'N')"));
-    JanelaPrincipal principal(*dm, msgs);
+    JanelaPrincipal principal(*dm, msgs, JanelasCadastro());
     principal.show();
     ProcessaEventos(50);
     principal.botao(QStringLiteral("AdvSmoothButton1"))->click();
@@ -456,7 +457,7 @@ TEST_F(JanelasCadastroTeste, PesquisaDoCatalogoTransfereComEnter) {
               QStringLiteral("CODIGO=\"1112.02.00\" DESCRICAO=\"IPTU\" TIPO=\"Analítica\""),
               QStringLiteral("CODIGO=\"1113.05.00\" DESCRICAO=\"ISSQN\" TIPO=\"Analítica\"")});
     inst->executa(QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA) VALUES (1, 1, '1112020000', 'N')"));
-    JanelaPrincipal principal(*dm, msgs);
+    JanelaPrincipal principal(*dm, msgs, JanelasCadastro());
     principal.show();
     ProcessaEventos(50);
     principal.botao(QStringLiteral("AdvSmoothButton1"))->click();
@@ -582,7 +583,7 @@ TEST_F(JanelasCadastroTeste, FecharLevaAMolduraEPerguntaAntesDeDescartar) {
                                  "VALUES ('3', '3', '90', '30', '00', 'MATERIAL', '33903000', '3.3.90.30.00')"));
     inst->executa(QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO) "
                                  "VALUES (10, 1, 'N', '3', '3', '90', '30')"));
-    JanelaPrincipal principal(*dm, msgs);
+    JanelaPrincipal principal(*dm, msgs, JanelasCadastro());
     principal.show();
     ProcessaEventos(30);
     QMdiArea* area = principal.areaFilhas();

@@ -69,7 +69,8 @@ QVector<int> CatalogoTCE::comecaCom(const QString& prefixo, const QString& tipoL
 
 // ------------------------------------------------------------ shared rules
 
-ControladorRelacao::ControladorRelacao(DM& dm, Mensageiro& mensagens) : m_dm(dm), m_mensagens(mensagens) {}
+ControladorRelacao::ControladorRelacao(DM& dm, Mensageiro& mensagens, DefinicaoRelacao definicao)
+    : m_dm(dm), m_mensagens(mensagens), m_def(std::move(definicao)) {}
 ControladorRelacao::~ControladorRelacao() = default;
 
 void ControladorRelacao::FormShow() {
@@ -211,11 +212,64 @@ bool ControladorRelacao::Automatico(const QString& arquivoCatalogo) {
     return true;
 }
 
+QString ControladorRelacao::ArquivoCatalogo() const { return LocalizaArquivo(RetornaCaminho(QStringLiteral("TD")), m_def.catalogo); }
+
+QString ControladorRelacao::TextoPesquisa(int posicao) const {
+    Tabela& t = const_cast<Tabela&>(dados);
+    if (!t.vaiPara(posicao)) return {};
+    return texto(t.linhaAtual(), m_def.campoCodigo).left(m_def.inicioPesquisa);
+}
+
+bool ControladorRelacao::Escolhe(int posicao, const CatalogoTCE& catalogo, int linhaCatalogo) {
+    if (!aceita(catalogo, linhaCatalogo)) return false;
+    DefineCodTce(posicao, catalogo.codigo(linhaCatalogo));
+    return true;
+}
+
+QString ControladorRelacao::descricaoLinha(int linha) const { return m_def.nomeLinha + QLatin1Char(' ') + texto(linha, m_def.campoLinha); }
+
+QString ControladorRelacao::legendaCodTce(int linha) const {
+    return QStringLiteral("\"") + m_def.tituloCodTce + QStringLiteral("\" ") + m_def.daLinha + QLatin1Char(' ') +
+           texto(linha, m_def.campoLinha);
+}
+
+// The relation file: the court's code, the suite's code and description,
+// and the key that tells rows of one code apart, when there is one.
+QList<DefCampo> ControladorRelacao::camposExporta() const {
+    QList<DefCampo> campos = {{QStringLiteral("CODIGO_TCE"), TipoCampo::Texto, 30},
+                              {QStringLiteral("CODIGO_TAVO"), TipoCampo::Texto, 30},
+                              {QStringLiteral("DESCRICAO"), TipoCampo::Texto, 150}};
+    if (!m_def.campoChave.isEmpty()) campos.append({m_def.campoChave, TipoCampo::Texto, 10});
+    return campos;
+}
+
+QVariantList ControladorRelacao::valoresExporta(int linha) const {
+    QVariantList valores = {QString(), texto(linha, m_def.campoCodigo), descricao(linha)};
+    if (!m_def.campoChave.isEmpty()) valores.append(texto(linha, m_def.campoChave));
+    return valores;
+}
+
+QStringList ControladorRelacao::camposImporta() const {
+    QStringList campos = {QStringLiteral("CODIGO_TCE"), QStringLiteral("CODIGO_TAVO")};
+    if (!m_def.campoChave.isEmpty()) campos.append(m_def.campoChave);
+    return campos;
+}
+
+QVector<int> ControladorRelacao::alvosImporta(const Tabela& arquivo) const {
+    const QString codigo = arquivo[QStringLiteral("CODIGO_TAVO")].texto().trimmed();
+    const QString chave = m_def.campoChave.isEmpty() ? QString() : arquivo[m_def.campoChave].texto().trimmed();
+    for (int i = 0; i < dados.totalLinhas(); ++i)
+        if (texto(i, m_def.campoCodigo) == codigo && (m_def.campoChave.isEmpty() || texto(i, m_def.campoChave) == chave)) return {i};
+    return {};
+}
+
 // ------------------------------------------------------------ revenue
 
-QString ControladorConfigRec::ArquivoCatalogo() const {
-    return LocalizaArquivo(RetornaCaminho(QStringLiteral("TD")), QStringLiteral("MG_Receita.xml"));
-}
+ControladorConfigRec::ControladorConfigRec(DM& dm, Mensageiro& mensagens)
+    : ControladorRelacao(dm, mensagens,
+                         {QStringLiteral("MG_Receita.xml"), QStringLiteral("CODRE"), 7, QStringLiteral("FICHA"),
+                          QStringLiteral("ficha"), QStringLiteral("da ficha"), QStringLiteral("Receita TCE-MG"),
+                          QStringLiteral("FICHA")}) {}
 
 QString ControladorConfigRec::sqlCarga() const {
     return QStringLiteral("SELECT A.ficha, A.codre, a.cod_tce\r\nFROM RECDIS A\r\nWHERE\r\nA.extra = 'N' \r\norder by 2");
@@ -232,61 +286,24 @@ QString ControladorConfigRec::sqlGrava() const { return QStringLiteral("UPDATE R
 
 QVariantList ControladorConfigRec::chave(int linha) const { return {dados.linha(linha)[QStringLiteral("FICHA")].valor()}; }
 
-QString ControladorConfigRec::descricaoLinha(int linha) const { return QStringLiteral("ficha ") + texto(linha, QStringLiteral("FICHA")); }
-
-QString ControladorConfigRec::legendaCodTce(int linha) const {
-    return QStringLiteral("\"Receita TCE-MG\" da ficha ") + texto(linha, QStringLiteral("FICHA"));
-}
+QString ControladorConfigRec::descricao(int linha) const { return m_nomes.value(texto(linha, QStringLiteral("CODRE"))); }
 
 QString ControladorConfigRec::nome(int posicao) const {
     Tabela& t = const_cast<Tabela&>(dados);
     const int antes = t.posicao();
     if (!t.vaiPara(posicao)) return {};
-    const QString n = m_nomes.value(texto(t.linhaAtual(), QStringLiteral("CODRE")));
+    const QString n = descricao(t.linhaAtual());
     if (antes >= 0) t.vaiPara(antes);
     return n;
 }
 
-QString ControladorConfigRec::TextoPesquisa(int posicao) const {
-    Tabela& t = const_cast<Tabela&>(dados);
-    if (!t.vaiPara(posicao)) return {};
-    return texto(t.linhaAtual(), QStringLiteral("CODRE")).left(7);
-}
-
-bool ControladorConfigRec::Escolhe(int posicao, const CatalogoTCE& catalogo, int linhaCatalogo) {
-    if (catalogo.sintetica(linhaCatalogo)) {
-        m_mensagens.mostra(QStringLiteral("ATENÇÃO"),
-                           QStringLiteral("A Conta de Receita ") + catalogo.tipo(linhaCatalogo) +
-                               QStringLiteral(" é uma conta sintética e não pode ser utilizada."),
-                           Icone::Aviso);
-        return false;
-    }
-    DefineCodTce(posicao, catalogo.codigo(linhaCatalogo));
-    return true;
-}
-
-QList<DefCampo> ControladorConfigRec::camposExporta() const {
-    return {{QStringLiteral("CODIGO_TCE"), TipoCampo::Texto, 30},
-            {QStringLiteral("CODIGO_TAVO"), TipoCampo::Texto, 30},
-            {QStringLiteral("DESCRICAO"), TipoCampo::Texto, 150},
-            {QStringLiteral("FICHA"), TipoCampo::Texto, 10}};
-}
-
-QVariantList ControladorConfigRec::valoresExporta(int linha) const {
-    const QString codre = texto(linha, QStringLiteral("CODRE"));
-    return {QString(), codre, m_nomes.value(codre), texto(linha, QStringLiteral("FICHA"))};
-}
-
-QStringList ControladorConfigRec::camposImporta() const {
-    return {QStringLiteral("CODIGO_TCE"), QStringLiteral("CODIGO_TAVO"), QStringLiteral("FICHA")};
-}
-
-QVector<int> ControladorConfigRec::alvosImporta(const Tabela& arquivo) const {
-    const QString codre = arquivo[QStringLiteral("CODIGO_TAVO")].texto().trimmed();
-    const QString ficha = arquivo[QStringLiteral("FICHA")].texto().trimmed();
-    for (int i = 0; i < dados.totalLinhas(); ++i)
-        if (texto(i, QStringLiteral("CODRE")) == codre && texto(i, QStringLiteral("FICHA")) == ficha) return {i};
-    return {};
+bool ControladorConfigRec::aceita(const CatalogoTCE& catalogo, int linhaCatalogo) const {
+    if (!catalogo.sintetica(linhaCatalogo)) return true;
+    m_mensagens.mostra(QStringLiteral("ATENÇÃO"),
+                       QStringLiteral("A Conta de Receita ") + catalogo.tipo(linhaCatalogo) +
+                           QStringLiteral(" é uma conta sintética e não pode ser utilizada."),
+                       Icone::Aviso);
+    return false;
 }
 
 int ControladorConfigRec::escolheAutomatico(const CatalogoTCE& catalogo, int linha) const {
@@ -296,9 +313,11 @@ int ControladorConfigRec::escolheAutomatico(const CatalogoTCE& catalogo, int lin
 
 // ------------------------------------------------------------ expense
 
-QString ControladorConfigDes::ArquivoCatalogo() const {
-    return LocalizaArquivo(RetornaCaminho(QStringLiteral("TD")), QStringLiteral("MG_Catec.xml"));
-}
+ControladorConfigDes::ControladorConfigDes(DM& dm, Mensageiro& mensagens)
+    : ControladorRelacao(dm, mensagens,
+                         {QStringLiteral("MG_Catec.xml"), QStringLiteral("CATEC"), 9, QStringLiteral("CATEC"),
+                          QStringLiteral("elemento"), QStringLiteral("do elemento"), QStringLiteral("Cod. da Despesa TCE-MG"),
+                          QString()}) {}
 
 QString ControladorConfigDes::sqlCarga() const {
     return QStringLiteral(
@@ -318,41 +337,7 @@ QVariantList ControladorConfigDes::chave(int linha) const {
     return r;
 }
 
-QString ControladorConfigDes::descricaoLinha(int linha) const { return QStringLiteral("elemento ") + texto(linha, QStringLiteral("CATEC")); }
-
-QString ControladorConfigDes::legendaCodTce(int linha) const {
-    return QStringLiteral("\"Cod. da Despesa TCE-MG\" do elemento ") + texto(linha, QStringLiteral("CATEC"));
-}
-
-QString ControladorConfigDes::TextoPesquisa(int posicao) const {
-    Tabela& t = const_cast<Tabela&>(dados);
-    if (!t.vaiPara(posicao)) return {};
-    return texto(t.linhaAtual(), QStringLiteral("CATEC")).left(9);
-}
-
-bool ControladorConfigDes::Escolhe(int posicao, const CatalogoTCE& catalogo, int linhaCatalogo) {
-    DefineCodTce(posicao, catalogo.codigo(linhaCatalogo));
-    return true;
-}
-
-QList<DefCampo> ControladorConfigDes::camposExporta() const {
-    return {{QStringLiteral("CODIGO_TCE"), TipoCampo::Texto, 30},
-            {QStringLiteral("CODIGO_TAVO"), TipoCampo::Texto, 30},
-            {QStringLiteral("DESCRICAO"), TipoCampo::Texto, 150}};
-}
-
-QVariantList ControladorConfigDes::valoresExporta(int linha) const {
-    return {QString(), texto(linha, QStringLiteral("CATEC")), texto(linha, QStringLiteral("NOME"))};
-}
-
-QStringList ControladorConfigDes::camposImporta() const { return {QStringLiteral("CODIGO_TCE"), QStringLiteral("CODIGO_TAVO")}; }
-
-QVector<int> ControladorConfigDes::alvosImporta(const Tabela& arquivo) const {
-    const QString catec = arquivo[QStringLiteral("CODIGO_TAVO")].texto().trimmed();
-    for (int i = 0; i < dados.totalLinhas(); ++i)
-        if (texto(i, QStringLiteral("CATEC")) == catec) return {i};
-    return {};
-}
+QString ControladorConfigDes::descricao(int linha) const { return texto(linha, QStringLiteral("NOME")); }
 
 int ControladorConfigDes::escolheAutomatico(const CatalogoTCE& catalogo, int linha) const {
     const QString catec = texto(linha, QStringLiteral("CATEC"));

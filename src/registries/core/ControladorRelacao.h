@@ -33,13 +33,26 @@ private:
     QVector<int> m_ordem;  // absolute rows in CODIGO order
 };
 
+// What tells one relation window from the other, beyond its statements.
+struct DefinicaoRelacao {
+    QString catalogo;      // the court catalogue in the TD folder
+    QString campoCodigo;   // the suite's code of a row, CODIGO_TAVO in a relation file
+    int inicioPesquisa;    // characters of it the lookup starts searching with
+    QString campoLinha;    // what names a row in messages
+    QString nomeLinha;     // "ficha"
+    QString daLinha;       // "da ficha"
+    QString tituloCodTce;  // the heading's column title
+    QString campoChave;    // also in a relation file, to tell rows of one code apart; may be empty
+};
+
 // What the revenue-code and expense-element windows share: rows of the
 // suite related to a court heading through COD_TCE, edited in memory and
 // stored in one transaction; the relation exported to and imported from a
-// data packet; the automatic relation from the catalogue.
+// data packet; the automatic relation from the catalogue; the lookup's
+// search and choice.
 class ControladorRelacao {
 public:
-    ControladorRelacao(DM& dm, Mensageiro& mensagens);
+    ControladorRelacao(DM& dm, Mensageiro& mensagens, DefinicaoRelacao definicao);
     virtual ~ControladorRelacao();
 
     Tabela dados;
@@ -62,22 +75,23 @@ public:
     bool Importa(const QString& arquivo);
     bool Automatico(const QString& catalogo);
     // The catalogue file of the lookup and the automatic relation.
-    virtual QString ArquivoCatalogo() const = 0;
+    QString ArquivoCatalogo() const;
+    // The lookup's initial search: the first characters of the row's code.
+    QString TextoPesquisa(int posicao) const;
+    // The lookup's choice for a row; false when the heading is refused
+    // (said in a message).
+    bool Escolhe(int posicao, const CatalogoTCE& catalogo, int linhaCatalogo);
 
 protected:
     virtual QString sqlCarga() const = 0;
     virtual QString sqlGrava() const = 0;       // COD_TCE = ? then the key
     virtual QVariantList chave(int linha) const = 0;
-    virtual QList<DefCampo> camposExporta() const = 0;
-    virtual QVariantList valoresExporta(int linha) const = 0;
-    virtual QStringList camposImporta() const = 0;
-    // Rows of the grid the file row relates (absolute).
-    virtual QVector<int> alvosImporta(const Tabela& arquivo) const = 0;
     // Catalogue rows the automatic relation accepts for a row; empty when none.
     virtual int escolheAutomatico(const CatalogoTCE& catalogo, int linha) const = 0;
-    virtual QString descricaoLinha(int linha) const = 0;
-    // How a message names the court heading of a row.
-    virtual QString legendaCodTce(int linha) const = 0;
+    // The row's description, as exported.
+    virtual QString descricao(int linha) const = 0;
+    // False, with its message, for a heading the lookup may not give.
+    virtual bool aceita(const CatalogoTCE& catalogo, int linhaCatalogo) const { return true; }
     virtual void carregaExtras() {}
 
     QString texto(int linha, const QString& campo) const;
@@ -86,55 +100,49 @@ protected:
     Mensageiro& m_mensagens;
 
 private:
+    QString descricaoLinha(int linha) const;
+    // How a message names the court heading of a row.
+    QString legendaCodTce(int linha) const;
+    QList<DefCampo> camposExporta() const;
+    QVariantList valoresExporta(int linha) const;
+    QStringList camposImporta() const;
+    // Rows of the grid the file row relates (absolute).
+    QVector<int> alvosImporta(const Tabela& arquivo) const;
+
+    DefinicaoRelacao m_def;
     QHash<int, QString> m_pendentes;  // absolute row -> new COD_TCE ("" clears)
 };
 
 // TFrmConfigREC: revenue sheets (RECDIS) and the court's revenue headings.
 class ControladorConfigRec : public ControladorRelacao {
 public:
-    using ControladorRelacao::ControladorRelacao;
-    QString ArquivoCatalogo() const override;
+    ControladorConfigRec(DM& dm, Mensageiro& mensagens);
     QString nome(int posicao) const;  // the account's name (RECTAB)
-    // The lookup's initial search: the first 7 characters of CODRE.
-    QString TextoPesquisa(int posicao) const;
-    // The lookup's choice: a synthetic heading is refused with its message.
-    bool Escolhe(int posicao, const CatalogoTCE& catalogo, int linhaCatalogo);
 
 protected:
     QString sqlCarga() const override;
     QString sqlGrava() const override;
     QVariantList chave(int linha) const override;
-    QList<DefCampo> camposExporta() const override;
-    QVariantList valoresExporta(int linha) const override;
-    QStringList camposImporta() const override;
-    QVector<int> alvosImporta(const Tabela& arquivo) const override;
     int escolheAutomatico(const CatalogoTCE& catalogo, int linha) const override;
-    QString descricaoLinha(int linha) const override;
-    QString legendaCodTce(int linha) const override;
+    QString descricao(int linha) const override;
+    // a synthetic heading is refused
+    bool aceita(const CatalogoTCE& catalogo, int linhaCatalogo) const override;
     void carregaExtras() override;
 
 private:
     QHash<QString, QString> m_nomes;  // CODRE -> NOMRE
 };
 
-// TFrmConfigDES: expense elements (TABCATEC) used by the budget.
+// TFrmConfigDES: expense elements (TABCATEC) used by the budget; any
+// heading may be chosen.
 class ControladorConfigDes : public ControladorRelacao {
 public:
-    using ControladorRelacao::ControladorRelacao;
-    QString ArquivoCatalogo() const override;
-    QString TextoPesquisa(int posicao) const;  // first 9 characters of CATEC
-    // Any heading may be chosen here.
-    bool Escolhe(int posicao, const CatalogoTCE& catalogo, int linhaCatalogo);
+    ControladorConfigDes(DM& dm, Mensageiro& mensagens);
 
 protected:
     QString sqlCarga() const override;
     QString sqlGrava() const override;
     QVariantList chave(int linha) const override;
-    QList<DefCampo> camposExporta() const override;
-    QVariantList valoresExporta(int linha) const override;
-    QStringList camposImporta() const override;
-    QVector<int> alvosImporta(const Tabela& arquivo) const override;
     int escolheAutomatico(const CatalogoTCE& catalogo, int linha) const override;
-    QString descricaoLinha(int linha) const override;
-    QString legendaCodTce(int linha) const override;
+    QString descricao(int linha) const override;
 };

@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,12 +16,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "desktop/ModeloTabela.h"
 #include "foundation/DM.h"
 #include "registries/core/Cadastro.h"
-#include "registries/ui/Grades.h"
 #include "registries/ui/Fechamento.h"
 #include "registries/ui/ModoTela.h"
+#include "widgets/BarraBotoes.h"
+#include "widgets/Grades.h"
+#include "widgets/ModeloTabela.h"
 
 namespace {
 const QString kCampo = QStringLiteral("campo");
@@ -38,37 +38,38 @@ JanelaEntidade::JanelaEntidade(DM& dm, Mensageiro& mensagens, QWidget* pai)
     abas->setObjectName(QStringLiteral("PageControl1"));
     for (const AbaEntidade& a : ControladorEntidade::Abas()) abas->addTab(criaAba(a), a.titulo);
 
-    BtnAlterar = new QPushButton(QStringLiteral("Alterar"));
-    BtnAlterar->setObjectName(QStringLiteral("BtnAlterar"));
-    BtnConfirma = new QPushButton(QStringLiteral("&Confirmar"));
-    BtnConfirma->setObjectName(QStringLiteral("BtnConfirma"));
-    BtnFechar = new QPushButton(QStringLiteral("Cancela&r"));
-    BtnFechar->setObjectName(QStringLiteral("BtnFechar"));
-    for (QPushButton* b : {BtnAlterar, BtnConfirma, BtnFechar}) b->setMinimumSize(100, 30);
+    auto* botoes = new BarraBotoes(this, QSize(100, 30));
+    botoes->addStretch();
+    BtnAlterar = botoes->botao(QStringLiteral("BtnAlterar"), QStringLiteral("Alterar"), [this] {
+        m_c.aba = abas->currentIndex();
+        cadastro::Protegido(m_dm, m_mensagens, [this] { m_c.BtnAlterarClick(); });
+        espelha();
+        if (QWidget* w = controle(m_c.foco)) w->setFocus();
+    });
+    BtnConfirma = botoes->botao(QStringLiteral("BtnConfirma"), QStringLiteral("&Confirmar"), [this] {
+        cadastro::Protegido(m_dm, m_mensagens, [this] { m_c.BtnConfirmaClick(); });
+        m_modelo->recarrega();
+        espelha();
+        if (QWidget* w = controle(m_c.foco); w && m_c.edicao) w->setFocus();
+    });
+    BtnFechar = botoes->botao(QStringLiteral("BtnFechar"), QStringLiteral("Cancela&r"), [this] {
+        bool fecha = false;
+        cadastro::Protegido(m_dm, m_mensagens, [this, &fecha] { fecha = m_c.BtnFecharClick(); });
+        if (fecha) {
+            FechaJanela(this);
+            return;
+        }
+        espelha();
+    });
     // the cancel button follows the controller, not the mode rule
     BtnFechar->setProperty("semModo", true);
     BtnConfirma->setProperty("semModo", true);
 
-    grade = new QTableView;
-    grade->setObjectName(QStringLiteral("DBGrid1"));
     m_modelo = new ModeloTabela(m_c.entidades(), {{QStringLiteral("EMPRESA"), QStringLiteral("Entidade")},
                                                   {QStringLiteral("NOME"), QStringLiteral("Nome da Entidade")}},
                                 this);
-    m_modelo->defineCoresAlternadas(QColor(0xEA, 0xF4, 0xEA), Qt::white);
-    grade->setModel(m_modelo);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->verticalHeader()->hide();
-    grade->horizontalHeader()->setStretchLastSection(true);
-    grade->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #F7DE9C; selection-color: black; }"));
+    grade = CriaGrade(m_modelo, QStringLiteral("DBGrid1"));
     AjustaColunas(grade, {90}, {1});
-
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(BtnAlterar);
-    botoes->addWidget(BtnConfirma);
-    botoes->addWidget(BtnFechar);
 
     auto* l = new QVBoxLayout(this);
     l->addWidget(abas, 3);
@@ -78,27 +79,6 @@ JanelaEntidade::JanelaEntidade(DM& dm, Mensageiro& mensagens, QWidget* pai)
     // the tab the clerk chose is the one "Alterar" edits
     connect(abas, &QTabWidget::currentChanged, this, [this](int i) {
         if (!m_espelhando) m_c.aba = i;
-    });
-    connect(BtnAlterar, &QPushButton::clicked, this, [this] {
-        m_c.aba = abas->currentIndex();
-        cadastro::Protegido(m_dm, m_mensagens, [this] { m_c.BtnAlterarClick(); });
-        espelha();
-        if (QWidget* w = controle(m_c.foco)) w->setFocus();
-    });
-    connect(BtnConfirma, &QPushButton::clicked, this, [this] {
-        cadastro::Protegido(m_dm, m_mensagens, [this] { m_c.BtnConfirmaClick(); });
-        m_modelo->recarrega();
-        espelha();
-        if (QWidget* w = controle(m_c.foco); w && m_c.edicao) w->setFocus();
-    });
-    connect(BtnFechar, &QPushButton::clicked, this, [this] {
-        bool fecha = false;
-        cadastro::Protegido(m_dm, m_mensagens, [this, &fecha] { fecha = m_c.BtnFecharClick(); });
-        if (fecha) {
-            FechaJanela(this);
-            return;
-        }
-        espelha();
     });
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& atual) {
         if (m_espelhando || !atual.isValid()) return;
@@ -233,17 +213,9 @@ bool JanelaEntidade::eventFilter(QObject* objeto, QEvent* evento) {
                 if (QWidget* alvo = controle(campo)) alvo->setFocus();
         });
     }
-    if (evento->type() == QEvent::KeyPress && w) {
-        const int tecla = static_cast<QKeyEvent*>(evento)->key();
-        const bool lista = qobject_cast<QComboBox*>(w) != nullptr;
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || (!lista && tecla == Qt::Key_Down)) {
-            focusNextChild();
-            return true;
-        }
-        if (!lista && tecla == Qt::Key_Up) {
-            focusPreviousChild();
-            return true;
-        }
+    if (const int passo = w ? PassoDeCampo(evento, !qobject_cast<QComboBox*>(w)) : 0) {
+        focusNextPrevChild(passo > 0);
+        return true;
     }
     return QWidget::eventFilter(objeto, evento);
 }

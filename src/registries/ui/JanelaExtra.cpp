@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,35 +14,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "desktop/ModeloTabela.h"
 #include "foundation/DM.h"
 #include "registries/core/Cadastro.h"
-#include "registries/ui/Grades.h"
 #include "registries/ui/Fechamento.h"
 #include "registries/ui/ModoTela.h"
+#include "widgets/BarraBotoes.h"
+#include "widgets/Grades.h"
+#include "widgets/ModeloTabela.h"
 
 namespace {
-
-QTableView* grade(ModeloTabela* modelo, const QString& nome) {
-    auto* g = new QTableView;
-    g->setObjectName(nome);
-    g->setModel(modelo);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    g->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #F7DE9C; selection-color: black; }"));
-    modelo->defineCoresAlternadas(QColor(0xEA, 0xF4, 0xEA), Qt::white);
-    return g;
-}
-
-QPushButton* botao(const QString& nome, const QString& texto) {
-    auto* b = new QPushButton(texto);
-    b->setObjectName(nome);
-    b->setMinimumHeight(30);
-    return b;
-}
 
 int linha(QTableView* g) { return std::max(0, g->currentIndex().row()); }
 
@@ -59,9 +38,11 @@ public:
         edit->setObjectName(QStringLiteral("Edit1"));
         m_modelo = new ModeloTabela(m_lista, {{"CODIGO", "Código"}, {"CODTIPO", "Tipo"}, {"CODSUBTIPO", "SubTipo"},
                                               {"CODDESDSUBTIPO", "Desdobram."}, {"descricao", "Descrição"}}, this);
-        auto* g = grade(m_modelo, QStringLiteral("DBGrid1"));
+        auto* g = CriaGrade(m_modelo, QStringLiteral("DBGrid1"));
         AjustaColunas(g, {}, {4});
-        auto* confirmar = botao(QStringLiteral("BtnConfirma"), QStringLiteral("Confirmar"));
+        auto* confirmar = new QPushButton(QStringLiteral("Confirmar"));
+        confirmar->setObjectName(QStringLiteral("BtnConfirma"));
+        confirmar->setMinimumHeight(30);
         auto* l = new QVBoxLayout(this);
         l->addWidget(edit);
         l->addWidget(g, 1);
@@ -104,7 +85,7 @@ JanelaTipoExtra::JanelaTipoExtra(DM& dm, Mensageiro& mensagens, QWidget* pai)
                                 {{"CODIGO", "Código"}, {"CODTIPO", "Tipo"}, {"CODSUBTIPO", "SubTipo"}, {"CODDESDSUBTIPO", "Desdobram."},
                                  {"DESCR_SUBTIPO", "Descrição do SubTipo"}, {"DESCR_DESDOBRA", "Descrição do Desdobramento do SubTipo"}},
                                 this);
-    DBGrid1 = grade(m_modelo, QStringLiteral("DBGrid1"));
+    DBGrid1 = CriaGrade(m_modelo, QStringLiteral("DBGrid1"));
     AjustaColunas(DBGrid1, {}, {4, 5});
     LabDica = new QLabel;
     LabDica->setStyleSheet(QStringLiteral("color: #1f4e8c; font-weight: bold;"));
@@ -154,19 +135,36 @@ JanelaTipoExtra::JanelaTipoExtra(DM& dm, Mensageiro& mensagens, QWidget* pai)
     pc->addLayout(f, 1);
     pc->addWidget(regras);
 
-    btnIncluir = botao(QStringLiteral("btnIncluir"), QStringLiteral("Incluir"));
-    btnAlterar = botao(QStringLiteral("btnAlterar"), QStringLiteral("Alterar"));
-    btnExcluir = botao(QStringLiteral("btnExcluir"), QStringLiteral("Excluir"));
-    btnLocalizar = botao(QStringLiteral("btnLocalizar"), QStringLiteral("Localizar"));
-    BtnConfirma = botao(QStringLiteral("BtnConfirma"), QStringLiteral("Confirmar"));
-    BtnFechar = botao(QStringLiteral("BtnFechar"), QStringLiteral("Fecha&r"));
-    btnAdicionar = botao(QStringLiteral("btnAdicionar"), QStringLiteral("Adicionar/Alterar"));
-    for (QPushButton* b : {BtnConfirma, BtnFechar, btnAdicionar, btnLocalizar}) b->setProperty("semModo", true);
-    auto* botoes = new QHBoxLayout;
-    for (QPushButton* b : {btnIncluir, btnAlterar, btnExcluir, btnLocalizar, btnAdicionar}) botoes->addWidget(b);
+    auto* botoes = new BarraBotoes(this, QSize(0, 30));
+    btnIncluir = botoes->botao(QStringLiteral("btnIncluir"), QStringLiteral("Incluir"), [this] {
+        executa([this] { m_c.Incluir(); });
+        CbTipo->setFocus();
+    });
+    btnAlterar = botoes->botao(QStringLiteral("btnAlterar"), QStringLiteral("Alterar"), [this] {
+        executa([this] { m_c.Alterar(linha(DBGrid1)); });
+        if (m_c.edicao) CbTipo->setFocus();
+    });
+    btnExcluir = botoes->botao(QStringLiteral("btnExcluir"), QStringLiteral("Excluir"),
+                               [this] { executa([this] { m_c.Excluir(linha(DBGrid1)); }); });
+    btnLocalizar = botoes->botao(QStringLiteral("btnLocalizar"), QStringLiteral("Localizar"), [this] {
+        executa([this] {
+            JanelaLocSubTipo loc(m_c, m_dm, m_mensagens, this);
+            loc.exec();
+        });
+    });
+    btnAdicionar = botoes->botao(QStringLiteral("btnAdicionar"), QStringLiteral("Adicionar/Alterar"),
+                                 [this] { executa([this] { m_c.AlternaCadastro(); }); });
     botoes->addStretch();
-    botoes->addWidget(BtnConfirma);
-    botoes->addWidget(BtnFechar);
+    BtnConfirma = botoes->botao(QStringLiteral("BtnConfirma"), QStringLiteral("Confirmar"), [this] {
+        leCampos();
+        executa([this] { m_c.Confirmar(); });
+    });
+    BtnFechar = botoes->botao(QStringLiteral("BtnFechar"), QStringLiteral("Fecha&r"), [this] {
+        bool fecha = false;
+        executa([this, &fecha] { fecha = m_c.Fechar(); });
+        if (fecha) accept();
+    });
+    for (QPushButton* b : {BtnConfirma, BtnFechar, btnAdicionar, btnLocalizar}) b->setProperty("semModo", true);
 
     auto* l = new QVBoxLayout(this);
     l->addWidget(DBGrid1, 2);
@@ -175,31 +173,6 @@ JanelaTipoExtra::JanelaTipoExtra(DM& dm, Mensageiro& mensagens, QWidget* pai)
     l->addWidget(PanelCadastro, 3);
     l->addLayout(botoes);
 
-    connect(btnIncluir, &QPushButton::clicked, this, [this] {
-        executa([this] { m_c.Incluir(); });
-        CbTipo->setFocus();
-    });
-    connect(btnAlterar, &QPushButton::clicked, this, [this] {
-        executa([this] { m_c.Alterar(linha(DBGrid1)); });
-        if (m_c.edicao) CbTipo->setFocus();
-    });
-    connect(btnExcluir, &QPushButton::clicked, this, [this] { executa([this] { m_c.Excluir(linha(DBGrid1)); }); });
-    connect(btnLocalizar, &QPushButton::clicked, this, [this] {
-        executa([this] {
-            JanelaLocSubTipo loc(m_c, m_dm, m_mensagens, this);
-            loc.exec();
-        });
-    });
-    connect(BtnConfirma, &QPushButton::clicked, this, [this] {
-        leCampos();
-        executa([this] { m_c.Confirmar(); });
-    });
-    connect(BtnFechar, &QPushButton::clicked, this, [this] {
-        bool fecha = false;
-        executa([this, &fecha] { fecha = m_c.Fechar(); });
-        if (fecha) accept();
-    });
-    connect(btnAdicionar, &QPushButton::clicked, this, [this] { executa([this] { m_c.AlternaCadastro(); }); });
     connect(CbTipo, &QComboBox::activated, this, [this](int i) {
         if (m_espelhando) return;
         leCampos();
@@ -293,16 +266,9 @@ bool JanelaTipoExtra::eventFilter(QObject* objeto, QEvent* evento) {
             executa(saida);
         });
     }
-    if (evento->type() == QEvent::KeyPress && w) {
-        const int tecla = static_cast<QKeyEvent*>(evento)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Down) {
-            focusNextChild();
-            return true;
-        }
-        if (tecla == Qt::Key_Up) {
-            focusPreviousChild();
-            return true;
-        }
+    if (const int passo = w ? PassoDeCampo(evento) : 0) {
+        focusNextPrevChild(passo > 0);
+        return true;
     }
     return QDialog::eventFilter(objeto, evento);
 }
@@ -322,23 +288,21 @@ JanelaExtraConfig::JanelaExtraConfig(DM& dm, Mensageiro& mensagens, QWidget* pai
                                  {"CODDESDSUBTIPO", "Desdobr."}, {"DESCRICAO_TIPO", "Descrição do SubTipo e do Desdobramento"},
                                  {"CODIGO", "Código"}, {"BALCO", "Balco"}, {"VINGRUPO", "VinGrupo"}, {"VINCODIGO", "VinCodigo"}},
                                 this);
-    DbgExtra = grade(m_modelo, QStringLiteral("DbgExtra"));
+    DbgExtra = CriaGrade(m_modelo, QStringLiteral("DbgExtra"));
     AjustaColunas(DbgExtra, {}, {5});
     LabExtra = new QLabel;
     LabExtra->setObjectName(QStringLiteral("LabExtra"));
     LabExtra->setStyleSheet(QStringLiteral("font-weight: bold; color: #1f4e8c;"));
-    btnAdicionar = botao(QStringLiteral("btnAdicionar"), QStringLiteral("Adicionar/Alterar"));
-    btnAdicionar->hide();
-    BtnFechar = botao(QStringLiteral("BtnFechar"), QStringLiteral("Fechar"));
     auto* topo = new QHBoxLayout;
     topo->addWidget(new QLabel(QStringLiteral("Tipo de Entidade")));
     topo->addWidget(ComboTipoENT, 1);
-    auto* dica = new QLabel(QStringLiteral("Clique 2 vezes na ficha para escolher o seu Tipo de Lançamento."));
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(dica);
+    auto* botoes = new BarraBotoes(this, QSize(0, 30));
+    botoes->addWidget(new QLabel(QStringLiteral("Clique 2 vezes na ficha para escolher o seu Tipo de Lançamento.")));
     botoes->addStretch();
-    botoes->addWidget(btnAdicionar);
-    botoes->addWidget(BtnFechar);
+    btnAdicionar = botoes->botao(QStringLiteral("btnAdicionar"), QStringLiteral("Adicionar/Alterar"),
+                                 [this] { cadastro::Protegido(m_dm, m_mensagens, [this] { abreTipos(false); }); });
+    btnAdicionar->hide();
+    BtnFechar = botoes->botao(QStringLiteral("BtnFechar"), QStringLiteral("Fechar"), [this] { accept(); });
     auto* l = new QVBoxLayout(this);
     l->addLayout(topo);
     l->addWidget(DbgExtra, 1);
@@ -358,9 +322,6 @@ JanelaExtraConfig::JanelaExtraConfig(DM& dm, Mensageiro& mensagens, QWidget* pai
         LabExtra->setText(m_c.LabExtra);
     });
     connect(DbgExtra, &QTableView::doubleClicked, this, [this] { cadastro::Protegido(m_dm, m_mensagens, [this] { abreTipos(true); }); });
-    connect(btnAdicionar, &QPushButton::clicked, this,
-            [this] { cadastro::Protegido(m_dm, m_mensagens, [this] { abreTipos(false); }); });
-    connect(BtnFechar, &QPushButton::clicked, this, &QDialog::accept);
     connect(DbgExtra->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
         m_modelo->ordena(coluna);
         DbgExtra->selectRow(0);

@@ -18,8 +18,9 @@
 #include "foundation/DM.h"
 #include "foundation/Mensagens.h"
 #include "registries/core/Cadastro.h"
-#include "registries/ui/Grades.h"
 #include "registries/ui/Fechamento.h"
+#include "widgets/BarraBotoes.h"
+#include "widgets/Grades.h"
 
 // ------------------------------------------------------------ models
 
@@ -103,23 +104,15 @@ private:
 
 namespace {
 
-QTableView* criaGrade(QAbstractItemModel* modelo) {
-    auto* g = new QTableView;
-    g->setModel(modelo);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    g->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #F7DE9C; selection-color: black; }"));
-    return g;
-}
-
-QPushButton* botao(const QString& nome, const QString& texto) {
-    auto* b = new QPushButton(texto);
-    b->setObjectName(nome);
-    b->setMinimumHeight(30);
-    return b;
+// The window's title over its grid, as both catalogue windows begin; the
+// rest goes below.
+QVBoxLayout* tituloSobreGrade(QWidget* janela, QTableView* grade) {
+    auto* titulo = new QLabel(janela->windowTitle());
+    titulo->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold; color: #1f4e8c; padding: 4px;"));
+    auto* l = new QVBoxLayout(janela);
+    l->addWidget(titulo);
+    l->addWidget(grade, 1);
+    return l;
 }
 
 }  // namespace
@@ -139,7 +132,7 @@ JanelaPesquisaCatalogo::JanelaPesquisaCatalogo(const QString& titulo, const QStr
         if (papel == Qt::BackgroundRole && catalogo.sintetica(l)) return QColor(0x9f, 0xd8, 0xd8);
         return {};
     };
-    grade = criaGrade(m_modelo);
+    grade = CriaGrade(m_modelo, QString());
     AjustaColunas(grade, {130, 0, 90}, {1});
     auto* legenda = new QLabel(QStringLiteral("ENTER ou DUPLO CLICK - Transferir      ESC - Fechar"));
     auto* l = new QVBoxLayout(this);
@@ -231,59 +224,34 @@ JanelaRelacao::JanelaRelacao(Tipo tipo, DM& dm, Mensageiro& mensagens, QWidget* 
         colunas = {{"CATEC", "Categoria Econômica"}, {"NOME", "Descrição "}, {"COD_TCE", "Cod. da Despesa TCE-MG"}};
     }
     m_modelo = new ModeloRelacao(*m_c, colunas, nome, this);
-    grade = criaGrade(m_modelo);
-    grade->setObjectName(QStringLiteral("DbgFichas"));
+    grade = CriaGrade(m_modelo, QStringLiteral("DbgFichas"));
     if (receita) AjustaColunas(grade, {80, 140, 0, 170}, {2});
     else AjustaColunas(grade, {130, 0, 190}, {1});
     grade->installEventFilter(this);
 
-    auto* titulo = new QLabel(windowTitle());
-    titulo->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold; color: #1f4e8c; padding: 4px;"));
+    QVBoxLayout* l = tituloSobreGrade(this, grade);
     auto* rodape = new QLabel(receita ? QStringLiteral("     F3 - Pesquisa uma Conta de Receita do TCE. / DELETE - Apaga o Código da "
                                                        "Receita do TCE selecionada.")
                                       : QStringLiteral("     F3 - Pesquisa do Elemento da Despesa do TCE. / DELETE - Apaga o Código "
                                                        "do Elemento da Despesa do TCE selecionado."));
-    BtnConfirma = botao(QStringLiteral("BtnConfirma"), QStringLiteral("Confirmar"));
-    BtnFechar = botao(QStringLiteral("BtnFechar"), QStringLiteral("Fechar"));
-    btnImportar = botao(QStringLiteral("btnImportar"), receita ? QStringLiteral("Importar Relacionamento") : QStringLiteral("Importar"));
-    btnExportar = botao(QStringLiteral("btnExportar"), receita ? QStringLiteral("Exportar Relacionamento") : QStringLiteral("Exportar"));
-    btnAutomatico = botao(QStringLiteral("btnAutomatico"), QStringLiteral("Fazer Relacionamento Automático"));
-    auto* botoes = new QHBoxLayout;
-    for (QPushButton* b : {btnAutomatico, btnImportar, btnExportar}) botoes->addWidget(b);
-    botoes->addStretch();
-    botoes->addWidget(BtnConfirma);
-    botoes->addWidget(BtnFechar);
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(titulo);
-    l->addWidget(grade, 1);
-    l->addWidget(rodape);
-    l->addLayout(botoes);
-
-    connect(BtnConfirma, &QPushButton::clicked, this, [this] {
-        cadastro::Protegido(m_dm, m_mensagens, [this] { m_c->BtnConfirmaClick(); });
-        recarrega();
-    });
-    connect(BtnFechar, &QPushButton::clicked, this, [this] { FechaJanela(this); });
-    connect(btnAutomatico, &QPushButton::clicked, this, [this] {
+    auto* botoes = new BarraBotoes(this, QSize(0, 30));
+    btnAutomatico = botoes->botao(QStringLiteral("btnAutomatico"), QStringLiteral("Fazer Relacionamento Automático"), [this] {
         cadastro::Protegido(m_dm, m_mensagens, [this] { m_c->Automatico(m_c->ArquivoCatalogo()); });
         recarrega();
     });
-    connect(btnExportar, &QPushButton::clicked, this, [this] {
-        const QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvando Arquivo XML"), QString(),
-                                                             QStringLiteral("Arquivo XML (*.xml)"));
-        if (arquivo.isEmpty()) return;
-        cadastro::Protegido(m_dm, m_mensagens, [&] {
-            m_c->Exporta(arquivo.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) ? arquivo : arquivo + QStringLiteral(".xml"));
-        });
+    btnImportar = botoes->botao(QStringLiteral("btnImportar"),
+                                receita ? QStringLiteral("Importar Relacionamento") : QStringLiteral("Importar"), [this] { importa(); });
+    btnExportar = botoes->botao(QStringLiteral("btnExportar"),
+                                receita ? QStringLiteral("Exportar Relacionamento") : QStringLiteral("Exportar"), [this] { exporta(); });
+    botoes->addStretch();
+    BtnConfirma = botoes->botao(QStringLiteral("BtnConfirma"), QStringLiteral("Confirmar"), [this] {
+        cadastro::Protegido(m_dm, m_mensagens, [this] { m_c->BtnConfirmaClick(); });
         recarrega();
     });
-    connect(btnImportar, &QPushButton::clicked, this, [this] {
-        const QString arquivo = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                             QStringLiteral("Arquivo XML (*.xml *.XML);;Todos os Arquivos (*)"));
-        if (arquivo.isEmpty()) return;
-        cadastro::Protegido(m_dm, m_mensagens, [&] { m_c->Importa(arquivo); });
-        recarrega();
-    });
+    BtnFechar = botoes->botao(QStringLiteral("BtnFechar"), QStringLiteral("Fechar"), [this] { FechaJanela(this); });
+    l->addWidget(rodape);
+    l->addLayout(botoes);
+
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
         const QString campo = m_modelo->campo(coluna);
         if (!m_c->dados.temCampo(campo)) return;  // a looked-up column
@@ -291,6 +259,24 @@ JanelaRelacao::JanelaRelacao(Tipo tipo, DM& dm, Mensageiro& mensagens, QWidget* 
         m_modelo->recarrega();
         grade->selectRow(0);
     });
+}
+
+void JanelaRelacao::importa() {
+    const QString arquivo =
+        QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Arquivo XML (*.xml *.XML);;Todos os Arquivos (*)"));
+    if (arquivo.isEmpty()) return;
+    cadastro::Protegido(m_dm, m_mensagens, [&] { m_c->Importa(arquivo); });
+    recarrega();
+}
+
+void JanelaRelacao::exporta() {
+    const QString arquivo =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Salvando Arquivo XML"), QString(), QStringLiteral("Arquivo XML (*.xml)"));
+    if (arquivo.isEmpty()) return;
+    cadastro::Protegido(m_dm, m_mensagens, [&] {
+        m_c->Exporta(arquivo.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) ? arquivo : arquivo + QStringLiteral(".xml"));
+    });
+    recarrega();
 }
 
 JanelaRelacao::~JanelaRelacao() {
@@ -335,10 +321,8 @@ void JanelaRelacao::abrePesquisa() {
         pesquisa->setObjectName(receita ? QStringLiteral("frm_pesq_rec") : QStringLiteral("Frm_Pesq_catec"));
         connect(pesquisa, &JanelaPesquisaCatalogo::escolhida, this, &JanelaRelacao::escolhe);
     }
-    const QString inicial = receita ? static_cast<ControladorConfigRec&>(*m_c).TextoPesquisa(linha)
-                                    : static_cast<ControladorConfigDes&>(*m_c).TextoPesquisa(linha);
     try {
-        pesquisa->carrega(m_c->ArquivoCatalogo(), inicial);
+        pesquisa->carrega(m_c->ArquivoCatalogo(), m_c->TextoPesquisa(linha));
     } catch (const Erro& e) {
         m_mensagens.mostra(QStringLiteral("Erro"), e.texto(), Icone::Erro);
         pesquisa->close();
@@ -361,8 +345,7 @@ void JanelaRelacao::abrePesquisa() {
 
 void JanelaRelacao::escolhe(int linhaCatalogo) {
     const int linha = std::max(0, grade->currentIndex().row());
-    if (m_tipo == Tipo::Receita) static_cast<ControladorConfigRec&>(*m_c).Escolhe(linha, pesquisa->catalogo, linhaCatalogo);
-    else static_cast<ControladorConfigDes&>(*m_c).Escolhe(linha, pesquisa->catalogo, linhaCatalogo);
+    m_c->Escolhe(linha, pesquisa->catalogo, linhaCatalogo);
     recarrega();
 }
 
@@ -397,27 +380,27 @@ JanelaCatecImporta::JanelaCatecImporta(DM& dm, Mensageiro& mensagens, QWidget* p
         if (papel == Qt::ForegroundRole && m_c.existe(l)) return QColor(Qt::red);
         return {};
     };
-    grade = criaGrade(m_modelo);
-    grade->setObjectName(QStringLiteral("Dbxml"));
+    grade = CriaGrade(m_modelo, QStringLiteral("Dbxml"));
     AjustaColunas(grade, {150, 0, 90}, {1});
-    auto* titulo = new QLabel(windowTitle());
-    titulo->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold; color: #1f4e8c; padding: 4px;"));
+    QVBoxLayout* l = tituloSobreGrade(this, grade);
     auto* legenda = new QLabel(QStringLiteral("Linhas Vermelhas - Registros já existentes na base."));
     legenda->setStyleSheet(QStringLiteral("color: red;"));
     LabResumo = new QLabel;
     LabResumo->setObjectName(QStringLiteral("LabResumo"));
     barra = new QProgressBar;
     barra->setValue(0);
-    BtnConfirma = botao(QStringLiteral("BtnConfirma"), QStringLiteral("Importar Dados"));
-    BtnFechar = botao(QStringLiteral("BtnFechar"), QStringLiteral("Fechar"));
-    auto* botoes = new QHBoxLayout;
+    auto* botoes = new BarraBotoes(this, QSize(0, 30));
     botoes->addWidget(legenda);
     botoes->addStretch();
-    botoes->addWidget(BtnConfirma);
-    botoes->addWidget(BtnFechar);
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(titulo);
-    l->addWidget(grade, 1);
+    BtnConfirma = botoes->botao(QStringLiteral("BtnConfirma"), QStringLiteral("Importar Dados"), [this] {
+        BtnFechar->setEnabled(false);
+        bool importou = false;
+        cadastro::Protegido(m_dm, m_mensagens, [this, &importou] { importou = m_c.BtnConfirmaClick(); });
+        if (importou) LabResumo->setText(m_c.resumo());
+        BtnFechar->setEnabled(true);
+        recarrega();
+    });
+    BtnFechar = botoes->botao(QStringLiteral("BtnFechar"), QStringLiteral("Fechar"), [this] { FechaJanela(this); });
     l->addWidget(barra);
     l->addWidget(LabResumo);
     l->addLayout(botoes);
@@ -427,15 +410,6 @@ JanelaCatecImporta::JanelaCatecImporta(DM& dm, Mensageiro& mensagens, QWidget* p
         barra->setValue(feito);
         if (feito % 50 == 0 || feito == total) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    connect(BtnConfirma, &QPushButton::clicked, this, [this] {
-        BtnFechar->setEnabled(false);
-        bool importou = false;
-        cadastro::Protegido(m_dm, m_mensagens, [this, &importou] { importou = m_c.BtnConfirmaClick(); });
-        if (importou) LabResumo->setText(m_c.resumo());
-        BtnFechar->setEnabled(true);
-        recarrega();
-    });
-    connect(BtnFechar, &QPushButton::clicked, this, [this] { FechaJanela(this); });
     // ascending first, then toggling, as the other grids
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, ultima = -1, crescente = true](int coluna) mutable {
         crescente = coluna == ultima ? !crescente : true;

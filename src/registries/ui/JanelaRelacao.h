@@ -74,6 +74,9 @@ protected:
 
 private:
     void escolhe(int linhaCatalogo);
+    // The relation from and to a data packet the clerk picks.
+    void importa();
+    void exporta();
     Tipo m_tipo;
     std::unique_ptr<ControladorRelacao> m_c;
     DM& m_dm;

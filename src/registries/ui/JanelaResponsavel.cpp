@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,32 +16,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "desktop/LocalizaEmpresa.h"
-#include "desktop/ModeloTabela.h"
 #include "foundation/DM.h"
 #include "registries/core/Cadastro.h"
-#include "registries/ui/Grades.h"
 #include "registries/ui/Fechamento.h"
 #include "registries/ui/ModoTela.h"
-
-namespace {
-
-QPushButton* botao(const QString& nome, const QString& texto) {
-    auto* b = new QPushButton(texto);
-    b->setObjectName(nome);
-    b->setMinimumSize(90, 30);
-    return b;
-}
-
-QToolButton* rapido(const QString& nome, const QString& texto) {
-    auto* b = new QToolButton;
-    b->setObjectName(nome);
-    b->setText(texto);
-    b->setMinimumSize(30, 28);
-    return b;
-}
-
-}  // namespace
+#include "widgets/BarraBotoes.h"
+#include "widgets/Grades.h"
+#include "widgets/LocalizaEmpresa.h"
+#include "widgets/ModeloTabela.h"
 
 JanelaResponsavel::JanelaResponsavel(DM& dm, Mensageiro& mensagens, QWidget* pai)
     : QDialog(pai), m_c(dm, mensagens), m_dm(dm), m_mensagens(mensagens) {
@@ -101,7 +82,10 @@ JanelaResponsavel::JanelaResponsavel(DM& dm, Mensageiro& mensagens, QWidget* pai
         m_controles.insert(campo, w);
         celula = w;
         if (campo == QLatin1String("EMPRESA")) {
-            LocEmpresa = rapido(QStringLiteral("LocEmpresa"), QStringLiteral("..."));
+            LocEmpresa = new QToolButton;
+            LocEmpresa->setObjectName(QStringLiteral("LocEmpresa"));
+            LocEmpresa->setText(QStringLiteral("..."));
+            LocEmpresa->setMinimumSize(30, 28);
             LabEmpresa = new QLabel;
             LabEmpresa->setObjectName(QStringLiteral("LabEmpresa"));
             LabEmpresa->setStyleSheet(QStringLiteral("color: #1f4e8c; font-weight: bold;"));
@@ -122,19 +106,15 @@ JanelaResponsavel::JanelaResponsavel(DM& dm, Mensageiro& mensagens, QWidget* pai
     g->setColumnStretch(3, 1);
     g->setRowStretch(porColuna, 1);
 
-    spFirst = rapido(QStringLiteral("spFirst"), QStringLiteral("|◀"));
-    spPrior = rapido(QStringLiteral("spPrior"), QStringLiteral("◀"));
-    spNext = rapido(QStringLiteral("spNext"), QStringLiteral("▶"));
-    spLast = rapido(QStringLiteral("spLast"), QStringLiteral("▶|"));
-    auto* navegacao = new QHBoxLayout;
+    auto* navegacao = new BarraBotoes(this, QSize(30, 28));
     using M = ControladorResponsavel::Movimento;
-    for (auto [b, m] : {std::pair{spFirst, M::Primeiro}, std::pair{spPrior, M::Anterior}, std::pair{spNext, M::Proximo},
-                        std::pair{spLast, M::Ultimo}}) {
-        // navigation is what browsing is for
-        b->setProperty("semModo", true);
-        navegacao->addWidget(b);
-        connect(b, &QToolButton::clicked, this, [this, m = m] { executa([this, m] { m_c.Navega(m); }); });
-    }
+    const auto navega = [this](M m) { return [this, m] { executa([this, m] { m_c.Navega(m); }); }; };
+    spFirst = navegacao->rapido(QStringLiteral("spFirst"), QStringLiteral("|◀"), navega(M::Primeiro));
+    spPrior = navegacao->rapido(QStringLiteral("spPrior"), QStringLiteral("◀"), navega(M::Anterior));
+    spNext = navegacao->rapido(QStringLiteral("spNext"), QStringLiteral("▶"), navega(M::Proximo));
+    spLast = navegacao->rapido(QStringLiteral("spLast"), QStringLiteral("▶|"), navega(M::Ultimo));
+    // navigation is what browsing is for
+    for (QToolButton* b : {spFirst, spPrior, spNext, spLast}) b->setProperty("semModo", true);
     navegacao->addStretch();
     auto* cadastro = new QWidget;
     auto* lc = new QVBoxLayout(cadastro);
@@ -154,14 +134,15 @@ JanelaResponsavel::JanelaResponsavel(DM& dm, Mensageiro& mensagens, QWidget* pai
     EdPesquisa->setObjectName(QStringLiteral("EdPesquisa"));
     EdPesquisa->setProperty("semModo", true);
     EdPesquisa->setMaxLength(m_c.LarguraPesquisa());
-    BitPesquisar = botao(QStringLiteral("BitPesquisar"), QStringLiteral("Pesquisar"));
-    BitPesquisar->setProperty("semModo", true);
-    auto* busca = new QHBoxLayout;
+    auto* busca = new BarraBotoes(this, QSize(90, 30));
     busca->addWidget(opcoes);
     busca->addWidget(EdPesquisa, 1);
-    busca->addWidget(BitPesquisar);
-    grade = new QTableView;
-    grade->setObjectName(QStringLiteral("DBGrid1"));
+    BitPesquisar = busca->botao(QStringLiteral("BitPesquisar"), QStringLiteral("Pesquisar"), [this] {
+        m_c.opcaoPesquisa = RbCodigo->isChecked() ? ControladorResponsavel::PorCodigo : ControladorResponsavel::PorDescricao;
+        m_c.textoPesquisa = EdPesquisa->text();
+        executa([this] { m_c.BitPesquisarClick(); });
+    });
+    BitPesquisar->setProperty("semModo", true);
     m_modelo = new ModeloTabela(m_c.cdsLista,
                                 {{QStringLiteral("EMPRESA"), QStringLiteral("Entidade")},
                                  {QStringLiteral("CODIGO"), QStringLiteral("Código")},
@@ -169,14 +150,7 @@ JanelaResponsavel::JanelaResponsavel(DM& dm, Mensageiro& mensagens, QWidget* pai
                                  {QStringLiteral("NOME"), QStringLiteral("Nome")},
                                  {QStringLiteral("TIPO_RELAT"), QStringLiteral("Tipo de Cargo")}},
                                 this);
-    m_modelo->defineCoresAlternadas(QColor(0xEA, 0xF4, 0xEA), Qt::white);
-    grade->setModel(m_modelo);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->verticalHeader()->hide();
-    grade->horizontalHeader()->setStretchLastSection(true);
-    grade->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #F7DE9C; selection-color: black; }"));
+    grade = CriaGrade(m_modelo, QStringLiteral("DBGrid1"));
     AjustaColunas(grade, {80, 80, 130, 0, 200}, {3});
     LabStatus = new QLabel;
     LabStatus->setObjectName(QStringLiteral("LabStatus"));
@@ -189,17 +163,33 @@ JanelaResponsavel::JanelaResponsavel(DM& dm, Mensageiro& mensagens, QWidget* pai
     paginas->addTab(cadastro, QStringLiteral(" Cadastro "));
     paginas->addTab(lista, QStringLiteral(" Visualizar "));
 
-    BitInsirir = botao(QStringLiteral("BitInsirir"), QStringLiteral("&Inserir"));
-    BitAlterar = botao(QStringLiteral("BitAlterar"), QStringLiteral("&Alterar"));
-    BitExcluir = botao(QStringLiteral("BitExcluir"), QStringLiteral("&Excluir"));
-    BTNOk = botao(QStringLiteral("BTNOk"), QStringLiteral("&Ok"));
-    BTNCANCEL = botao(QStringLiteral("BTNCANCEL"), QStringLiteral("&Cancelar"));
-    BitSair = botao(QStringLiteral("BitSair"), QStringLiteral("&Voltar"));
-    BitSair->setProperty("semModo", true);
-    auto* botoes = new QHBoxLayout;
-    for (QPushButton* b : {BitInsirir, BitAlterar, BitExcluir, BTNOk, BTNCANCEL}) botoes->addWidget(b);
+    const auto pagina = [this] { m_c.pagina = paginas->currentIndex(); };
+    const auto linha = [this] { m_c.linhaLista = std::max(0, grade->currentIndex().row()); };
+    auto* botoes = new BarraBotoes(this, QSize(90, 30));
+    BitInsirir = botoes->botao(QStringLiteral("BitInsirir"), QStringLiteral("&Inserir"), [this] {
+        executa([this] { m_c.BitInsirirClick(); });
+        if (QWidget* w = controle(m_c.foco)) w->setFocus();
+    });
+    BitAlterar = botoes->botao(QStringLiteral("BitAlterar"), QStringLiteral("&Alterar"), [this, pagina, linha] {
+        pagina();
+        linha();
+        executa([this] { m_c.BitAlterarClick(); });
+        if (QWidget* w = controle(m_c.foco)) w->setFocus();
+    });
+    BitExcluir = botoes->botao(QStringLiteral("BitExcluir"), QStringLiteral("&Excluir"), [this, pagina, linha] {
+        pagina();
+        linha();
+        executa([this] { m_c.BitExcluirClick(); });
+    });
+    BTNOk = botoes->botao(QStringLiteral("BTNOk"), QStringLiteral("&Ok"), [this] {
+        executa([this] { m_c.BTNOkClick(); });
+        if (QWidget* w = controle(m_c.foco); w && m_c.edicao) w->setFocus();
+    });
+    BTNCANCEL = botoes->botao(QStringLiteral("BTNCANCEL"), QStringLiteral("&Cancelar"),
+                              [this] { executa([this] { m_c.BTNCANCELClick(); }); });
     botoes->addStretch();
-    botoes->addWidget(BitSair);
+    BitSair = botoes->botao(QStringLiteral("BitSair"), QStringLiteral("&Voltar"), [this] { reject(); });
+    BitSair->setProperty("semModo", true);
 
     auto* l = new QVBoxLayout(this);
     l->addWidget(paginas, 1);
@@ -211,34 +201,6 @@ JanelaResponsavel::JanelaResponsavel(DM& dm, Mensageiro& mensagens, QWidget* pai
         habilitaSelecao();
     });
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { habilitaSelecao(); });
-    const auto pagina = [this] { m_c.pagina = paginas->currentIndex(); };
-    const auto linha = [this] { m_c.linhaLista = std::max(0, grade->currentIndex().row()); };
-    connect(BitInsirir, &QPushButton::clicked, this, [this] {
-        executa([this] { m_c.BitInsirirClick(); });
-        if (QWidget* w = controle(m_c.foco)) w->setFocus();
-    });
-    connect(BitAlterar, &QPushButton::clicked, this, [this, pagina, linha] {
-        pagina();
-        linha();
-        executa([this] { m_c.BitAlterarClick(); });
-        if (QWidget* w = controle(m_c.foco)) w->setFocus();
-    });
-    connect(BitExcluir, &QPushButton::clicked, this, [this, pagina, linha] {
-        pagina();
-        linha();
-        executa([this] { m_c.BitExcluirClick(); });
-    });
-    connect(BTNOk, &QPushButton::clicked, this, [this] {
-        executa([this] { m_c.BTNOkClick(); });
-        if (QWidget* w = controle(m_c.foco); w && m_c.edicao) w->setFocus();
-    });
-    connect(BTNCANCEL, &QPushButton::clicked, this, [this] { executa([this] { m_c.BTNCANCELClick(); }); });
-    connect(BitSair, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitPesquisar, &QPushButton::clicked, this, [this] {
-        m_c.opcaoPesquisa = RbCodigo->isChecked() ? ControladorResponsavel::PorCodigo : ControladorResponsavel::PorDescricao;
-        m_c.textoPesquisa = EdPesquisa->text();
-        executa([this] { m_c.BitPesquisarClick(); });
-    });
     connect(grade, &QTableView::doubleClicked, this, [this, linha] {
         linha();
         executa([this] { m_c.AbreSelecionado(); });
@@ -319,16 +281,9 @@ bool JanelaResponsavel::eventFilter(QObject* objeto, QEvent* evento) {
                 });
             });
     }
-    if (evento->type() == QEvent::KeyPress && w) {
-        const int tecla = static_cast<QKeyEvent*>(evento)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Down) {
-            focusNextChild();
-            return true;
-        }
-        if (tecla == Qt::Key_Up) {
-            focusPreviousChild();
-            return true;
-        }
+    if (const int passo = w ? PassoDeCampo(evento) : 0) {
+        focusNextPrevChild(passo > 0);
+        return true;
     }
     return QDialog::eventFilter(objeto, evento);
 }

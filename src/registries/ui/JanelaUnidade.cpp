@@ -14,8 +14,9 @@
 #include "foundation/Erros.h"
 #include "foundation/Mensagens.h"
 #include "registries/core/Cadastro.h"
-#include "registries/ui/Grades.h"
 #include "registries/ui/Fechamento.h"
+#include "widgets/BarraBotoes.h"
+#include "widgets/Grades.h"
 
 // The unit grid: two read-only columns and the editable mark.
 class ModeloUnidades : public QAbstractTableModel {
@@ -106,22 +107,14 @@ JanelaUnidade::JanelaUnidade(DM& dm, Mensageiro& mensagens, QWidget* pai)
         recarrega();
     });
 
-    btnOK = new QPushButton(QStringLiteral("&OK"));
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btncancelar = new QPushButton(QStringLiteral("&Cancelar"));
-    btncancelar->setObjectName(QStringLiteral("btncancelar"));
-    btncancelar->setShortcut(QKeySequence(Qt::Key_Escape));
-    for (QPushButton* b : {btnOK, btncancelar}) b->setMinimumSize(100, 30);
-    connect(btnOK, &QPushButton::clicked, this, [this] {
+    auto* botoes = new BarraBotoes(this, QSize(100, 30));
+    botoes->addStretch();
+    btnOK = botoes->botao(QStringLiteral("btnOK"), QStringLiteral("&OK"), [this] {
         cadastro::Protegido(m_dm, m_mensagens, [this] { m_c.BtnOkClick(); });
         recarrega();
     });
-    connect(btncancelar, &QPushButton::clicked, this, [this] { FechaJanela(this); });
-
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btnOK);
-    botoes->addWidget(btncancelar);
+    btncancelar = botoes->botao(QStringLiteral("btncancelar"), QStringLiteral("&Cancelar"), [this] { FechaJanela(this); });
+    btncancelar->setShortcut(QKeySequence(Qt::Key_Escape));
     auto* l = new QVBoxLayout(this);
     l->addWidget(instrucao);
     l->addWidget(grade, 1);

@@ -1,30 +1,22 @@
 #include "registries/ui/JanelasCadastro.h"
 
-#include "desktop/JanelaPrincipal.h"
 #include "registries/ui/JanelaEntidade.h"
 #include "registries/ui/JanelaExtra.h"
 #include "registries/ui/JanelaRelacao.h"
 #include "registries/ui/JanelaResponsavel.h"
 #include "registries/ui/JanelaUnidade.h"
 
-void RegistraJanelasCadastro(JanelaPrincipal& principal, DM& dm, Mensageiro& mensagens) {
-    DM* d = &dm;
-    Mensageiro* m = &mensagens;
-    principal.defineJanelaCadastro(QStringLiteral("SmEntidades"), [d, m]() -> QWidget* { return new JanelaEntidade(*d, *m); },
-                                   false);
-    principal.defineJanelaCadastro(QStringLiteral("AdvSmoothButton3"),
-                                   [d, m]() -> QWidget* { return new JanelaUnidade(*d, *m); }, false);
-    principal.defineJanelaCadastro(QStringLiteral("AdvSmoothButton1"), [d, m]() -> QWidget* {
-        return new JanelaRelacao(JanelaRelacao::Tipo::Receita, *d, *m);
-    }, false);
-    principal.defineJanelaCadastro(QStringLiteral("AdvSmoothButton2"), [d, m]() -> QWidget* {
-        return new JanelaRelacao(JanelaRelacao::Tipo::Despesa, *d, *m);
-    }, false);
-    principal.defineJanelaCadastro(QStringLiteral("AdvSmoothButton6"),
-                                   [d, m]() -> QWidget* { return new JanelaCatecImporta(*d, *m); }, false);
-    // a dialog over whatever child window is open
-    principal.defineJanelaCadastro(QStringLiteral("AdvSmoothButton8"),
-                                   [d, m]() -> QWidget* { return new JanelaResponsavel(*d, *m); }, true);
-    principal.defineJanelaCadastro(QStringLiteral("AdvSmoothButton5"),
-                                   [d, m]() -> QWidget* { return new JanelaExtraConfig(*d, *m); }, true);
+QList<JanelaDoMenu> JanelasCadastro() {
+    return {
+        {QStringLiteral("SmEntidades"), [](DM& dm, Mensageiro& m) -> QWidget* { return new JanelaEntidade(dm, m); }},
+        {QStringLiteral("AdvSmoothButton3"), [](DM& dm, Mensageiro& m) -> QWidget* { return new JanelaUnidade(dm, m); }},
+        {QStringLiteral("AdvSmoothButton1"),
+         [](DM& dm, Mensageiro& m) -> QWidget* { return new JanelaRelacao(JanelaRelacao::Tipo::Receita, dm, m); }},
+        {QStringLiteral("AdvSmoothButton2"),
+         [](DM& dm, Mensageiro& m) -> QWidget* { return new JanelaRelacao(JanelaRelacao::Tipo::Despesa, dm, m); }},
+        {QStringLiteral("AdvSmoothButton6"), [](DM& dm, Mensageiro& m) -> QWidget* { return new JanelaCatecImporta(dm, m); }},
+        // dialogs over whatever child window is open
+        {QStringLiteral("AdvSmoothButton8"), [](DM& dm, Mensageiro& m) -> QWidget* { return new JanelaResponsavel(dm, m); }, true},
+        {QStringLiteral("AdvSmoothButton5"), [](DM& dm, Mensageiro& m) -> QWidget* { return new JanelaExtraConfig(dm, m); }, true},
+    };
 }

@@ -1,7 +1,8 @@
 #pragma once
-class DM;
-class JanelaPrincipal;
-class Mensageiro;
+#include <QList>
 
-// Plugs the registry windows into the main window's side bar.
-void RegistraJanelasCadastro(JanelaPrincipal& principal, DM& dm, Mensageiro& mensagens);
+#include "widgets/JanelaDoMenu.h"
+
+// The registry windows and the side-bar buttons that open them; the program
+// hands them to the main window.
+QList<JanelaDoMenu> JanelasCadastro();

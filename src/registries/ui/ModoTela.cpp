@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -74,3 +75,11 @@ void AplicaModo(QWidget* janela, bool edicao) {
 void AplicaModoConsulta(QWidget* janela) { AplicaModo(janela, false); }
 
 void AplicaModoEdicao(QWidget* janela) { AplicaModo(janela, true); }
+
+int PassoDeCampo(const QEvent* evento, bool setas) {
+    if (evento->type() != QEvent::KeyPress) return 0;
+    const int tecla = static_cast<const QKeyEvent*>(evento)->key();
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || (setas && tecla == Qt::Key_Down)) return 1;
+    if (setas && tecla == Qt::Key_Up) return -1;
+    return 0;
+}

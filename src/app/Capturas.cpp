@@ -1,4 +1,4 @@
-#include "desktop/Capturas.h"
+#include "app/Capturas.h"
 
 #include <QApplication>
 #include <QDate>
@@ -22,7 +22,6 @@
 
 #include "desktop/JanelaGerador.h"
 #include "desktop/JanelaPrincipal.h"
-#include "desktop/ModeloTabela.h"
 #include "desktop/PainelLog.h"
 #include "desktop/RelLogErros.h"
 #include "engine/Municipios.h"
@@ -31,7 +30,9 @@
 #include "registries/ui/JanelaExtra.h"
 #include "registries/ui/JanelaRelacao.h"
 #include "registries/ui/JanelaResponsavel.h"
+#include "registries/ui/JanelasCadastro.h"
 #include "registries/ui/JanelaUnidade.h"
+#include "widgets/ModeloTabela.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ int GravaCapturaTelaCheia(const QString& arquivo, const QString& municipio, cons
     QDir().mkpath(QFileInfo(arquivo).absolutePath());
     MensageiroCapturas mensagens;
     DM dm(mensagens);
-    JanelaPrincipal principal(dm, mensagens);
+    JanelaPrincipal principal(dm, mensagens, JanelasCadastro());
     // no window manager maximizes it on a virtual screen
     if (const QScreen* tela = QGuiApplication::primaryScreen()) principal.setGeometry(tela->availableGeometry());
     principal.show();
@@ -181,7 +182,7 @@ int GravaCapturas(const QString& pasta, const QString& municipio, const QString&
     DM dm(mensagens);
     int status = 0;
 
-    JanelaPrincipal principal(dm, mensagens);
+    JanelaPrincipal principal(dm, mensagens, JanelasCadastro());
     principal.resize(1360, 860);
     principal.show();
     espera(400);

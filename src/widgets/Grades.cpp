@@ -1,10 +1,26 @@
-#include "registries/ui/Grades.h"
+#include "widgets/Grades.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
 #include <QTableView>
 #include <algorithm>
+
+#include "widgets/ModeloTabela.h"
+
+QTableView* CriaGrade(QAbstractItemModel* modelo, const QString& nome) {
+    auto* g = new QTableView;
+    g->setObjectName(nome);
+    if (auto* tabela = qobject_cast<ModeloTabela*>(modelo)) tabela->defineCoresAlternadas(QColor(0xEA, 0xF4, 0xEA), Qt::white);
+    g->setModel(modelo);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setStretchLastSection(true);
+    g->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #F7DE9C; selection-color: black; }"));
+    return g;
+}
 
 void AjustaColunas(QTableView* grade, const QList<int>& larguras, const QList<int>& estendidas) {
     QHeaderView* h = grade->horizontalHeader();

@@ -2,8 +2,15 @@
 #include <QList>
 #include <QSize>
 
+class QAbstractItemModel;
+class QString;
 class QTableView;
 class QWidget;
+
+// A registry grid: whole rows, one at a time, read only, no row numbers,
+// the last column taking what is left and the selection in the registry
+// colours. Over a ModeloTabela the records alternate green and white.
+QTableView* CriaGrade(QAbstractItemModel* modelo, const QString& nome);
 
 // Columns of a registry grid: the description columns take the room the
 // window gives (they widen with it), the others keep their width but never

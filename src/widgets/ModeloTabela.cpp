@@ -1,4 +1,4 @@
-#include "desktop/ModeloTabela.h"
+#include "widgets/ModeloTabela.h"
 
 ModeloTabela::ModeloTabela(Tabela& tabela, QList<ColunaModelo> colunas, QObject* pai)
     : QAbstractTableModel(pai), m_tabela(tabela), m_colunas(std::move(colunas)) {

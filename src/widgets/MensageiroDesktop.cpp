@@ -1,4 +1,4 @@
-#include "desktop/MensageiroDesktop.h"
+#include "widgets/MensageiroDesktop.h"
 
 #include <QApplication>
 #include <QAbstractButton>

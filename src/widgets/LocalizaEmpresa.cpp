@@ -1,4 +1,4 @@
-#include "desktop/LocalizaEmpresa.h"
+#include "widgets/LocalizaEmpresa.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -9,11 +9,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "desktop/ModeloTabela.h"
 #include "foundation/DM.h"
 #include "foundation/Funcoes.h"
 #include "foundation/Mensagens.h"
 #include "foundation/TrataErros.h"
+#include "widgets/ModeloTabela.h"
 
 // ------------------------------------------------------------ rules
 
