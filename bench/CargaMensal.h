@@ -2,10 +2,16 @@
 // The synthetic municipality of the monthly benches: a demo installation's
 // database plus, for each month, commitments, settlements, payments and
 // receipts through a few bank accounts, each month as large as the first.
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <QTextStream>
+
+#include <QDir>
 
 #include "Comum.h"
+#include "engine/Execucao.h"
+#include "engine/Municipios.h"
 #include "foundation/DM.h"
 
 struct MunicipioSintetico {
@@ -60,4 +66,33 @@ inline MunicipioSintetico CarregaMunicipioSintetico(DM& dm, int escala, int mese
     };
     for (const QString& sql : cargas) dm.Executa(sql);
     return {empenhos, liquidacoes, receitas, credores, fichas, contas};
+}
+
+// The demo installation at pasta with the synthetic months loaded, the
+// database left closed (the first connection of a run reads it cold);
+// prints what was made and how long it took.
+inline MunicipioSintetico PreparaMunicipioSintetico(const QString& pasta, DM& dm, int escala, int meses, QTextStream& out) {
+    QElapsedTimer relogio;
+    relogio.start();
+    PreparaInstalacao(pasta, dm);
+    const MunicipioSintetico m = CarregaMunicipioSintetico(dm, escala, meses);
+    dm.Conexao_.desconecta();
+    out << QStringLiteral("base sintética de %1 %2 (%3 empenhos, %4 liquidações e pagamentos, %5 receitas, %6 contas) criada em %7 s\n")
+               .arg(meses).arg(meses == 1 ? QStringLiteral("mês") : QStringLiteral("meses"))
+               .arg(m.empenhos).arg(m.liquidacoes).arg(m.receitas).arg(m.contas).arg(relogio.elapsed() / 1000.0, 0, 'f', 1);
+    out.flush();
+    return m;
+}
+
+// A monthly run of the synthetic municipality's entity, January, writing
+// under saida.
+inline ParametrosExecucao ParametrosMensais(const QString& saida) {
+    ParametrosExecucao p;
+    p.tipo = 2;
+    p.municipio = PosicaoMunicipio(QStringLiteral("1338"));
+    p.entidade = QStringLiteral("1");
+    p.mes = 0;
+    p.pasta = saida;
+    QDir().mkpath(p.pasta);
+    return p;
 }

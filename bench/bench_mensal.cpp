@@ -7,6 +7,8 @@
 //   bench_mensal [escala] [pasta]   (escala 1 = 50 000 commitments, 100 000
 //                                    settlements and payments, 20 000
 //                                    receipts, 10 bank accounts)
+//   bench_mensal --ano [escala] [pasta]   twelve such months, each run in
+//                                    turn (see AnoInteiro)
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -83,6 +85,46 @@ QList<Consulta> ConsultasDoEco(const QString& eco) {
     return consultas;
 }
 
+// The twelve months of the year back to back: time and peak memory of each
+// month and of the year. A peak that grows from month to month is something
+// a run keeps that it should have let go.
+int AnoInteiro(Execucao& g, ParametrosExecucao p, QTextStream& out) {
+    const qint64 rssAntes = MemoriaKb(QStringLiteral("VmRSS"));
+    out << QStringLiteral("mês   execução (s)   linhas   pico acima do início (MB)   memória ao fim (MB)\n");
+    double ano = 0;
+    qint64 maiorPico = 0, primeiroPico = 0;
+    int falhas = 0;
+    for (int mes = 0; mes < 12; ++mes) {
+        p.mes = mes;
+        ZeraPicoMemoria();
+        QElapsedTimer t;
+        t.start();
+        const ResultadoExecucao r = g.Executa(p);
+        const double s = t.nsecsElapsed() / 1e9;
+        const qint64 pico = MemoriaKb(QStringLiteral("VmHWM")) - rssAntes;
+        const qint64 fim = MemoriaKb(QStringLiteral("VmRSS")) - rssAntes;
+        if (r == ResultadoExecucao::Falha || r == ResultadoExecucao::Recusada) ++falhas;
+        int linhas = 0;
+        for (const ResultadoArquivo& a : g.LstArqs) linhas += a.linhas;
+        ano += s;
+        maiorPico = qMax(maiorPico, pico);
+        if (mes == 0) primeiroPico = pico;
+        out << QStringLiteral("%1 %2 %3 %4 %5\n")
+                   .arg(mes + 1, 3)
+                   .arg(s, 14, 'f', 3)
+                   .arg(linhas, 8)
+                   .arg(pico / 1024.0, 27, 'f', 1)
+                   .arg(fim / 1024.0, 21, 'f', 1);
+        out.flush();
+    }
+    out << QStringLiteral("ano: %1 s, maior pico %2 MB (janeiro %3 MB)%4\n")
+               .arg(ano, 0, 'f', 3)
+               .arg(maiorPico / 1024.0, 0, 'f', 1)
+               .arg(primeiroPico / 1024.0, 0, 'f', 1)
+               .arg(falhas ? QStringLiteral(", %1 meses falharam ou foram recusados").arg(falhas) : QString());
+    return falhas ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,28 +132,19 @@ int main(int argc, char** argv) {
     RegistraPlanejamento();
     RegistraMensal();
     QTextStream out(stdout);
+    const bool ano = argc > 1 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--ano");
+    if (ano) --argc, ++argv;
     const int escala = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 1;
     QTemporaryDir tmp;
     const QString pasta = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path() + QStringLiteral("/instalacao");
-    QElapsedTimer relogio;
-    relogio.start();
     Silencioso mensagens;
     DM dm(mensagens);
-    PreparaInstalacao(pasta, dm);
-    const MunicipioSintetico m = CarregaMunicipioSintetico(dm, escala, 1);
-    dm.Conexao_.desconecta();
-    out << QStringLiteral("base sintética (%1 empenhos, %2 liquidações e pagamentos, %3 receitas, %4 contas) criada em %5 s\n")
-               .arg(m.empenhos).arg(m.liquidacoes).arg(m.receitas).arg(m.contas).arg(relogio.elapsed() / 1000.0, 0, 'f', 1);
+    PreparaMunicipioSintetico(pasta, dm, escala, ano ? 12 : 1, out);
 
     dm.Conecta();
     Execucao g(dm, mensagens);
-    ParametrosExecucao p;
-    p.tipo = 2;
-    p.municipio = PosicaoMunicipio(QStringLiteral("1338"));
-    p.entidade = QStringLiteral("1");
-    p.mes = 0;
-    p.pasta = tmp.path() + QStringLiteral("/saida/");
-    QDir().mkpath(p.pasta);
+    ParametrosExecucao p = ParametrosMensais(tmp.path() + QStringLiteral("/saida/"));
+    if (ano) return AnoInteiro(g, p, out);
     // The first run warms the database (its pages are read once before
     // timing); its peak memory is the run's: later runs reuse the heap.
     const qint64 rssAntes = MemoriaKb(QStringLiteral("VmRSS"));
@@ -145,7 +178,8 @@ int main(int argc, char** argv) {
     const QList<Consulta> consultas = ConsultasDoEco(eco);
 
     // bare: every statement of the run executed and fetched, nothing else
-    relogio.restart();
+    QElapsedTimer relogio;
+    relogio.start();
     qint64 linhasBrutas = 0, bytes = 0;
     int falhas = 0;
     for (const Consulta& c : consultas) {
