@@ -155,8 +155,8 @@ int bytesPorCaractere(int charset) {
 
 constexpr qint64 kJulianoBase = 2400001;
 
-inline QDate deIscDate(ISC_DATE d) { return QDate::fromJulianDay(qint64(d) + kJulianoBase); }
-inline QTime deIscTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10)); }
+inline qint64 diaJuliano(ISC_DATE d) { return qint64(d) + kJulianoBase; }
+inline int msDoDia(ISC_TIME t) { return int(t / 10); }
 inline ISC_DATE paraIscDate(const QDate& d) { return ISC_DATE(d.toJulianDay() - kJulianoBase); }
 inline ISC_TIME paraIscTime(const QTime& t) { return ISC_TIME(t.msecsSinceStartOfDay()) * 10; }
 
@@ -605,93 +605,84 @@ struct Conexao::Impl {
         return decodifica(bytes.constData(), bytes.size(), c);
     }
 
-    void leLinha(ThrowStatusWrapper* st, ITransaction* t, const unsigned char* buf, const std::vector<Coluna>& cols,
-                 QVariantList& linha) {
-        linha.clear();
+    // A CHAR or VARCHAR value as text. Multi-byte CHAR comes padded to its
+    // byte length: keep the declared width.
+    static QString textoDe(const char* p, qsizetype n, const Coluna& c) {
+        QString s = decodifica(p, n, c.cod);
+        if (c.tipo == SQL_TEXT && c.cod == Codificacao::Utf8) {
+            qsizetype fim = s.size();
+            while (fim > qsizetype(c.largura) && s.at(fim - 1) == QLatin1Char(' ')) --fim;
+            s.truncate(fim);
+        }
+        return s;
+    }
+
+    // A value of the message buffer; it may be unaligned.
+    template <class T>
+    static T valor(const unsigned char* p) {
+        T x;
+        std::memcpy(&x, p, sizeof x);
+        return x;
+    }
+
+    // One row of the message buffer, column by column: each value read out
+    // once and handed to the destination (typed cells or a packed row).
+    template <class Destino>
+    void percorreLinha(ThrowStatusWrapper* st, ITransaction* t, const unsigned char* buf, const std::vector<Coluna>& cols,
+                       Destino& d) {
         for (const Coluna& c : cols) {
             if (*reinterpret_cast<const short*>(buf + c.deslocamentoNulo)) {
-                linha.append(QVariant());
+                d.nulo();
                 continue;
             }
             const unsigned char* p = buf + c.deslocamento;
             switch (c.tipo) {
-            case SQL_TEXT: {
-                QString s = decodifica(reinterpret_cast<const char*>(p), qsizetype(c.bytes), c.cod);
-                // Multi-byte CHAR comes padded to its byte length: keep the declared width.
-                if (c.cod == Codificacao::Utf8) {
-                    qsizetype fim = s.size();
-                    while (fim > qsizetype(c.largura) && s.at(fim - 1) == QLatin1Char(' ')) --fim;
-                    s.truncate(fim);
-                }
-                linha.append(s);
+            case SQL_TEXT: d.texto(reinterpret_cast<const char*>(p), qsizetype(c.bytes), c); break;
+            case SQL_VARYING:
+                d.texto(reinterpret_cast<const char*>(p + sizeof(ISC_USHORT)), valor<ISC_USHORT>(p), c);
                 break;
-            }
-            case SQL_VARYING: {
-                ISC_USHORT len;
-                std::memcpy(&len, p, sizeof len);
-                linha.append(decodifica(reinterpret_cast<const char*>(p + sizeof len), len, c.cod));
-                break;
-            }
-            case SQL_SHORT: {
-                ISC_SHORT x;
-                std::memcpy(&x, p, sizeof x);
-                linha.append(qint64(x));
-                break;
-            }
-            case SQL_LONG: {
-                ISC_LONG x;
-                std::memcpy(&x, p, sizeof x);
-                linha.append(qint64(x));
-                break;
-            }
-            case SQL_INT64: {
-                ISC_INT64 x;
-                std::memcpy(&x, p, sizeof x);
-                linha.append(qint64(x));
-                break;
-            }
-            case SQL_FLOAT: {
-                float x;
-                std::memcpy(&x, p, sizeof x);
-                // A single holds 7 significant digits; do not show the binary noise.
-                linha.append(QString::number(double(x), 'g', 7).toDouble());
-                break;
-            }
+            case SQL_SHORT: d.inteiro(valor<ISC_SHORT>(p)); break;
+            case SQL_LONG: d.inteiro(valor<ISC_LONG>(p)); break;
+            case SQL_INT64: d.inteiro(valor<ISC_INT64>(p)); break;
+            // A single holds 7 significant digits; do not show the binary noise.
+            case SQL_FLOAT: d.real(QString::number(double(valor<float>(p)), 'g', 7).toDouble()); break;
             case SQL_DOUBLE:
-            case SQL_D_FLOAT: {
-                double x;
-                std::memcpy(&x, p, sizeof x);
-                linha.append(x);
-                break;
-            }
-            case SQL_TYPE_DATE: {
-                ISC_DATE d;
-                std::memcpy(&d, p, sizeof d);
-                linha.append(deIscDate(d));
-                break;
-            }
-            case SQL_TYPE_TIME: {
-                ISC_TIME h;
-                std::memcpy(&h, p, sizeof h);
-                linha.append(deIscTime(h));
-                break;
-            }
+            case SQL_D_FLOAT: d.real(valor<double>(p)); break;
+            case SQL_TYPE_DATE: d.data(diaJuliano(valor<ISC_DATE>(p))); break;
+            case SQL_TYPE_TIME: d.hora(msDoDia(valor<ISC_TIME>(p))); break;
             case SQL_TIMESTAMP: {
-                ISC_TIMESTAMP ts;
-                std::memcpy(&ts, p, sizeof ts);
-                linha.append(QDateTime(deIscDate(ts.timestamp_date), deIscTime(ts.timestamp_time)));
+                const auto ts = valor<ISC_TIMESTAMP>(p);
+                d.dataHora(diaJuliano(ts.timestamp_date), msDoDia(ts.timestamp_time));
                 break;
             }
-            case SQL_BOOLEAN: linha.append(bool(*p)); break;
-            case SQL_BLOB: {
-                ISC_QUAD id;
-                std::memcpy(&id, p, sizeof id);
-                linha.append(leBlob(st, t, id, c.cod));
-                break;
-            }
-            default: linha.append(QVariant()); break;
+            case SQL_BOOLEAN: d.logico(bool(*p)); break;
+            case SQL_BLOB: d.texto(leBlob(st, t, valor<ISC_QUAD>(p), c.cod)); break;
+            default: d.nulo(); break;
             }
         }
+    }
+
+    // Destination of the walk: the row as typed cells.
+    struct ParaCelulas {
+        QVariantList& linha;
+        void nulo() { linha.append(QVariant()); }
+        void inteiro(qint64 x) { linha.append(x); }
+        void real(double x) { linha.append(x); }
+        void data(qint64 dia) { linha.append(QDate::fromJulianDay(dia)); }
+        void hora(int ms) { linha.append(QTime::fromMSecsSinceStartOfDay(ms)); }
+        void dataHora(qint64 dia, int ms) {
+            linha.append(QDateTime(QDate::fromJulianDay(dia), QTime::fromMSecsSinceStartOfDay(ms)));
+        }
+        void logico(bool x) { linha.append(x); }
+        void texto(const char* p, qsizetype n, const Coluna& c) { linha.append(textoDe(p, n, c)); }
+        void texto(const QString& s) { linha.append(s); }
+    };
+
+    void leLinha(ThrowStatusWrapper* st, ITransaction* t, const unsigned char* buf, const std::vector<Coluna>& cols,
+                 QVariantList& linha) {
+        linha.clear();
+        ParaCelulas celulas{linha};
+        percorreLinha(st, t, buf, cols, celulas);
     }
 
     void consulta(const QString& sql, Tabela& destino, const QVariantList& params) {
@@ -729,10 +720,18 @@ struct Conexao::Impl {
         });
     }
 
-    // One row of the message buffer, packed as leLinha would type it.
-    void entregaLinha(ThrowStatusWrapper* st, ITransaction* t, const unsigned char* buf, const std::vector<Coluna>& cols,
-                      EntregaLinhas& e) {
-        auto texto = [&](const char* p, qsizetype n, const Coluna& c) {
+    // Destination of the walk: the row packed into a fetch's delivery, typed
+    // as the cells would be.
+    struct ParaEntrega {
+        EntregaLinhas& e;
+        void nulo() { e.nulo(); }
+        void inteiro(qint64 x) { e.inteiro(x); }
+        void real(double x) { e.real(x); }
+        void data(qint64 dia) { e.data(dia); }
+        void hora(int ms) { e.hora(ms); }
+        void dataHora(qint64 dia, int ms) { e.dataHora(dia, ms); }
+        void logico(bool x) { e.logico(x); }
+        void texto(const char* p, qsizetype n, const Coluna& c) {
             // Windows-1252 matches Latin-1 outside 0x80-0x9F
             bool latin1 = c.cod == Codificacao::Latin1;
             if (c.cod == Codificacao::Ansi) {
@@ -740,91 +739,16 @@ struct Conexao::Impl {
                 for (qsizetype i = 0; i < n; ++i) alto |= (static_cast<unsigned char>(p[i]) & 0xE0) == 0x80;
                 latin1 = !alto;
             }
-            if (latin1) {
-                e.latin1(p, n);
-                return;
-            }
-            QString s = decodifica(p, n, c.cod);
-            if (c.tipo == SQL_TEXT && c.cod == Codificacao::Utf8) {
-                qsizetype fim = s.size();
-                while (fim > qsizetype(c.largura) && s.at(fim - 1) == QLatin1Char(' ')) --fim;
-                s.truncate(fim);
-            }
-            e.texto(s);
-        };
-        for (const Coluna& c : cols) {
-            if (*reinterpret_cast<const short*>(buf + c.deslocamentoNulo)) {
-                e.nulo();
-                continue;
-            }
-            const unsigned char* p = buf + c.deslocamento;
-            switch (c.tipo) {
-            case SQL_TEXT: texto(reinterpret_cast<const char*>(p), qsizetype(c.bytes), c); break;
-            case SQL_VARYING: {
-                ISC_USHORT len;
-                std::memcpy(&len, p, sizeof len);
-                texto(reinterpret_cast<const char*>(p + sizeof len), len, c);
-                break;
-            }
-            case SQL_SHORT: {
-                ISC_SHORT x;
-                std::memcpy(&x, p, sizeof x);
-                e.inteiro(x);
-                break;
-            }
-            case SQL_LONG: {
-                ISC_LONG x;
-                std::memcpy(&x, p, sizeof x);
-                e.inteiro(x);
-                break;
-            }
-            case SQL_INT64: {
-                ISC_INT64 x;
-                std::memcpy(&x, p, sizeof x);
-                e.inteiro(x);
-                break;
-            }
-            case SQL_FLOAT: {
-                float x;
-                std::memcpy(&x, p, sizeof x);
-                e.real(QString::number(double(x), 'g', 7).toDouble());
-                break;
-            }
-            case SQL_DOUBLE:
-            case SQL_D_FLOAT: {
-                double x;
-                std::memcpy(&x, p, sizeof x);
-                e.real(x);
-                break;
-            }
-            case SQL_TYPE_DATE: {
-                ISC_DATE d;
-                std::memcpy(&d, p, sizeof d);
-                e.data(qint64(d) + kJulianoBase);
-                break;
-            }
-            case SQL_TYPE_TIME: {
-                ISC_TIME h;
-                std::memcpy(&h, p, sizeof h);
-                e.hora(int(h / 10));
-                break;
-            }
-            case SQL_TIMESTAMP: {
-                ISC_TIMESTAMP ts;
-                std::memcpy(&ts, p, sizeof ts);
-                e.dataHora(qint64(ts.timestamp_date) + kJulianoBase, int(ts.timestamp_time / 10));
-                break;
-            }
-            case SQL_BOOLEAN: e.logico(bool(*p)); break;
-            case SQL_BLOB: {
-                ISC_QUAD id;
-                std::memcpy(&id, p, sizeof id);
-                e.texto(leBlob(st, t, id, c.cod));
-                break;
-            }
-            default: e.nulo(); break;
-            }
+            if (latin1) e.latin1(p, n);
+            else e.texto(textoDe(p, n, c));
         }
+        void texto(const QString& s) { e.texto(s); }
+    };
+
+    void entregaLinha(ThrowStatusWrapper* st, ITransaction* t, const unsigned char* buf, const std::vector<Coluna>& cols,
+                      EntregaLinhas& e) {
+        ParaEntrega entrega{e};
+        percorreLinha(st, t, buf, cols, entrega);
         e.fechaLinha();
     }
 
