@@ -1,5 +1,10 @@
 // Budget payment orders (OPS) and their cancellations (AOP).
+#include <QHash>
 #include <QSet>
+#include <algorithm>
+#include <limits>
+#include <span>
+#include <vector>
 
 #include "engine/Gerador.h"
 #include "foundation/Funcoes.h"
@@ -54,13 +59,122 @@ const QString kResolverFonte = QStringLiteral(
     "INFORMAR EM: MÓDULO CONTAS - DESPESA - MANUTENÇÃO DE DOTAÇÃO: A FICHA DO EMPENHO %1 DEVE TER A FONTE DE RECURSO "
     "INFORMADA.");
 
-QString junta(const Gerador& g, const RegistroJunto& r, const QStringList& valores) {
-    if (qsizetype(r.campos.size()) != valores.size())
-        throw Erro(QStringLiteral("Registro com %1 campos recebeu %2 valores.").arg(r.campos.size()).arg(valores.size()));
-    QString linha = valores.join(g.Contexto.Separador);
-    if (r.separadorFinal) linha += g.Contexto.Separador;
-    return linha;
-}
+// A line of these files built in place, a field at a time: amounts and dates are
+// written from their stored values, the same text the join of their
+// formatted texts gives.
+class LinhaJunta {
+public:
+    LinhaJunta(const Gerador& g, const RegistroJunto& r) : m_separador(g.Contexto.Separador), m_registro(r) {
+        m_linha.reserve(160);
+    }
+    LinhaJunta& operator<<(const QString& texto) {
+        proximo();
+        m_linha += texto;
+        return *this;
+    }
+    // Two decimals, as FormataValor(2, ...) writes them.
+    LinhaJunta& valor(const Campo& c) {
+        proximo();
+        const DefCampo& def = c.def();
+        const bool exato = def.tipo == TipoCampo::Inteiro || (def.tipo == TipoCampo::Decimal && def.escala <= 2);
+        if (!exato || !AcrescentaCampoTipado(m_linha, u"VL", 40, c.armazenado(), def)) m_linha += FormataValor(2, c.real());
+        return *this;
+    }
+    // An amount in cents, as FormataValor(2, centavos / 100.0) writes it.
+    LinhaJunta& centavos(qint64 centavos) {
+        static const DefCampo kCentavos{QString(), TipoCampo::Decimal, 0, 2};
+        proximo();
+        if (!AcrescentaCampoTipado(m_linha, u"VL", 40, QVariant(centavos), kCentavos))
+            m_linha += FormataValor(2, double(centavos) / 100);
+        return *this;
+    }
+    // ddMMyyyy: the digits of the date's text.
+    LinhaJunta& data(const Campo& c) {
+        proximo();
+        const QVariant v = c.armazenado();
+        if (!AcrescentaCampoTipado(m_linha, u"DS", 8, v, c.def())) m_linha += SoNumeros(c.texto());
+        return *this;
+    }
+    QString fecha() {
+        if (qsizetype(m_registro.campos.size()) != m_campos)
+            throw Erro(QStringLiteral("Registro com %1 campos recebeu %2 valores.")
+                           .arg(m_registro.campos.size())
+                           .arg(m_campos));
+        if (m_registro.separadorFinal) m_linha += m_separador;
+        return std::move(m_linha);
+    }
+
+private:
+    void proximo() {
+        if (m_campos++) m_linha += m_separador;
+    }
+    const QString& m_separador;
+    const RegistroJunto& m_registro;
+    QString m_linha;
+    qsizetype m_campos = 0;
+};
+
+// An order as the statements name it: its number and the date it was paid,
+// compared by value. The rows of a table are sorted once by it, so an
+// order's rows are a range, in the table's order.
+constexpr qint64 kNulo = std::numeric_limits<qint64>::min();
+struct ChaveOrdem {
+    qint64 numero = kNulo;
+    qint64 dia = kNulo;
+    auto operator<=>(const ChaveOrdem&) const = default;
+};
+
+// Integers and dates by their value; any other type by its text without
+// trailing blanks, as a number handed out per distinct text.
+class ValoresChave {
+public:
+    qint64 operator()(const Campo& c) {
+        const QVariant v = c.armazenado();
+        if (!v.isValid()) return kNulo;
+        switch (c.def().tipo) {
+        case TipoCampo::Inteiro: return v.toLongLong();
+        case TipoCampo::Data: return v.toDate().toJulianDay();
+        default: break;
+        }
+        QString t = c.texto();
+        while (!t.isEmpty() && t.back() == QLatin1Char(' ')) t.chop(1);
+        auto it = m_textos.constFind(t);
+        // kept apart from the integers by a range no key of this schema reaches
+        if (it == m_textos.cend()) it = m_textos.insert(t, kNulo + 1 + qint64(m_textos.size()));
+        return it.value();
+    }
+
+private:
+    QHash<QString, qint64> m_textos;
+};
+
+class LinhasPorOrdem {
+public:
+    struct Item {
+        ChaveOrdem chave;
+        int linha;
+    };
+    // Without a date column, the number alone.
+    LinhasPorOrdem(const Tabela& t, Coluna numero, Coluna data, ValoresChave& valores) {
+        const int n = t.totalLinhas();
+        m_itens.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            const Linha l = t.linha(i);
+            m_itens.push_back({{valores(l[numero.indice]), data.indice < 0 ? kNulo : valores(l[data.indice])}, i});
+        }
+        std::sort(m_itens.begin(), m_itens.end(), [](const Item& a, const Item& b) {
+            return a.chave != b.chave ? a.chave < b.chave : a.linha < b.linha;
+        });
+    }
+    std::span<const Item> linhas(const ChaveOrdem& chave) const {
+        const auto [de, ate] = std::equal_range(m_itens.begin(), m_itens.end(), Item{chave, 0},
+                                                [](const Item& a, const Item& b) { return a.chave < b.chave; });
+        return {de, ate};
+    }
+
+private:
+    std::vector<Item> m_itens;
+};
 
 // One row per order, commitment and settlement paid in the month. The
 // settlement is the one the paid sub-payment settles, so a commitment
@@ -157,31 +271,55 @@ const QString kSqlAnulacoes = QStringLiteral(
 
 QString digitos(const Campo& c) { return SoNumeros(c.texto()); }
 QString valor(const Campo& c) { return FormataValor(2, c.real()); }
-QString valor(double v) { return FormataValor(2, v); }
 
 // Payment of prior-year payables not processed: the line also names the
 // organ and unit of the commitment.
 bool comOrgaoDoEmpenho(const QString& tipo) { return tipo == QStringLiteral("5") || tipo == QStringLiteral("6"); }
 
+// The columns of the payments statement, looked up once.
+struct ColunasPagamento {
+    explicit ColunasPagamento(const Tabela& q)
+        : ordem(q.coluna(QStringLiteral("CODREDUZIDOOP"))),
+          emissao(q.coluna(QStringLiteral("DTEMISSAOOP"))),
+          tipo(q.coluna(QStringLiteral("TIPOOP"))),
+          numero(q.coluna(QStringLiteral("NROOP"))),
+          unidade(q.coluna(QStringLiteral("CODUNIDADESUB"))),
+          empenho(q.coluna(QStringLiteral("NROEMPENHO"))),
+          dataEmpenho(q.coluna(QStringLiteral("DTEMPENHO"))),
+          liquidacao(q.coluna(QStringLiteral("NROLIQUIDACAO"))),
+          dataLiquidacao(q.coluna(QStringLiteral("DTLIQUIDACAO"))),
+          elemento(q.coluna(QStringLiteral("ELEMENTODESPESA"))),
+          fonte(q.coluna(QStringLiteral("CODFONTERECURSOS"))),
+          tipoDocumento(q.coluna(QStringLiteral("TIPODOCUMENTOCREDOR"))),
+          documento(q.coluna(QStringLiteral("NRODOCUMENTO"))),
+          credor(q.coluna(QStringLiteral("NOMECREDOR"))),
+          especificacao(q.coluna(QStringLiteral("ESPECIFICACAOOP"))),
+          responsavel(q.coluna(QStringLiteral("CPFRESPPGTO"))),
+          ficha(q.coluna(QStringLiteral("FICHA"))),
+          valor(q.coluna(QStringLiteral("VLOP"))) {}
+    Coluna ordem, emissao, tipo, numero, unidade, empenho, dataEmpenho, liquidacao, dataLiquidacao, elemento, fonte,
+        tipoDocumento, documento, credor, especificacao, responsavel, ficha, valor;
+};
+
 // The checks of one commitment paid by the order, logged on the line about
 // to be written.
-void verificaPagamento(Gerador& g, const Linha& p) {
-    const QString tipo = p[QStringLiteral("TIPOOP")].texto();
-    const QString empenho = p[QStringLiteral("NROEMPENHO")].texto();
-    const QString credor = p[QStringLiteral("NOMECREDOR")].texto();
-    if ((tipo == QStringLiteral("1") || tipo == QStringLiteral("2")) && digitos(p[QStringLiteral("NRODOCUMENTO")]).isEmpty() &&
-        p[QStringLiteral("ELEMENTODESPESA")].texto().left(2) != QStringLiteral("31"))
-        g.RegistraErro(QStringLiteral("FORNECEDOR: ") + credor + QStringLiteral(" DO EMPENHO: ") + empenho +
-                           QStringLiteral(" DE ") + p[QStringLiteral("DTEMPENHO")].texto(),
+void verificaPagamento(Gerador& g, const Linha& p, const ColunasPagamento& c, const QString& tipo, const QString& empenho,
+                       const QString& fonte) {
+    const auto credor = [&] { return p[c.credor.indice].texto(); };
+    if ((tipo == QStringLiteral("1") || tipo == QStringLiteral("2")) && digitos(p[c.documento.indice]).isEmpty() &&
+        p[c.elemento.indice].texto().left(2) != QStringLiteral("31"))
+        g.RegistraErro(QStringLiteral("FORNECEDOR: ") + credor() + QStringLiteral(" DO EMPENHO: ") + empenho +
+                           QStringLiteral(" DE ") + p[c.dataEmpenho.indice].texto(),
                        QStringLiteral("NÃO ESTÁ DEFINIDO COM CPF OU CNPJ."),
                        QStringLiteral("VERIFICAR EM: MÓDULO CONTAS - DESPESA - EMPENHO."));
-    const QString fonte = p[QStringLiteral("CODFONTERECURSOS")].texto();
-    const QString ficha = p[QStringLiteral("FICHA")].texto().left(1);
-    if (fonte.isEmpty() && ficha != QStringLiteral("7") && ficha != QStringLiteral("8") && ficha != QStringLiteral("9"))
-        g.RegistraErro(QStringLiteral("FONTE DE RECURSO DO EMPENHO : ") + empenho + QStringLiteral(" DO FORNECEDOR: ") +
-                           credor.left(120),
-                       g.NaoInformado(),
-                       kResolverFonte.arg(empenho));
+    if (fonte.isEmpty()) {
+        const QString ficha = p[c.ficha.indice].texto().left(1);
+        if (ficha != QStringLiteral("7") && ficha != QStringLiteral("8") && ficha != QStringLiteral("9"))
+            g.RegistraErro(QStringLiteral("FONTE DE RECURSO DO EMPENHO : ") + empenho + QStringLiteral(" DO FORNECEDOR: ") +
+                               credor().left(120),
+                           g.NaoInformado(),
+                           kResolverFonte.arg(empenho));
+    }
     if (EstaVazio(fonte))
         g.RegistraErro(QStringLiteral("FONTE DE RECURSO DO EMPENHO : ") + empenho, g.NaoInformado(),
                        kResolverFonte.arg(empenho));
@@ -215,69 +353,88 @@ void AcompMens_OPS(Gerador& g) {
     Tabela& q = g.AbreConsulta(kSqlPagamentos, periodo);
     const Tabela& documentos = g.AbreConsulta(kSqlDocumentos, g.dm.CdsAux2, periodo);
     const Tabela& retencoes = g.AbreConsulta(kSqlRetencoes, g.dm.CdsAux3, periodo);
-    const IndiceDetalhe porOrdem = q.criaIndice({QStringLiteral("CODREDUZIDOOP"), QStringLiteral("DTEMISSAOOP")});
-    const IndiceDetalhe documentosDaOrdem =
-        documentos.criaIndice({QStringLiteral("CODREDUZIDOOP2"), QStringLiteral("DTEMISSAO")});
-    const IndiceDetalhe retencoesDaOrdem = retencoes.criaIndice({QStringLiteral("CODREDUZIDO3")});
+    const ColunasPagamento c(q);
+    const Coluna dOrdem = documentos.coluna(QStringLiteral("CODREDUZIDOOP2"));
+    const Coluna dEmissao = documentos.coluna(QStringLiteral("DTEMISSAO"));
+    const Coluna dTipo = documentos.coluna(QStringLiteral("TIPODOCUMENTOOP"));
+    const Coluna dNumero = documentos.coluna(QStringLiteral("NRODOCUMENTO2"));
+    const Coluna dConta = documentos.coluna(QStringLiteral("CONTA"));
+    const Coluna dFonte = documentos.coluna(QStringLiteral("CODFONTERECURSOS"));
+    const Coluna dValor = documentos.coluna(QStringLiteral("VLDOCUMENTO"));
+    const Coluna rOrdem = retencoes.coluna(QStringLiteral("CODREDUZIDO3"));
+    const Coluna rTipo = retencoes.coluna(QStringLiteral("TIPORETENCAO"));
+    const Coluna rDescricao = retencoes.coluna(QStringLiteral("DESCRICAORETENCAO"));
+    const Coluna rValor = retencoes.coluna(QStringLiteral("VLRETENCAO"));
+    const Coluna rSemTipo = retencoes.coluna(QStringLiteral("SEMTIPO"));
+    ValoresChave valores;
+    const LinhasPorOrdem porOrdem(q, c.ordem, c.emissao, valores);
+    const LinhasPorOrdem documentosDaOrdem(documentos, dOrdem, dEmissao, valores);
+    const LinhasPorOrdem retencoesDaOrdem(retencoes, rOrdem, Coluna{}, valores);
 
-    QSet<QString> retencoesFeitas;
+    QSet<qint64> retencoesFeitas;
     for (q.primeiro(); !q.fim(); g.ProximoRegistro()) {
-        const QString ordem = q[QStringLiteral("CODREDUZIDOOP")].texto();
-        const QString data = q[QStringLiteral("DTEMISSAOOP")].texto();
-        const QStringList chave{ordem, data};
-        // an order's lines are written at its first row (the index keeps the
-        // table's order), without a set of the orders done
-        const QVector<int>& pagamentos = porOrdem.linhas(chave);
-        if (pagamentos.first() != q.linhaAtual()) continue;
+        const ChaveOrdem chave{valores(q[c.ordem]), valores(q[c.emissao])};
+        // an order's lines are written at its first row (the rows of a key
+        // keep the table's order), without a set of the orders done
+        const std::span<const LinhasPorOrdem::Item> pagamentos = porOrdem.linhas(chave);
+        if (pagamentos.front().linha != q.linhaAtual()) continue;
         qint64 centavos = 0;  // summed in cents: no drift over many commitments
-        for (int i : pagamentos) centavos += qRound64(q.linha(i)[QStringLiteral("VLOP")].real() * 100);
-        const double total = double(centavos) / 100;
-        const Linha primeiro = q.linha(pagamentos.first());
-        const QString unidade = primeiro[QStringLiteral("CODUNIDADESUB")].texto();
-        const QString numero = primeiro[QStringLiteral("NROOP")].texto();
-        const QString emissao = digitos(primeiro[QStringLiteral("DTEMISSAOOP")]);
+        for (const auto& i : pagamentos) centavos += qRound64(q.linha(i.linha)[c.valor.indice].real() * 100);
+        const Linha primeiro = q.linha(pagamentos.front().linha);
+        const QString ordem = primeiro[c.ordem.indice].texto();
+        const QString unidade = primeiro[c.unidade.indice].texto();
+        const QString numero = primeiro[c.numero.indice].texto();
+        const Campo emissao = primeiro[c.emissao.indice];
         const QString especificacao =
-            TrocaCaractere(RemoveQuebras(primeiro[QStringLiteral("ESPECIFICACAOOP")].texto()), QLatin1Char(';'),
-                           QLatin1Char(','))
+            TrocaCaractere(RemoveQuebras(primeiro[c.especificacao.indice].texto()), QLatin1Char(';'), QLatin1Char(','))
                 .left(200);
-        for (int i : pagamentos) {
-            const Linha p = q.linha(i);
-            verificaPagamento(g, p);
-            if (i == pagamentos.first())
-                g.GravaLinha(junta(g, kOPS10, {QStringLiteral("10"), g.CodOrgao(), unidade, numero, emissao, valor(total),
-                                               especificacao, digitos(p[QStringLiteral("CPFRESPPGTO")])}));
-            const QString tipo = p[QStringLiteral("TIPOOP")].texto();
+        for (const auto& i : pagamentos) {
+            const Linha p = q.linha(i.linha);
+            const QString tipo = p[c.tipo.indice].texto();
+            const QString empenho = p[c.empenho.indice].texto();
+            const QString fonte = p[c.fonte.indice].texto();
+            verificaPagamento(g, p, c, tipo, empenho, fonte);
+            if (i.linha == pagamentos.front().linha) {
+                LinhaJunta l(g, kOPS10);
+                l << QStringLiteral("10") << g.CodOrgao() << unidade << numero;
+                l.data(emissao).centavos(centavos) << especificacao << digitos(p[c.responsavel.indice]);
+                g.GravaLinha(l.fecha());
+            }
+            const QString unidadeDaLinha = p[c.unidade.indice].texto();
             const bool comOrgao = comOrgaoDoEmpenho(tipo);
-            g.GravaLinha(junta(g, kOPS11,
-                               {QStringLiteral("11"), ordem, p[QStringLiteral("CODUNIDADESUB")].texto(), numero, emissao,
-                                tipo, p[QStringLiteral("NROEMPENHO")].texto(), digitos(p[QStringLiteral("DTEMPENHO")]),
-                                p[QStringLiteral("NROLIQUIDACAO")].texto(), digitos(p[QStringLiteral("DTLIQUIDACAO")]),
-                                p[QStringLiteral("CODFONTERECURSOS")].texto(), valor(p[QStringLiteral("VLOP")]),
-                                p[QStringLiteral("TIPODOCUMENTOCREDOR")].texto(), digitos(p[QStringLiteral("NRODOCUMENTO")]),
-                                comOrgao ? g.CodOrgao() : QString(),
-                                comOrgao ? p[QStringLiteral("CODUNIDADESUB")].texto() : QString()}));
+            LinhaJunta l(g, kOPS11);
+            l << QStringLiteral("11") << ordem << unidadeDaLinha << numero;
+            l.data(emissao) << tipo << empenho;
+            l.data(p[c.dataEmpenho.indice]) << p[c.liquidacao.indice].texto();
+            l.data(p[c.dataLiquidacao.indice]) << fonte;
+            l.valor(p[c.valor.indice]) << p[c.tipoDocumento.indice].texto() << digitos(p[c.documento.indice])
+                                       << (comOrgao ? g.CodOrgao() : QString())
+                                       << (comOrgao ? unidadeDaLinha : QString());
+            g.GravaLinha(l.fecha());
         }
 
-        for (int i : documentosDaOrdem.linhas(chave)) {
-            const Linha d = documentos.linha(i);
-            const QString tipo = d[QStringLiteral("TIPODOCUMENTOOP")].texto();
-            const QString documento = d[QStringLiteral("NRODOCUMENTO2")].texto();
+        for (const auto& i : documentosDaOrdem.linhas(chave)) {
+            const Linha d = documentos.linha(i.linha);
+            const QString tipo = d[dTipo.indice].texto();
+            const QString documento = d[dNumero.indice].texto();
             if (tipo != QStringLiteral("99") && documento.trimmed().isEmpty())
                 g.RegistraErro(QStringLiteral("Nº DE DOCUMENTO DA OP: ") + numero + QStringLiteral(" DO EMPENHO: ") +
-                                   primeiro[QStringLiteral("NROEMPENHO")].texto(),
+                                   primeiro[c.empenho.indice].texto(),
                                g.NaoInformado(), QStringLiteral("INFORMAR EM: MÓDULO CONTAS - ORDEM DE PAGAMENTO"));
-            g.GravaLinha(junta(g, kOPS12, {QStringLiteral("12"), ordem, tipo, documento,
-                                           BuscaCodigoCTB(g, d[QStringLiteral("CONTA")].texto()),
-                                           d[QStringLiteral("CODFONTERECURSOS")].texto(), digitos(d[QStringLiteral("DTEMISSAO")]),
-                                           valor(d[QStringLiteral("VLDOCUMENTO")])}));
+            LinhaJunta l(g, kOPS12);
+            l << QStringLiteral("12") << ordem << tipo << documento << BuscaCodigoCTB(g, d[dConta.indice].texto())
+              << d[dFonte.indice].texto();
+            l.data(d[dEmissao.indice]).valor(d[dValor.indice]);
+            g.GravaLinha(l.fecha());
         }
 
-        if (retencoesFeitas.contains(ordem)) continue;
-        retencoesFeitas.insert(ordem);
-        for (int i : retencoesDaOrdem.linhas(ordem)) {
-            const Linha r = retencoes.linha(i);
+        const std::span<const LinhasPorOrdem::Item> daOrdem = retencoesDaOrdem.linhas({chave.numero, kNulo});
+        if (daOrdem.empty() || retencoesFeitas.contains(chave.numero)) continue;
+        retencoesFeitas.insert(chave.numero);
+        for (const auto& i : daOrdem) {
+            const Linha r = retencoes.linha(i.linha);
             // the line is written all the same, as a withholding without type
-            for (const QString& conta : r[QStringLiteral("SEMTIPO")].texto().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            for (const QString& conta : r[rSemTipo.indice].texto().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
                 const QString ficha = conta.section(QLatin1Char('/'), 0, 0);
                 g.RegistraErro(QStringLiteral("TIPO DE LANÇAMENTO DA FICHA EXTRA: ") + ficha +
                                    QStringLiteral(" DA RETENÇÃO DA OP: ") + numero,
@@ -287,10 +444,12 @@ void AcompMens_OPS(Gerador& g) {
                                               "DE LANÇAMENTO CADASTRADO."));
             }
             const QString descricao =
-                TrocaCaractere(RemoveQuebras(r[QStringLiteral("DESCRICAORETENCAO")].texto()), QLatin1Char(';'), QLatin1Char(','));
-            g.GravaLinha(junta(g, kOPS13, {QStringLiteral("13"), ordem,
-                                           InteiroZeros(TextoParaInteiro(r[QStringLiteral("TIPORETENCAO")].texto()), 4),
-                                           descricao.left(50), valor(r[QStringLiteral("VLRETENCAO")])}));
+                TrocaCaractere(RemoveQuebras(r[rDescricao.indice].texto()), QLatin1Char(';'), QLatin1Char(','));
+            LinhaJunta l(g, kOPS13);
+            l << QStringLiteral("13") << ordem << InteiroZeros(TextoParaInteiro(r[rTipo.indice].texto()), 4)
+              << descricao.left(50);
+            l.valor(r[rValor.indice]);
+            g.GravaLinha(l.fecha());
         }
     }
     g.FinalizaArquivo();
@@ -323,16 +482,20 @@ void AcompMens_AOP(Gerador& g) {
                                QLatin1Char('.'),
                            QStringLiteral("VERIFICAR EM: MÓDULO CONTAS - ORDEM DE PAGAMENTO"));
         }
-        g.GravaLinha(junta(g, kAOP10, {QStringLiteral("10"), codigo, g.CodOrgao(), unidade, numero,
-                                       digitos(q[QStringLiteral("DTEMISSAO")]), q[QStringLiteral("NROANULACAOOP")].texto(),
-                                       digitos(q[QStringLiteral("DTANULACAO")]), valorAnulado}));
+        LinhaJunta l10(g, kAOP10);
+        l10 << QStringLiteral("10") << codigo << g.CodOrgao() << unidade << numero;
+        l10.data(q[QStringLiteral("DTEMISSAO")]) << q[QStringLiteral("NROANULACAOOP")].texto();
+        l10.data(q[QStringLiteral("DTANULACAO")]) << valorAnulado;
+        g.GravaLinha(l10.fecha());
         const QString tipo = q[QStringLiteral("TIPOPAGAMENTO")].texto();
         const bool comOrgao = comOrgaoDoEmpenho(tipo);
-        g.GravaLinha(junta(g, kAOP11, {QStringLiteral("11"), codigo, tipo, empenho, digitos(q[QStringLiteral("DTEMPENHO")]),
-                                       q[QStringLiteral("NROLIQUIDACAO")].texto(),
-                                       digitos(q[QStringLiteral("DTLIQUIDACAO")]),
-                                       digitos(q[QStringLiteral("CODFONTERECURSOS")]), valorAnulado,
-                                       comOrgao ? g.CodOrgao() : QString(), comOrgao ? unidade : QString()}));
+        LinhaJunta l11(g, kAOP11);
+        l11 << QStringLiteral("11") << codigo << tipo << empenho;
+        l11.data(q[QStringLiteral("DTEMPENHO")]) << q[QStringLiteral("NROLIQUIDACAO")].texto();
+        l11.data(q[QStringLiteral("DTLIQUIDACAO")]) << digitos(q[QStringLiteral("CODFONTERECURSOS")]) << valorAnulado
+                                                     << (comOrgao ? g.CodOrgao() : QString())
+                                                     << (comOrgao ? unidade : QString());
+        g.GravaLinha(l11.fecha());
     }
     g.FinalizaArquivo();
 }
