@@ -153,33 +153,41 @@ QString ramoMovimento(const QString& alias, const QString& tipoMov, const QStrin
            QStringLiteral(" GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12 ");
 }
 
+// The month's receipts into the accounts, one row per account and revenue
+// allocation: the conditions on the account and on the allocation are then
+// checked once per row of this, not once per receipt. `valores` filters the
+// receipts (by their sign), `valor` is what is added up.
+QString receitasPorConta(const Periodo& p, const QString& valores, const QString& valor) {
+    return QStringLiteral("(SELECT r.Conta, r.Ficha, SUM(") + valor + QStringLiteral(") AS VaRec FROM Receit r WHERE") +
+           p.noMes(QStringLiteral("r.DtLan")) + valores + QStringLiteral("GROUP BY 1,2) g ");
+}
+
 QString sqlMovimentosCtb(const Periodo& p) {
     const QString semTransf = QStringLiteral("CAST('' AS VARCHAR(12)) AS ContaCtbTransf, CAST('' AS VARCHAR(5)) AS CodFonteCtbTransf");
     const QString transf = QStringLiteral("CAST(dg.Conta AS VARCHAR(12)), dg.FonGrupo||dg.FonCodigo");
     const QString rubricaIndireta = QStringLiteral("(rd.CodRe LIKE '1325%' OR rd.CodRe LIKE '1326%' OR rd.CodRe LIKE '1327%' OR rd.CodRe LIKE '1328%')");
-    const QString pagamentos = QStringLiteral("FROM Rateio_Pagamento rt LEFT JOIN Despes dp ON (dp.PkEmp = rt.PkEmp) "
-                                              "LEFT JOIN DesDis dd ON (dd.Ficha = dp.Ficha) "
-                                              "LEFT JOIN DesCon dc ON (dc.Conta = rt.Conta) WHERE rt.Conta") + kNaoCaixa +
-                               QStringLiteral("AND") + p.noMes(QStringLiteral("rt.DtLan")) + QStringLiteral("AND rt.Empresa = ? ");
-    // payments of prior-year payables (3211) or without an allocation
-    const QString resto = QStringLiteral("(dd.Balco IS NULL OR dd.Balco LIKE '3211%')");
-    const QString extras = QStringLiteral("FROM Receit r LEFT JOIN DesCon dc ON (dc.Conta = r.Conta) "
-                                          "LEFT JOIN RecDis rd ON rd.Ficha = r.Ficha WHERE rd.Extra = 'S' AND r.Conta") +
-                           kNaoCaixa + QStringLiteral("AND") + p.noMes(QStringLiteral("r.DtLan")) + QStringLiteral("AND rd.Empresa = ? ");
+    const QString extras = QStringLiteral("LEFT JOIN DesCon dc ON (dc.Conta = g.Conta) "
+                                          "LEFT JOIN RecDis rd ON rd.Ficha = g.Ficha WHERE rd.Extra = 'S' AND g.Conta") +
+                           kNaoCaixa + QStringLiteral("AND rd.Empresa = ? ");
+    const QString soma = QStringLiteral("r.VaRec");
     QStringList ramos;
     ramos << ramoMovimento(QStringLiteral("d"), QStringLiteral("1"), QStringLiteral("01"), semTransf,
-                           QStringLiteral("CAST(SUM(r.VaRec) AS NUMERIC(14,2))"),
-                           QStringLiteral("FROM Receit r LEFT JOIN DesCon d ON (d.Conta = r.Conta) "
-                                          "LEFT JOIN RecDis rd ON rd.Ficha = r.Ficha WHERE r.Conta") + kNaoCaixa +
-                               QStringLiteral("AND rd.Extra = 'N' AND NOT ") + rubricaIndireta + QStringLiteral(" AND") +
-                               p.noMes(QStringLiteral("r.DtLan")) + QStringLiteral("AND rd.Empresa = ? "));
+                           QStringLiteral("CAST(SUM(g.VaRec) AS NUMERIC(14,2))"),
+                           QStringLiteral("FROM ") + receitasPorConta(p, QString(), soma) +
+                               QStringLiteral("LEFT JOIN DesCon d ON (d.Conta = g.Conta) "
+                                              "LEFT JOIN RecDis rd ON rd.Ficha = g.Ficha WHERE g.Conta") + kNaoCaixa +
+                               QStringLiteral("AND rd.Extra = 'N' AND NOT ") + rubricaIndireta +
+                               QStringLiteral(" AND rd.Empresa = ? "));
     ramos << ramoMovimento(QStringLiteral("d"), QStringLiteral("1"), QStringLiteral("04"), semTransf,
-                           QStringLiteral("SUM(CAST(r.VaRec AS NUMERIC(14,2)))"),
-                           QStringLiteral("FROM Receit r LEFT JOIN RecDis rd ON (rd.Ficha = r.Ficha) "
-                                          "LEFT JOIN DesCon d ON (d.Conta = r.Conta) WHERE r.Conta") + kNaoCaixa +
+                           QStringLiteral("SUM(g.VaRec)"),
+                           QStringLiteral("FROM ") +
+                               receitasPorConta(p, QStringLiteral("AND r.VaRec > 0 "),
+                                                QStringLiteral("CAST(r.VaRec AS NUMERIC(14,2))")) +
+                               QStringLiteral("LEFT JOIN RecDis rd ON (rd.Ficha = g.Ficha) "
+                                              "LEFT JOIN DesCon d ON (d.Conta = g.Conta) WHERE g.Conta") + kNaoCaixa +
                                QStringLiteral("AND rd.Extra = 'N' AND ") + rubricaIndireta +
-                               QStringLiteral(" AND r.Ficha NOT IN (SELECT Ficha FROM RecDis WHERE Cod_Tce LIKE '9%') "
-                                              "AND r.VaRec > 0 AND rd.Empresa = ? AND") + p.noMes(QStringLiteral("r.DtLan")));
+                               QStringLiteral(" AND g.Ficha NOT IN (SELECT Ficha FROM RecDis WHERE Cod_Tce LIKE '9%') "
+                                              "AND rd.Empresa = ? "));
     ramos << ramoMovimento(QStringLiteral("dc"), QStringLiteral("1"), QStringLiteral("05"), transf,
                            QStringLiteral("COALESCE(SUM(CAST(tr.Valor AS NUMERIC(14,2))),0)"),
                            QStringLiteral("FROM Transferencia tr LEFT JOIN DesCon dc ON (dc.Conta = tr.ContaDestino) "
@@ -192,21 +200,30 @@ QString sqlMovimentosCtb(const Periodo& p) {
                                           "LEFT JOIN DesCon dg ON (dg.Conta = tr.ContaDestino) WHERE") +
                                p.noMes(QStringLiteral("tr.DtLan")) + QStringLiteral("AND tr.ContaOrigem") + kNaoCaixa +
                                QStringLiteral("AND dc.Empresa = ? "));
-    ramos << ramoMovimento(QStringLiteral("dc"), QStringLiteral("2"), QStringLiteral("08"), semTransf,
-                           QStringLiteral("COALESCE(SUM(CAST(rt.Valor AS NUMERIC(14,2))),0)"),
-                           pagamentos + QStringLiteral("AND ") + resto + QStringLiteral(" AND rt.Valor > 0 "));
-    ramos << ramoMovimento(QStringLiteral("dc"), QStringLiteral("1"), QStringLiteral("10"), semTransf,
-                           QStringLiteral("COALESCE(SUM(CAST(rt.Valor AS NUMERIC(14,2)))*-1,0)"),
-                           pagamentos + QStringLiteral("AND ") + resto + QStringLiteral(" AND rt.Valor < 0 "));
-    // the other payments: those above are not written twice
-    ramos << ramoMovimento(QStringLiteral("dc"), QStringLiteral("2"), QStringLiteral("99"), semTransf,
-                           QStringLiteral("COALESCE(SUM(CAST(rt.Valor AS NUMERIC(14,2))),0)"),
-                           pagamentos + QStringLiteral("AND NOT ") + resto + QStringLiteral(" AND rt.Valor > 0 "));
+    // The payments in one pass, added up by account and kind before the
+    // account's columns are joined: paid (08) and returned (10) payments of
+    // prior-year payables (3211) or without an allocation, and the other
+    // payments (99). A return is an entry of its amount, without the sign.
+    const QString resto = QStringLiteral("(dd.Balco IS NULL OR dd.Balco LIKE '3211%')");
+    ramos << QStringLiteral("SELECT '21' AS TipoRegistro, ") + ColunasContaBancaria(QStringLiteral("dc")) +
+                 QStringLiteral("dc.FonGrupo||dc.FonCodigo AS FonteRecurso, CASE k.Tipo WHEN 2 THEN '1' ELSE '2' END AS TipoMovimento, "
+                                "CASE k.Tipo WHEN 1 THEN '08' WHEN 2 THEN '10' ELSE '99' END AS TipoEntrSaida, ") +
+                 semTransf +
+                 QStringLiteral(", COALESCE(SUM(k.Valor),0) AS ValorEntrSaida FROM (SELECT rt.Conta, CASE WHEN ") + resto +
+                 QStringLiteral(" THEN CASE WHEN rt.Valor < 0 THEN 2 ELSE 1 END ELSE 3 END AS Tipo, "
+                                "SUM(CAST(rt.Valor AS NUMERIC(14,2)) * CASE WHEN rt.Valor < 0 THEN -1 ELSE 1 END) AS Valor "
+                                "FROM Rateio_Pagamento rt LEFT JOIN Despes dp ON (dp.PkEmp = rt.PkEmp) "
+                                "LEFT JOIN DesDis dd ON (dd.Ficha = dp.Ficha) WHERE") +
+                 p.noMes(QStringLiteral("rt.DtLan")) + QStringLiteral("AND rt.Empresa = ? AND (rt.Valor > 0 OR rt.Valor < 0 AND ") +
+                 resto + QStringLiteral(") GROUP BY 1,2) k LEFT JOIN DesCon dc ON (dc.Conta = k.Conta) WHERE k.Conta") + kNaoCaixa +
+                 QStringLiteral("GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12 ");
     ramos << ramoMovimento(QStringLiteral("dc"), QStringLiteral("1"), QStringLiteral("99"), semTransf,
-                           QStringLiteral("CAST(SUM(r.VaRec) AS NUMERIC(14,2))"), extras + QStringLiteral("AND r.VaRec > 0 "));
+                           QStringLiteral("CAST(SUM(g.VaRec) AS NUMERIC(14,2))"),
+                           QStringLiteral("FROM ") + receitasPorConta(p, QStringLiteral("AND r.VaRec > 0 "), soma) + extras);
     // a reversed deposit leaves the account: an exit of its amount, without the sign
     ramos << ramoMovimento(QStringLiteral("dc"), QStringLiteral("2"), QStringLiteral("10"), semTransf,
-                           QStringLiteral("CAST(SUM(r.VaRec)*-1 AS NUMERIC(14,2))"), extras + QStringLiteral("AND r.VaRec < 0 "));
+                           QStringLiteral("CAST(SUM(g.VaRec)*-1 AS NUMERIC(14,2))"),
+                           QStringLiteral("FROM ") + receitasPorConta(p, QStringLiteral("AND r.VaRec < 0 "), soma) + extras);
     return ramos.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1,2,3,4,5,6,7,8,9,10,11,12");
 }
 
@@ -232,29 +249,28 @@ QList<RamoReceita> ramosReceita(const char* semDeducao) {
 
 // The revenue allocations a branch takes.
 QString fichasDoRamo(const RamoReceita& r) {
-    if (r.prefixo) return QStringLiteral("AND r.Ficha IN ") + fichasDeducao(QString::fromLatin1(r.prefixo));
+    if (r.prefixo) return QStringLiteral("AND g.Ficha IN ") + fichasDeducao(QString::fromLatin1(r.prefixo));
     QString fichas;
     for (const char* prefixo : {"91", "92", "93", "95", "96", "98", "99"})
-        fichas += QStringLiteral("AND r.Ficha NOT IN ") + fichasDeducao(QString::fromLatin1(prefixo));
+        fichas += QStringLiteral("AND g.Ficha NOT IN ") + fichasDeducao(QString::fromLatin1(prefixo));
     return fichas;
 }
 
 QString sqlReceitasCtb(const Periodo& p) {
     QStringList selects;
     for (const RamoReceita& r : ramosReceita(" ")) {
-        QString fichas = fichasDoRamo(r);
         // the extra-budgetary revenue goes under the "99" entry, which takes
         // the deposits only (a reversal is an exit of its own)
-        if (qstrcmp(r.extra, "S") == 0) fichas += QStringLiteral("AND r.VaRec > 0 ");
+        const QString valores = qstrcmp(r.extra, "S") == 0 ? QStringLiteral("AND r.VaRec > 0 ") : QString();
         selects << QStringLiteral("SELECT '22' AS TipoRegistro, ") + ColunasContaBancaria(QStringLiteral("d")) +
                        QStringLiteral("d.FonGrupo||d.FonCodigo AS FonteRecurso, '") + QString::fromLatin1(r.identificador) +
                        QStringLiteral("' AS IdentificadorDeducao, rd.Cod_Tce AS Rubrica, "
-                                      "CAST(SUM(r.VaRec) AS NUMERIC(14,2)) AS VlReceitaCont "
-                                      "FROM Receit r INNER JOIN RecDis rd ON rd.Ficha = r.Ficha "
-                                      "LEFT JOIN DesCon d ON (d.Conta = r.Conta) WHERE r.Conta") +
-                       kNaoCaixa + QStringLiteral("AND") + p.noMes(QStringLiteral("r.DtLan")) +
-                       QStringLiteral("AND rd.Empresa = ? AND rd.Extra = '") + QString::fromLatin1(r.extra) +
-                       QStringLiteral("' ") + fichas + QStringLiteral("GROUP BY 1,2,3,4,5,6,7,8,9,10 ");
+                                      "CAST(SUM(g.VaRec) AS NUMERIC(14,2)) AS VlReceitaCont FROM ") +
+                       receitasPorConta(p, valores, QStringLiteral("r.VaRec")) +
+                       QStringLiteral("INNER JOIN RecDis rd ON rd.Ficha = g.Ficha "
+                                      "LEFT JOIN DesCon d ON (d.Conta = g.Conta) WHERE g.Conta") +
+                       kNaoCaixa + QStringLiteral("AND rd.Empresa = ? AND rd.Extra = '") + QString::fromLatin1(r.extra) +
+                       QStringLiteral("' ") + fichasDoRamo(r) + QStringLiteral("GROUP BY 1,2,3,4,5,6,7,8,9,10 ");
     }
     return selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 2,3,4,5,6,7,8,10,9");
 }
@@ -390,16 +406,15 @@ QString sqlMovimentosCaixa(const Periodo& p) {
 QString sqlReceitasCaixa(const Periodo& p) {
     QStringList selects;
     for (const RamoReceita& r : ramosReceita("00")) {
-        const QString fichas = fichasDoRamo(r);
         selects << QStringLiteral("SELECT '12' AS TipoRegistro, dc.Conta AS CodReduzido, '") +
                        QString::fromLatin1(r.identificador) +
                        QStringLiteral("' AS IdentificadorDeducao, rd.Cod_Tce AS Rubrica, "
-                                      "CAST(SUM(r.VaRec) AS NUMERIC(14,2)) AS VlReceitaCont "
-                                      "FROM Receit r INNER JOIN RecDis rd ON rd.Ficha = r.Ficha "
-                                      "LEFT JOIN DesCon dc ON (dc.Conta = r.Conta) WHERE r.Conta") +
-                       kCaixa + QStringLiteral("AND") + p.noMes(QStringLiteral("r.DtLan")) +
-                       QStringLiteral("AND rd.Empresa = ? AND rd.Extra = '") + QString::fromLatin1(r.extra) +
-                       QStringLiteral("' ") + fichas + QStringLiteral("GROUP BY 1,2,4,3 ");
+                                      "CAST(SUM(g.VaRec) AS NUMERIC(14,2)) AS VlReceitaCont FROM ") +
+                       receitasPorConta(p, QString(), QStringLiteral("r.VaRec")) +
+                       QStringLiteral("INNER JOIN RecDis rd ON rd.Ficha = g.Ficha "
+                                      "LEFT JOIN DesCon dc ON (dc.Conta = g.Conta) WHERE g.Conta") +
+                       kCaixa + QStringLiteral("AND rd.Empresa = ? AND rd.Extra = '") + QString::fromLatin1(r.extra) +
+                       QStringLiteral("' ") + fichasDoRamo(r) + QStringLiteral("GROUP BY 1,2,4,3 ");
     }
     return selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 2,4,3");
 }

@@ -89,6 +89,9 @@ const QString kSqlNomes =
     nomesPorTamanho(10, false) + QStringLiteral("UNION ALL ") + nomesPorTamanho(13, true) + QStringLiteral("ORDER BY 1, 2 ");
 
 // The month's collections (or reversals) of the entity's budget revenue.
+// The receipts are added up by revenue and deduction allocation first, so the
+// allocations are joined once per pair, not once per receipt; `filtros` are
+// conditions on the receipts (alias RE).
 QString arrecadacao(const QString& coluna, const QString& filtros, bool porFonte, const ContextoGeracao& c) {
     const QString mes = c.MesReferencia + QLatin1Char('.') + c.Exercicio;
     const QString d1 = QStringLiteral("01.") + mes;
@@ -96,10 +99,10 @@ QString arrecadacao(const QString& coluna, const QString& filtros, bool porFonte
     return QStringLiteral("SELECT RD.cod_tce  AS Rubrica,        RD2.cod_tce AS RubricaDeducao,        ") +
            (porFonte ? QStringLiteral("RD.fongrupo || rd.fonCodigo AS codFonteRecursos,        ") : QString()) +
            QStringLiteral("SUM(RE.varec) AS ") + coluna +
-           QStringLiteral("    FROM Receit RE       INNER JOIN RecDis RD on RD.ficha = RE.ficha   LEFT JOIN RecDis RD2 ON "
-                          "RD2.ficha = RE.fichadeduz  WHERE RE.dtlan BETWEEN '") +
-           d1 + QStringLiteral("' AND '") + d2 + QStringLiteral("'   AND RD.extra = 'N' ") + filtros +
-           QStringLiteral("   AND RD.EMPRESA = ?  ") +
+           QStringLiteral("    FROM (SELECT RE.ficha, RE.fichadeduz, SUM(RE.varec) AS varec FROM Receit RE WHERE RE.dtlan BETWEEN '") +
+           d1 + QStringLiteral("' AND '") + d2 + QStringLiteral("' ") + filtros +
+           QStringLiteral(" GROUP BY 1,2) RE   INNER JOIN RecDis RD on RD.ficha = RE.ficha   LEFT JOIN RecDis RD2 ON "
+                          "RD2.ficha = RE.fichadeduz  WHERE RD.extra = 'N'   AND RD.EMPRESA = ?  ") +
            (porFonte ? QStringLiteral("GROUP BY 1,2,3 ORDER BY 1,2,3 ") : QStringLiteral("GROUP BY 1,2 ORDER BY 1,2 "));
 }
 
