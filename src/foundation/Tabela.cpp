@@ -747,8 +747,9 @@ std::vector<ChaveOrdem> OrdemDe(const Tabela& t, bool& decrescente) {
 
 void Tabela::insere(const QVariantList& valores) {
     concluiCarga();
-    if (m_compacta && !ordenada() && !m_sujo) {
+    if (m_compacta && !ordenada()) {
         // in insertion order the row goes last: it stays packed
+        garanteVisiveis();
         QVariantList linha = converteLinha(valores);
         if (empacotaLinha(linha)) {
             const int nova = totalLinhas() - 1;
@@ -789,7 +790,9 @@ void Tabela::insere(const QVariantList& valores) {
             };
             pos = std::upper_bound(m_visiveis.begin(), m_visiveis.end(), nova, menor);
         }
-        m_cursor = int(m_visiveis.insert(pos, nova) - m_visiveis.begin());
+        // the insertion may move the rows: the position is taken from its result
+        const auto inserida = m_visiveis.insert(pos, nova);
+        m_cursor = int(inserida - m_visiveis.begin());
         m_bof = m_eof = false;
         return;
     } else {

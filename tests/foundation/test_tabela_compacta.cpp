@@ -171,8 +171,9 @@ TEST(TabelaCompacta, DistinctTextsAreKeptOnceAndReadBackAsCells) {
     for (Tabela* t : {&unicos, &celulas}) t->insere({qint64(20), QStringLiteral("NOME DO AUTORIZADOR"), QVariant(), qint64(1)});
     EXPECT_EQ(unicos.linhaAtual(), celulas.linhaAtual());
     EXPECT_EQ(visiveis(unicos), visiveis(celulas));
-    // emptied and filled again, the table packs its texts anew
+    // emptied, in insertion order again and filled, the table packs its texts anew
     unicos.fecha();
+    unicos.defineCamposIndice(QString());
     unicos.defineCompacta(true);
     unicos.insere({qint64(1), repetido});
     EXPECT_TRUE(unicos.compacta());
