@@ -24,6 +24,10 @@ void LogValidacao::recria() {
     m_tabela.limpaIndices();
     m_tabela.defineCamposIndice(QString());
     m_tabela.defineCampos(Campos());
+    // a run logs the same few texts over and over: rows packed, each
+    // distinct text kept once
+    m_tabela.defineCompacta(true);
+    m_tabela.defineTextosUnicos(true);
     m_tabela.abre();
 }
 

@@ -193,14 +193,15 @@ QString ValorParaXml(const QVariant& v, const DefCampo& d) {
 }  // namespace
 
 void Tabela::salvaXml(const QString& caminho) const {
-    desempacota();
+    // packed rows are read where they are (a log keeps its texts once)
+    concluiCarga();
+    const int total = totalLinhas();
     // Built in memory, then written and synced under a temporary name.
     QByteArray dados;
     QBuffer arquivo(&dados);
     arquivo.open(QIODevice::WriteOnly);
 
     QXmlStreamWriter w(&arquivo);
-    desempacota();
     w.writeStartDocument(QStringLiteral("1.0"), true);
     w.writeStartElement(QStringLiteral("DATAPACKET"));
     w.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
@@ -211,8 +212,8 @@ void Tabela::salvaXml(const QString& caminho) const {
         QString tipo = TipoXml(d.tipo);
         int largura = d.largura;
         if (d.tipo == TipoCampo::Inteiro) {
-            for (const auto& linha : m_linhas) {
-                const QVariant& v = linha[c];
+            for (int i = 0; i < total; ++i) {
+                const QVariant v = valor(i, c);
                 if (v.isValid() && (v.toLongLong() > INT_MAX || v.toLongLong() < INT_MIN)) {
                     tipo = QStringLiteral("i8");
                     break;
@@ -220,8 +221,10 @@ void Tabela::salvaXml(const QString& caminho) const {
             }
         } else if ((d.tipo == TipoCampo::Texto || d.tipo == TipoCampo::TextoFixo) && largura <= 0) {
             largura = 1;
-            for (const auto& linha : m_linhas)
-                if (linha[c].isValid()) largura = qMax(largura, int(Texto(linha[c]).size()));
+            for (int i = 0; i < total; ++i) {
+                const QVariant v = valor(i, c);
+                if (v.isValid()) largura = qMax(largura, int(Texto(v).size()));
+            }
         } else if (d.tipo == TipoCampo::Decimal && largura <= 0) {
             largura = 18;
         }
@@ -238,10 +241,12 @@ void Tabela::salvaXml(const QString& caminho) const {
     w.writeEmptyElement(QStringLiteral("PARAMS"));
     w.writeEndElement();  // METADATA
     w.writeStartElement(QStringLiteral("ROWDATA"));
-    for (const auto& linha : m_linhas) {
+    for (int i = 0; i < total; ++i) {
         w.writeEmptyElement(QStringLiteral("ROW"));
-        for (int c = 0; c < m_campos.size(); ++c)
-            if (linha[c].isValid()) w.writeAttribute(m_campos[c].nome, ValorParaXml(linha[c], m_campos[c]));
+        for (int c = 0; c < m_campos.size(); ++c) {
+            const QVariant v = valor(i, c);
+            if (v.isValid()) w.writeAttribute(m_campos[c].nome, ValorParaXml(v, m_campos[c]));
+        }
     }
     w.writeEndElement();  // ROWDATA
     w.writeEndElement();  // DATAPACKET

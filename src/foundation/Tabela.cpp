@@ -183,6 +183,9 @@ void Tabela::limpa() {
     m_armazem.limpa();
     m_inicioLinha.clear();
     m_inicioLinha.shrink_to_fit();
+    m_textos.clear();
+    m_textos.shrink_to_fit();
+    m_numeroTexto.clear();
     m_visiveis.clear();
     m_cursor = 0;
     m_bof = m_eof = true;
@@ -211,7 +214,7 @@ bool Tabela::passaFiltro(int linha) const {
 
 namespace {
 
-enum Marca : char { Nulo, Inteiro, Real64, Data32, Data64, Hora32, DataHora96, Logico8, Latin1, Utf16 };
+enum Marca : char { Nulo, Inteiro, Real64, Data32, Data64, Hora32, DataHora96, Logico8, Latin1, Utf16, TextoUnico };
 
 template <class T>
 void poe(std::vector<char>& b, T x) {
@@ -337,6 +340,7 @@ QVariant desempacotaValor(const char* p) {
         std::memcpy(t.data(), p, size_t(n) * 2);
         return t;
     }
+    case TextoUnico: break;  // the table reads its own texts
     }
     return {};
 }
@@ -364,6 +368,10 @@ const char* guardaLinha(ArmazemLinhas& armazem, const quint32* deslocamentos, si
 }
 
 }  // namespace
+
+void Tabela::defineTextosUnicos(bool unicos) {
+    if (totalLinhas() == 0) m_textosUnicos = unicos;
+}
 
 void Tabela::defineCompacta(bool compacta) {
     if (!compacta) {
@@ -418,6 +426,10 @@ void Tabela::desempacota() const {
     m_rascunho.shrink_to_fit();
     m_inicioLinha.clear();
     m_inicioLinha.shrink_to_fit();
+    // the unpacked rows share the texts
+    m_textos.clear();
+    m_textos.shrink_to_fit();
+    m_numeroTexto.clear();
 }
 
 // ---- loading on another thread
@@ -665,28 +677,39 @@ bool Tabela::vazia() const {
     return contaRegistros() == 0;
 }
 
+// A converted row into the packed store; false (the table unpacked) when
+// the table is not packed or a value is of a kind rows are not packed with.
+bool Tabela::empacotaLinha(const QVariantList& linha) {
+    if (!m_compacta) return false;
+    const size_t colunas = size_t(linha.size());
+    m_rascunho.clear();
+    QVarLengthArray<quint32, 32> deslocamentos;
+    deslocamentos.resize(qsizetype(colunas));
+    for (size_t c = 0; c < colunas; ++c) {
+        deslocamentos[qsizetype(c)] = quint32(m_rascunho.size());
+        const QVariant& v = linha[qsizetype(c)];
+        if (m_textosUnicos && v.typeId() == QMetaType::QString) {
+            const QString& t = valorcampo::Texto(v);
+            auto it = m_numeroTexto.constFind(t);
+            if (it == m_numeroTexto.cend()) {
+                it = m_numeroTexto.insert(t, quint32(m_textos.size()));
+                m_textos.push_back(t);
+            }
+            m_rascunho.push_back(TextoUnico);
+            poeVarint(m_rascunho, it.value());
+        } else if (!empacota(m_rascunho, v)) {
+            desempacota();
+            return false;
+        }
+    }
+    m_inicioLinha.push_back(guardaLinha(m_armazem, deslocamentos.constData(), colunas, m_rascunho.data(), m_rascunho.size()));
+    return true;
+}
+
 void Tabela::acrescenta(const QVariantList& valores) {
     concluiCarga();
     QVariantList linha = converteLinha(valores);
-    bool empacotada = false;
-    if (m_compacta) {
-        const size_t colunas = size_t(linha.size());
-        m_rascunho.clear();
-        QVarLengthArray<quint32, 32> deslocamentos;
-        deslocamentos.resize(qsizetype(colunas));
-        empacotada = true;
-        for (size_t c = 0; c < colunas && empacotada; ++c) {
-            deslocamentos[qsizetype(c)] = quint32(m_rascunho.size());
-            empacotada = empacota(m_rascunho, linha[qsizetype(c)]);
-        }
-        if (empacotada) {
-            m_inicioLinha.push_back(
-                guardaLinha(m_armazem, deslocamentos.constData(), colunas, m_rascunho.data(), m_rascunho.size()));
-        } else {
-            desempacota();
-        }
-    }
-    if (!empacotada) m_linhas.push_back(std::move(linha));
+    if (!empacotaLinha(linha)) m_linhas.push_back(std::move(linha));
     if (m_sujo) return;
     if (ordenada()) {
         m_sujo = true;
@@ -723,6 +746,29 @@ std::vector<ChaveOrdem> OrdemDe(const Tabela& t, bool& decrescente) {
 }  // namespace
 
 void Tabela::insere(const QVariantList& valores) {
+    concluiCarga();
+    if (m_compacta && !ordenada()) {
+        // in insertion order the row goes last: it stays packed
+        garanteVisiveis();
+        QVariantList linha = converteLinha(valores);
+        if (empacotaLinha(linha)) {
+            const int nova = totalLinhas() - 1;
+            if (passaFiltro(nova)) {
+                m_visiveis.push_back(nova);
+                m_cursor = int(m_visiveis.size()) - 1;
+                m_bof = m_eof = false;
+            }
+            return;
+        }
+        m_linhas.push_back(std::move(linha));
+        const int nova = int(m_linhas.size()) - 1;
+        if (passaFiltro(nova)) {
+            m_visiveis.push_back(nova);
+            m_cursor = int(m_visiveis.size()) - 1;
+            m_bof = m_eof = false;
+        }
+        return;
+    }
     desempacota();
     const bool estavaSuja = m_sujo;
     m_linhas.push_back(converteLinha(valores));
@@ -744,7 +790,9 @@ void Tabela::insere(const QVariantList& valores) {
             };
             pos = std::upper_bound(m_visiveis.begin(), m_visiveis.end(), nova, menor);
         }
-        m_cursor = int(m_visiveis.insert(pos, nova) - m_visiveis.begin());
+        // the insertion may move the rows: the position is taken from its result
+        const auto inserida = m_visiveis.insert(pos, nova);
+        m_cursor = int(inserida - m_visiveis.begin());
         m_bof = m_eof = false;
         return;
     } else {
@@ -789,7 +837,12 @@ QVariant Tabela::valor(int linhaAbsoluta, int coluna) const {
         const size_t deslocamento = linha[0] == char(sizeof(quint16))
                                         ? size_t(tira<quint16>(linha + 1 + size_t(coluna) * sizeof(quint16)))
                                         : size_t(tira<quint32>(linha + 1 + size_t(coluna) * sizeof(quint32)));
-        return desempacotaValor(linha + deslocamento);
+        const char* p = linha + deslocamento;
+        if (*p == TextoUnico) {
+            ++p;
+            return m_textos[size_t(tiraVarint(p))];
+        }
+        return desempacotaValor(p);
     }
     if (linhaAbsoluta < 0 || size_t(linhaAbsoluta) >= m_linhas.size()) return {};
     const QVariantList& linha = m_linhas[size_t(linhaAbsoluta)];

@@ -191,6 +191,10 @@ public:
     // packets) unpacks the rows first.
     void defineCompacta(bool compacta);
     bool compacta() const { return m_compacta; }
+    // Packed rows whose texts repeat (a log): each distinct text is kept
+    // once and a row holds its number. Chosen while the table is empty,
+    // with defineCompacta(true).
+    void defineTextosUnicos(bool unicos);
 
     // Opens the table on the columns already defined and fills it from
     // another thread: `produz` runs there and hands over the rows. The
@@ -305,6 +309,10 @@ private:
     mutable ArmazemLinhas m_armazem;
     mutable std::vector<char> m_rascunho;  // the values of the row being packed
     mutable std::vector<const char*> m_inicioLinha;
+    bool m_textosUnicos = false;
+    mutable std::vector<QString> m_textos;  // the distinct texts of the packed rows
+    mutable QHash<QString, quint32> m_numeroTexto;
+    bool empacotaLinha(const QVariantList& linha);
     mutable std::vector<int> m_visiveis;   // absolute rows in display order
     mutable int m_cursor = 0;              // index into m_visiveis
     mutable bool m_bof = true;

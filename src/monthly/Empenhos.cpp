@@ -134,9 +134,12 @@ QString especificacao(const Campo& c) {
 }
 
 // The court's expense catalogue (MG_CATEC.XML in the definitions folder),
-// looked up by code C.G.MM.EE.DD.
+// looked up by code C.G.MM.EE.DD. A month uses few codes: each one's answer
+// is kept.
 class CatalogoDespesas {
 public:
+    enum Situacao { Analitico, Ausente, Sintetico };
+
     CatalogoDespesas() {
         const QString arquivo = LocalizaArquivo(RetornaCaminho(QStringLiteral("TD")), QStringLiteral("MG_CATEC.XML"));
         const QString ajuda = QStringLiteral(
@@ -153,27 +156,35 @@ public:
         m_porCodigo = m_tabela.criaIndice({QStringLiteral("CODIGO")});
     }
 
-    bool contem(const QString& codigo) const { return !m_porCodigo.linhas(codigo).isEmpty(); }
-    bool sintetico(const QString& codigo) const {
+    Situacao situacao(const QString& codigo) {
+        const auto achado = m_situacoes.constFind(codigo);
+        if (achado != m_situacoes.cend()) return achado.value();
         const QVector<int>& linhas = m_porCodigo.linhas(codigo);
-        return !linhas.isEmpty() &&
-               Maiusculas(RemoveAcentos(m_tabela.linha(linhas.first())[QStringLiteral("TIPO")].texto())) ==
-                   QStringLiteral("SINTETICA");
+        Situacao s = Ausente;
+        if (!linhas.isEmpty())
+            s = Maiusculas(RemoveAcentos(m_tabela.linha(linhas.first())[QStringLiteral("TIPO")].texto())) ==
+                        QStringLiteral("SINTETICA")
+                    ? Sintetico
+                    : Analitico;
+        m_situacoes.insert(codigo, s);
+        return s;
     }
 
 private:
     Tabela m_tabela{QStringLiteral("Cds_temp_1")};
     IndiceDetalhe m_porCodigo;
+    QHash<QString, Situacao> m_situacoes;
 };
 
 // The latest addendum of each contract: the highest sequence number.
 QHash<QString, QString> ultimosAditamentos(const Tabela& t) {
     QHash<QString, QString> ultimo;
     QHash<QString, qint64> numero;
+    const Coluna cContrato = t.coluna(QStringLiteral("CONTRATO")), cTermo = t.coluna(QStringLiteral("TERMO"));
     for (int i = 0; i < t.totalLinhas(); ++i) {
         const Linha l = t.linha(i);
-        const QString contrato = l[QStringLiteral("CONTRATO")].texto().trimmed();
-        const QString termo = l[QStringLiteral("TERMO")].texto();
+        const QString contrato = l[cContrato.indice].texto().trimmed();
+        const QString termo = l[cTermo.indice].texto();
         const qint64 n = SoNumeros(termo).left(18).toLongLong();
         if (!numero.contains(contrato) || n > numero.value(contrato)) {
             numero.insert(contrato, n);
@@ -187,31 +198,53 @@ QHash<QString, QString> ultimosAditamentos(const Tabela& t) {
 
 void AcompMens_EMP(Gerador& g) {
     if (!g.IniciaArquivo(QStringLiteral("4.24 EMP - Detalhamento dos Empenhos do Mês"))) return;
-    Tabela& q = g.AbreConsulta(kSqlEmpenhos, parametros(g));
+    // The detail statements go first: the commitments are then fetched
+    // while the loop writes them.
     const Tabela& reforcos = g.AbreConsulta(kSqlReforcos, g.dm.CdsAux3, parametros(g));
+    const QHash<QString, QString> aditamentos = ultimosAditamentos(g.AbreConsulta(kSqlAditamentos, g.dm.CdsAux4, parametros(g)));
+    const IndiceDetalhe reforcosDoEmpenho = reforcos.criaIndice({QStringLiteral("NROEMPENHO3")});
+    Tabela& q = g.AbreConsulta(kSqlEmpenhos, parametros(g));
     if (q.vazia()) {
         g.GravaRegistro99();
         g.FinalizaArquivo();
         return;
     }
-    const QHash<QString, QString> aditamentos = ultimosAditamentos(g.AbreConsulta(kSqlAditamentos, g.dm.CdsAux4, parametros(g)));
-    const IndiceDetalhe reforcosDoEmpenho = reforcos.criaIndice({QStringLiteral("NROEMPENHO3")});
-    const CatalogoDespesas catalogo;
+    CatalogoDespesas catalogo;
     const bool semLicitacao = g.Contexto.NaoExportarLicitacao;
     const QString autorizador = QStringLiteral("INFORMAR EM: MÓDULO CONTAS - CADASTROS AUXILIARES - ENTIDADES CONTÁBEIS - CARGOS DA ENTIDADE.");
     const QString elemento = QStringLiteral("VERIFIQUE EM: MÓDULO TCE > CONFIGURAÇÕES > ELEMENTO DE DESPESA. ");
 
+    const Coluna cUnidade = q.coluna(QStringLiteral("CODUNIDADE")), cNumero = q.coluna(QStringLiteral("NROEMPENHO")),
+                 cElemento = q.coluna(QStringLiteral("ELEMENTODESPESA")), cSubElemento = q.coluna(QStringLiteral("SUBELEMENTO")),
+                 cValor = q.coluna(QStringLiteral("VLBRUTO")), cCpf = q.coluna(QStringLiteral("CPFORDENADOR")),
+                 cContrato = q.coluna(QStringLiteral("CONTRATOADITAMENTO")), cOrdenador = q.coluna(QStringLiteral("NOMEORDENADOR")),
+                 cLicitacao = q.coluna(QStringLiteral("DESPDECLICITACAO")),
+                 cProcesso = q.coluna(QStringLiteral("NROPROCESSOLICITATORIO")), cFuncao = q.coluna(QStringLiteral("CODFUNCAO")),
+                 cSubFuncao = q.coluna(QStringLiteral("CODSUBFUNCAO")), cPrograma = q.coluna(QStringLiteral("CODPROGRAMA")),
+                 cAcao = q.coluna(QStringLiteral("IDACAO")), cData = q.coluna(QStringLiteral("DTEMPENHO")),
+                 cModalidade = q.coluna(QStringLiteral("MODALIDADEEMPENHO")), cTipo = q.coluna(QStringLiteral("TPEMPENHO")),
+                 cEspecificacao = q.coluna(QStringLiteral("ESPECIFICACAOEMPENHO")),
+                 cDecContrato = q.coluna(QStringLiteral("DESPDECCONTRATO")), cNroContrato = q.coluna(QStringLiteral("NROCONTRATO")),
+                 cAssinatura = q.coluna(QStringLiteral("DATAASSINATURACONTRATO")),
+                 cFonte = q.coluna(QStringLiteral("CODFONTERECURSOS")), cTipoDocumento = q.coluna(QStringLiteral("TIPODOCUMENTO")),
+                 cDocumento = q.coluna(QStringLiteral("NRODOCUMENTO"));
+    const Coluna rNumero = reforcos.coluna(QStringLiteral("NROEMPENHO3")), rValor = reforcos.coluna(QStringLiteral("VLREFORCO")),
+                 rOrgao = reforcos.coluna(QStringLiteral("CODORGAO3")), rUnidade = reforcos.coluna(QStringLiteral("CODUNIDADE3")),
+                 rData = reforcos.coluna(QStringLiteral("DTEMPENHO3")), rReforco = reforcos.coluna(QStringLiteral("NROREFORCO")),
+                 rDataReforco = reforcos.coluna(QStringLiteral("DTREFORCO")),
+                 rFonte = reforcos.coluna(QStringLiteral("CODFONTERECURSOS"));
+
     for (q.primeiro(); !q.fim(); g.ProximoRegistro()) {
-        const QString unidade = q[QStringLiteral("CODUNIDADE")].texto();
-        const QString numero = SoNumeros(q[QStringLiteral("NROEMPENHO")].texto());
-        const QString elementoDespesa = q[QStringLiteral("ELEMENTODESPESA")].texto();
-        const QString subElemento = q[QStringLiteral("SUBELEMENTO")].texto();
-        const QString valor = Valor(q[QStringLiteral("VLBRUTO")]);
-        const QString cpf = SoNumeros(q[QStringLiteral("CPFORDENADOR")].texto());
-        const QString contrato = q[QStringLiteral("CONTRATOADITAMENTO")].texto().trimmed();
+        const QString unidade = q[cUnidade].texto();
+        const QString numero = SoNumeros(q[cNumero].texto());
+        const QString elementoDespesa = q[cElemento].texto();
+        const QString subElemento = q[cSubElemento].texto();
+        const ValorLinha valor = ValorVL(q[cValor]);
+        const QString cpf = SoNumeros(q[cCpf].texto());
+        const QString contrato = q[cContrato].texto().trimmed();
         const QString termo = contrato.isEmpty() ? QStringLiteral(" ") : aditamentos.value(contrato);
 
-        if (q[QStringLiteral("NOMEORDENADOR")].texto().isEmpty())
+        if (q[cOrdenador].texto().isEmpty())
             g.RegistraErro(QStringLiteral("NOME DO AUTORIZADOR DA DESPESA"), g.NaoInformado(), autorizador);
         if (cpf.isEmpty()) g.RegistraErro(QStringLiteral("NOME DO AUTORIZADOR DA DESPESA"), g.NaoInformado(), autorizador);
 
@@ -219,9 +252,9 @@ void AcompMens_EMP(Gerador& g) {
         QString processo;
         QString anoProcesso;
         if (!semLicitacao) {
-            licitacao = q[QStringLiteral("DESPDECLICITACAO")].texto();
+            licitacao = q[cLicitacao].texto();
             if (!licitacao.isEmpty() && QStringLiteral("2,3,4,5,6,7").contains(licitacao)) {
-                const QString nroProcesso = q[QStringLiteral("NROPROCESSOLICITATORIO")].texto();
+                const QString nroProcesso = q[cProcesso].texto();
                 processo = nroProcesso.left(6);
                 const QString ano = nroProcesso.mid(7, 2);
                 anoProcesso = ano.isEmpty() ? QString() : QStringLiteral("20") + ano;
@@ -231,40 +264,51 @@ void AcompMens_EMP(Gerador& g) {
             }
         }
 
-        const QString codigo = elementoDespesa.left(1) + QLatin1Char('.') + elementoDespesa.mid(1, 1) + QLatin1Char('.') +
-                               elementoDespesa.mid(2, 2) + QLatin1Char('.') + elementoDespesa.mid(4, 2) + QLatin1Char('.') +
-                               subElemento;
-        // an allocation without element gives dots only: say so, and name the commitment
-        const QString qual = SoNumeros(codigo).isEmpty() ? QStringLiteral("ELEMENTO DE DESPESA NÃO INFORMADO")
-                                                         : QStringLiteral("ELEMENTO DE DESPESA \"") + codigo + QLatin1Char('"');
-        if (!catalogo.contem(codigo))
-            g.RegistraErro(qual + QStringLiteral(" DO EMPENHO ") + numero + QLatin1Char('.'),
-                           QStringLiteral("NÃO FOI ENCONTRADO NO CADASTRO DO TCE"), elemento);
-        else if (catalogo.sintetico(codigo))
-            g.RegistraErro(qual + QStringLiteral(" DO EMPENHO ") + numero + QStringLiteral(" É DO TIPO SINTÉTICO."),
-                           QStringLiteral("NÃO PODE SER UTILIZADO"), elemento);
+        QString codigo;
+        codigo.reserve(elementoDespesa.size() + subElemento.size() + 4);
+        codigo += elementoDespesa.left(1);
+        codigo += QLatin1Char('.');
+        codigo += elementoDespesa.mid(1, 1);
+        codigo += QLatin1Char('.');
+        codigo += elementoDespesa.mid(2, 2);
+        codigo += QLatin1Char('.');
+        codigo += elementoDespesa.mid(4, 2);
+        codigo += QLatin1Char('.');
+        codigo += subElemento;
+        const CatalogoDespesas::Situacao situacao = catalogo.situacao(codigo);
+        if (situacao != CatalogoDespesas::Analitico) {
+            // an allocation without element gives dots only: say so, and name the commitment
+            const QString qual = SoNumeros(codigo).isEmpty() ? QStringLiteral("ELEMENTO DE DESPESA NÃO INFORMADO")
+                                                             : QStringLiteral("ELEMENTO DE DESPESA \"") + codigo + QLatin1Char('"');
+            if (situacao == CatalogoDespesas::Ausente)
+                g.RegistraErro(qual + QStringLiteral(" DO EMPENHO ") + numero + QLatin1Char('.'),
+                               QStringLiteral("NÃO FOI ENCONTRADO NO CADASTRO DO TCE"), elemento);
+            else
+                g.RegistraErro(qual + QStringLiteral(" DO EMPENHO ") + numero + QStringLiteral(" É DO TIPO SINTÉTICO."),
+                               QStringLiteral("NÃO PODE SER UTILIZADO"), elemento);
+        }
 
         g.GravaRegistro(kEMP10, {QStringLiteral("10"),
                                  g.CodOrgao(),
                                  unidade,
-                                 q[QStringLiteral("CODFUNCAO")].texto(),
-                                 q[QStringLiteral("CODSUBFUNCAO")].texto(),
-                                 q[QStringLiteral("CODPROGRAMA")].texto(),
-                                 q[QStringLiteral("IDACAO")].texto(),
+                                 q[cFuncao],
+                                 q[cSubFuncao],
+                                 q[cPrograma],
+                                 q[cAcao],
                                  QStringLiteral("    "),
                                  elementoDespesa,
                                  subElemento,
                                  numero,
-                                 DataDigitos(q[QStringLiteral("DTEMPENHO")]),
-                                 q[QStringLiteral("MODALIDADEEMPENHO")].texto(),
-                                 q[QStringLiteral("TPEMPENHO")].texto(),
+                                 DataDigitos(q[cData]),
+                                 q[cModalidade],
+                                 q[cTipo],
                                  valor,
-                                 especificacao(q[QStringLiteral("ESPECIFICACAOEMPENHO")]),
-                                 q[QStringLiteral("DESPDECCONTRATO")].texto(),
+                                 especificacao(q[cEspecificacao]),
+                                 q[cDecContrato],
                                  QStringLiteral("  "),
                                  QStringLiteral("     "),
-                                 SoNumeros(q[QStringLiteral("NROCONTRATO")].texto()),
-                                 DataDigitos(q[QStringLiteral("DATAASSINATURACONTRATO")]),
+                                 SoNumeros(q[cNroContrato].texto()),
+                                 DataDigitos(q[cAssinatura]),
                                  SoNumeros(termo),
                                  QStringLiteral("2"),
                                  QStringLiteral(" "),
@@ -276,25 +320,24 @@ void AcompMens_EMP(Gerador& g) {
                                  anoProcesso,
                                  QString(),
                                  cpf});
-        g.GravaRegistro(kEMP11, {QStringLiteral("11"), unidade, numero, q[QStringLiteral("CODFONTERECURSOS")].texto(), valor});
-        g.GravaRegistro(kEMP12, {QStringLiteral("12"), unidade, numero, q[QStringLiteral("TIPODOCUMENTO")].texto(),
-                                 SoNumeros(q[QStringLiteral("NRODOCUMENTO")].texto())});
+        g.GravaRegistro(kEMP11, {QStringLiteral("11"), unidade, numero, q[cFonte], valor});
+        g.GravaRegistro(kEMP12, {QStringLiteral("12"), unidade, numero, q[cTipoDocumento], SoNumeros(q[cDocumento].texto())});
 
         for (int i : reforcosDoEmpenho.linhas(numero)) {
             const Linha r = reforcos.linha(i);
-            const QString reforcado = r[QStringLiteral("NROEMPENHO3")].texto();
-            if (r[QStringLiteral("VLREFORCO")].real() == 0.0)
+            const QString reforcado = r[rNumero.indice].texto();
+            if (r[rValor.indice].real() == 0.0)
                 g.RegistraErro(QStringLiteral("EMPENHO Nº: ") + reforcado, QStringLiteral("COM VALOR ZERO."),
                                QStringLiteral("VERIFICAR EM: MÓDULO CONTAS - DESPESA - EMPENHO."));
             g.GravaRegistro(kEMP20, {QStringLiteral("20"),
-                                     InteiroZeros(int(r[QStringLiteral("CODORGAO3")].inteiro()), 2),
-                                     r[QStringLiteral("CODUNIDADE3")].texto(),
+                                     InteiroZeros(int(r[rOrgao.indice].inteiro()), 2),
+                                     r[rUnidade.indice],
                                      reforcado,
-                                     r[QStringLiteral("DTEMPENHO3")].texto(),
-                                     r[QStringLiteral("NROREFORCO")].texto(),
-                                     r[QStringLiteral("DTREFORCO")].texto(),
-                                     r[QStringLiteral("CODFONTERECURSOS")].texto(),
-                                     Valor(r[QStringLiteral("VLREFORCO")])});
+                                     r[rData.indice],
+                                     r[rReforco.indice],
+                                     r[rDataReforco.indice],
+                                     r[rFonte.indice],
+                                     ValorVL(r[rValor.indice])});
         }
     }
     g.FinalizaArquivo();
@@ -302,17 +345,21 @@ void AcompMens_EMP(Gerador& g) {
 
 void AcompMens_ANL(Gerador& g) {
     if (!g.IniciaArquivo(QStringLiteral("4.25 ANL - Empenhos Anulados no mês"))) return;
-    for (Tabela& q = g.AbreConsulta(kSqlAnulacoes, parametros(g)); !q.fim(); g.ProximoRegistro()) {
-        const QString unidade = q[QStringLiteral("CODUNIDADE")].texto();
-        const QString numero = SoNumeros(q[QStringLiteral("NROEMPENHO")].texto());
-        const QString anulacao = SoNumeros(q[QStringLiteral("NROANULACAO")].texto());
-        const QString valor = Valor(q[QStringLiteral("VLANULACAOFONTE")]);
+    Tabela& q = g.AbreConsulta(kSqlAnulacoes, parametros(g));
+    const Coluna cUnidade = q.coluna(QStringLiteral("CODUNIDADE")), cNumero = q.coluna(QStringLiteral("NROEMPENHO")),
+                 cAnulacao = q.coluna(QStringLiteral("NROANULACAO")), cValor = q.coluna(QStringLiteral("VLANULACAOFONTE")),
+                 cData = q.coluna(QStringLiteral("DTEMPENHO")), cDataAnulacao = q.coluna(QStringLiteral("DTANULACAO")),
+                 cTipo = q.coluna(QStringLiteral("TIPOANULACAO")), cEspecificacao = q.coluna(QStringLiteral("ESPECANULACAOEMPENHO")),
+                 cFonte = q.coluna(QStringLiteral("CODFONTERECURSOS"));
+    for (; !q.fim(); g.ProximoRegistro()) {
+        const QString unidade = q[cUnidade].texto();
+        const QString numero = SoNumeros(q[cNumero].texto());
+        const QString anulacao = SoNumeros(q[cAnulacao].texto());
+        const QString valor = Valor(q[cValor]);
         GravaJunto(g, kANL10,
-                   {QStringLiteral("10"), g.CodOrgao(), unidade, numero, DataDigitos(q[QStringLiteral("DTEMPENHO")]),
-                    DataDigitos(q[QStringLiteral("DTANULACAO")]), anulacao, q[QStringLiteral("TIPOANULACAO")].texto(),
-                    especificacao(q[QStringLiteral("ESPECANULACAOEMPENHO")]), valor});
-        GravaJunto(g, kANL11,
-                   {QStringLiteral("11"), unidade, numero, anulacao, q[QStringLiteral("CODFONTERECURSOS")].texto(), valor});
+                   {QStringLiteral("10"), g.CodOrgao(), unidade, numero, DataDigitos(q[cData]), DataDigitos(q[cDataAnulacao]),
+                    anulacao, q[cTipo].texto(), especificacao(q[cEspecificacao]), valor});
+        GravaJunto(g, kANL11, {QStringLiteral("11"), unidade, numero, anulacao, q[cFonte].texto(), valor});
     }
     g.FinalizaArquivo();
 }

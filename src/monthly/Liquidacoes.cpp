@@ -84,33 +84,55 @@ const QString kSqlAnulacoesAnteriores = QStringLiteral(
     "extract (month from v.datae) = ? and dd.empresa = ? and extract (year from v.datae)=(select mexer from cadcli) "
     "group by 1,2,3,4 order by 2,4,3 ");
 
-void gravaDetalhes(Gerador& g, const Tabela& detalhes, const IndiceDetalhe& porCodigo, const QString& codigo) {
-    for (int i : porCodigo.linhas(codigo)) {
-        const Linha d = detalhes.linha(i);
-        GravaJunto(g, kDetalhe12,
-                   {QStringLiteral("12"), d[QStringLiteral("CODREDUZIDO2")].texto(), d[QStringLiteral("MESCOMPETENCIA")].texto(),
-                    d[QStringLiteral("EXERCICIOCOMPETENCIA")].texto(), Valor(d[QStringLiteral("VLDESPEXERCANT")])});
+// Records "12" of a settlement or cancellation: its prior-year expenses.
+class Detalhes {
+public:
+    explicit Detalhes(const Tabela& t)
+        : m_tabela(t),
+          m_porCodigo(t.criaIndice({QStringLiteral("CODREDUZIDO2")})),
+          m_codigo(t.coluna(QStringLiteral("CODREDUZIDO2"))),
+          m_mes(t.coluna(QStringLiteral("MESCOMPETENCIA"))),
+          m_exercicio(t.coluna(QStringLiteral("EXERCICIOCOMPETENCIA"))),
+          m_valor(t.coluna(QStringLiteral("VLDESPEXERCANT"))) {}
+
+    void grava(Gerador& g, const QString& codigo) const {
+        for (int i : m_porCodigo.linhas(codigo)) {
+            const Linha d = m_tabela.linha(i);
+            GravaJunto(g, kDetalhe12,
+                       {QStringLiteral("12"), d[m_codigo.indice].texto(), d[m_mes.indice].texto(),
+                        d[m_exercicio.indice].texto(), Valor(d[m_valor.indice])});
+        }
     }
-}
+
+private:
+    const Tabela& m_tabela;
+    IndiceDetalhe m_porCodigo;
+    Coluna m_codigo, m_mes, m_exercicio, m_valor;
+};
 
 }  // namespace
 
 void AcompMens_LQD(Gerador& g) {
     if (!g.IniciaArquivo(QStringLiteral("4.27 LQD - Detalhamento da liquidação da despesa"))) return;
     const QVariantList entidadeMes{g.Contexto.CodEntidade, g.Contexto.MesReferencia.toInt()};
+    // The detail statement goes first: the settlements are then fetched
+    // while the loop writes them.
+    const Detalhes detalhes(g.AbreConsulta(kSqlLiquidacoesAnteriores, g.dm.CdsAux2, {g.Contexto.CodEntidade}));
     Tabela& q = g.AbreConsulta(kSqlLiquidacoes, entidadeMes);
-    const Tabela& detalhes = g.AbreConsulta(kSqlLiquidacoesAnteriores, g.dm.CdsAux2, {g.Contexto.CodEntidade});
-    const IndiceDetalhe detalhesDaLiquidacao = detalhes.criaIndice({QStringLiteral("CODREDUZIDO2")});
+    const Coluna cCodigo = q.coluna(QStringLiteral("CODREDUZIDO")), cValor = q.coluna(QStringLiteral("VLLIQUIDACAO")),
+                 cUnidade = q.coluna(QStringLiteral("CODUNIDADE")), cTipo = q.coluna(QStringLiteral("TPLIQUIDACAO")),
+                 cEmpenho = q.coluna(QStringLiteral("NROEMPENHO")), cDataEmpenho = q.coluna(QStringLiteral("DTEMPENHO")),
+                 cData = q.coluna(QStringLiteral("DTLIQUIDACAO")), cNumero = q.coluna(QStringLiteral("NROLIQUIDACAO")),
+                 cCpf = q.coluna(QStringLiteral("CPFLIQUIDANTE")), cFonte = q.coluna(QStringLiteral("CODFONTERECURSOS"));
     for (q.primeiro(); !q.fim(); g.ProximoRegistro()) {
-        const QString codigo = q[QStringLiteral("CODREDUZIDO")].texto();
-        const QString valor = Valor(q[QStringLiteral("VLLIQUIDACAO")]);
+        const QString codigo = q[cCodigo].texto();
+        const QString valor = Valor(q[cValor]);
         GravaJunto(g, kLQD10,
-                   {QStringLiteral("10"), codigo, g.CodOrgao(), q[QStringLiteral("CODUNIDADE")].texto(),
-                    q[QStringLiteral("TPLIQUIDACAO")].texto(), q[QStringLiteral("NROEMPENHO")].texto(),
-                    DataDigitos(q[QStringLiteral("DTEMPENHO")]), DataDigitos(q[QStringLiteral("DTLIQUIDACAO")]),
-                    q[QStringLiteral("NROLIQUIDACAO")].texto(), valor, SoNumeros(q[QStringLiteral("CPFLIQUIDANTE")].texto())});
-        GravaJunto(g, kLQD11, {QStringLiteral("11"), codigo, q[QStringLiteral("CODFONTERECURSOS")].texto(), valor});
-        gravaDetalhes(g, detalhes, detalhesDaLiquidacao, codigo);
+                   {QStringLiteral("10"), codigo, g.CodOrgao(), q[cUnidade].texto(), q[cTipo].texto(), q[cEmpenho].texto(),
+                    DataDigitos(q[cDataEmpenho]), DataDigitos(q[cData]), q[cNumero].texto(), valor,
+                    SoNumeros(q[cCpf].texto())});
+        GravaJunto(g, kLQD11, {QStringLiteral("11"), codigo, q[cFonte].texto(), valor});
+        detalhes.grava(g, codigo);
     }
     g.FinalizaArquivo();
 }
@@ -126,7 +148,7 @@ void AcompMens_ALQ(Gerador& g) {
         g.FinalizaArquivo();
         return;
     }
-    const IndiceDetalhe detalhesDaAnulacao = detalhes.criaIndice({QStringLiteral("CODREDUZIDO2")});
+    const Detalhes detalhesDaAnulacao(detalhes);
     const Tabela& canceladas = g.AbreConsulta(kSqlLiquidacoesCanceladas, g.dm.CdsAux3, entidadeMes);
     const IndiceDetalhe liquidacoesDoEmpenho = canceladas.criaIndice({QStringLiteral("PKEMP")});
     for (q.primeiro(); !q.fim(); g.ProximoRegistro()) {
@@ -169,7 +191,7 @@ void AcompMens_ALQ(Gerador& g) {
                     DataDigitos(q[QStringLiteral("DTANULACAOLIQ")]), q[QStringLiteral("NROLIQUIDACAOANL")].texto(),
                     q[QStringLiteral("TPLIQUIDACAO")].texto(), valor});
         GravaJunto(g, kALQ11, {QStringLiteral("11"), codigo, q[QStringLiteral("CODFONTERECURSOS")].texto(), valor});
-        gravaDetalhes(g, detalhes, detalhesDaAnulacao, codigo);
+        detalhesDaAnulacao.grava(g, codigo);
     }
     g.FinalizaArquivo();
 }

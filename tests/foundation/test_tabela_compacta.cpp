@@ -7,6 +7,9 @@
 #include <mutex>
 #include <thread>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "foundation/Tabela.h"
 
 namespace {
@@ -110,6 +113,71 @@ TEST(TabelaCompacta, FiltersSortingChangesAndIndexesSeeTheSameRows) {
     EXPECT_EQ(indice.linhas(QStringLiteral("True")), (QVector<int>{0, 3}));
     EXPECT_EQ(indice.linhas(QStringLiteral("")), (QVector<int>{2}));
     EXPECT_TRUE(compacta.compacta());  // an index of a query read in order keeps it packed
+}
+
+// A log's table: rows inserted one at a time, the same texts over and over.
+// Each distinct text is kept once, and the table reads, filters, sorts and
+// saves as one of typed cells does.
+Tabela comTextosUnicos(bool unicos) {
+    Tabela t(QStringLiteral("T"));
+    t.defineCampos(kCampos);
+    t.defineCompacta(unicos);
+    t.defineTextosUnicos(unicos);
+    t.abre();
+    return t;
+}
+
+TEST(TabelaCompacta, DistinctTextsAreKeptOnceAndReadBackAsCells) {
+    Tabela unicos = comTextosUnicos(true), celulas = comTextosUnicos(false);
+    for (Tabela* t : {&unicos, &celulas}) t->defineFiltro(QStringLiteral("ID <> 5"));
+    for (Tabela* t : {&unicos, &celulas}) t->ativaFiltro(true);
+    const QString repetido = QStringLiteral("INFORMAR EM: MÓDULO CONTAS - ENTIDADES; ") + QString::number(7);
+    for (int i = 0; i < 12; ++i) {
+        const QVariantList linha = {qint64(i), QStringLiteral("NOME DO AUTORIZADOR"), i % 3 ? QVariant() : QStringLiteral("A1"),
+                                    qint64(i * 125), 0.5, QDate(2025, 1, 1 + i), QTime(10, 20, i),
+                                    QVariant(), i % 2 == 0, i == 4 ? QStringLiteral("só este € 😀") : QString(repetido)};
+        for (Tabela* t : {&unicos, &celulas}) t->insere(linha);
+        SCOPED_TRACE(i);
+        // the cursor goes to the new row, or stays where it was when the filter hides it
+        EXPECT_EQ(unicos.linhaAtual(), celulas.linhaAtual());
+        EXPECT_EQ(unicos.posicao(), celulas.posicao());
+    }
+    EXPECT_TRUE(unicos.compacta());
+    ASSERT_EQ(unicos.totalLinhas(), 12);
+    for (int l = 0; l < 12; ++l)
+        for (int c = 0; c < kCampos.size(); ++c) {
+            const QVariant a = unicos.valor(l, c), b = celulas.valor(l, c);
+            EXPECT_EQ(a.typeId(), b.typeId()) << l << ' ' << c;
+            EXPECT_EQ(a, b) << l << ' ' << c;
+        }
+    // one copy of a repeated text, whichever row it is read from
+    EXPECT_EQ(unicos.valor(0, 9).toString().constData(), unicos.valor(11, 9).toString().constData());
+    EXPECT_EQ(unicos.valor(3, 1).toString().constData(), unicos.valor(8, 1).toString().constData());
+    EXPECT_EQ(visiveis(unicos), visiveis(celulas));
+
+    QTemporaryDir pasta;
+    const QString a = pasta.filePath(QStringLiteral("unicos.xml")), b = pasta.filePath(QStringLiteral("celulas.xml"));
+    unicos.salvaXml(a);
+    celulas.salvaXml(b);
+    EXPECT_TRUE(unicos.compacta());  // saved without unpacking
+    QFile fa(a), fb(b);
+    ASSERT_TRUE(fa.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(fb.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fa.readAll(), fb.readAll());
+
+    // sorting unpacks; the rows and the texts stay as they were, and rows
+    // inserted after that are still seen alike
+    for (Tabela* t : {&unicos, &celulas}) t->defineCamposIndice(QStringLiteral("HORA"));
+    for (Tabela* t : {&unicos, &celulas}) t->insere({qint64(20), QStringLiteral("NOME DO AUTORIZADOR"), QVariant(), qint64(1)});
+    EXPECT_EQ(unicos.linhaAtual(), celulas.linhaAtual());
+    EXPECT_EQ(visiveis(unicos), visiveis(celulas));
+    // emptied, in insertion order again and filled, the table packs its texts anew
+    unicos.fecha();
+    unicos.defineCamposIndice(QString());
+    unicos.defineCompacta(true);
+    unicos.insere({qint64(1), repetido});
+    EXPECT_TRUE(unicos.compacta());
+    EXPECT_EQ(unicos.valor(0, 1).toString(), repetido);
 }
 
 TEST(TabelaCompacta, OnlyAnEmptyTableStartsPacking) {

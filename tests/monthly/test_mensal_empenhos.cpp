@@ -245,3 +245,52 @@ TEST_F(EmpTeste, MesSemEmpenhos) {
 }
 
 }  // namespace
+
+#include "engine/Layout.h"
+#include "monthly/EmpenhosComum.h"
+
+namespace {
+
+// Money and dates of these files are written from the typed value where the
+// column allows it: the same text as through the floating value and the
+// displayed date, for every kind of column a statement may give.
+TEST(EmpenhosValores, TypedMoneyAndDatesWriteTheSameText) {
+    Tabela t(QStringLiteral("T"));
+    t.defineCampos({{QStringLiteral("D2"), TipoCampo::Decimal, 0, 2},
+                    {QStringLiteral("D1"), TipoCampo::Decimal, 0, 1},
+                    {QStringLiteral("D0"), TipoCampo::Decimal, 0, 0},
+                    {QStringLiteral("D4"), TipoCampo::Decimal, 0, 4},
+                    {QStringLiteral("I"), TipoCampo::Inteiro},
+                    {QStringLiteral("R"), TipoCampo::Real},
+                    {QStringLiteral("T"), TipoCampo::Texto, 20},
+                    {QStringLiteral("DATA"), TipoCampo::Data},
+                    {QStringLiteral("DH"), TipoCampo::DataHora}});
+    t.defineCompacta(true);
+    const QList<QVariantList> linhas = {
+        {qint64(123456), qint64(-5), qint64(0), qint64(10050), qint64(7), 1.005, QStringLiteral("12,5"),
+         QDate(2025, 1, 31), QDateTime(QDate(2025, 2, 1), QTime(1, 2, 3))},
+        {qint64(-5), qint64(123), qint64(-1999), qint64(-12345), qint64(-42), -0.125, QStringLiteral(" "), QDate(999, 12, 1),
+         QVariant()},
+        {qint64(0), qint64(0), qint64(99999999999), qint64(5), qint64(0), 2.675, QVariant(), QDate(1, 1, 1), QVariant()},
+        {qint64(-1), qint64(99999999), qint64(5), qint64(99999999999999), qint64(123456789012), 1e11 + 0.5, QStringLiteral("-3"),
+         QVariant(), QVariant()},
+        {qint64(1234567890123456), qint64(-1), qint64(1), qint64(-1), qint64(1), 0.0, QStringLiteral("0,001"), QDate(2024, 2, 29),
+         QVariant()},
+        {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+    };
+    for (const QVariantList& l : linhas) t.acrescenta(l);
+    t.abre();
+    const Registro vl = {{"valor", "VL", 14}};
+    for (int l = 0; l < t.totalLinhas(); ++l) {
+        const Linha linha = t.linha(l);
+        for (int c = 0; c < 7; ++c) {
+            SCOPED_TRACE(QStringLiteral("linha %1, campo %2").arg(l).arg(t.campos().at(c).nome).toStdString());
+            const QString esperado = FormataValor(2, linha[c].real());
+            EXPECT_EQ(empenhos::Valor(linha[c]), esperado);
+            EXPECT_EQ(MontaLinha(vl, {empenhos::ValorVL(linha[c])}), MontaLinha(vl, QStringList{esperado}));
+        }
+        for (int c = 7; c < 9; ++c) EXPECT_EQ(empenhos::DataDigitos(linha[c]), SoNumeros(linha[c].texto())) << l << ' ' << c;
+    }
+}
+
+}  // namespace
