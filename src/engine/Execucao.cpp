@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <deque>
+#include <future>
+
 #include "engine/AtualizaBase.h"
 #include "engine/DeclaracaoTipo.h"
 #include "engine/Municipios.h"
@@ -178,6 +181,89 @@ void Execucao::atualizaBase() {
     Contexto.CodArquivo.clear();
 }
 
+// The read-back of the run's files: each file, once it is finished, is read
+// on a worker thread against its layout and fed to the court's rules while
+// the next files are generated; the log entries are written at the end, in
+// the order of the files, by the run's own thread.
+class Execucao::VerificacaoArquivos {
+public:
+    VerificacaoArquivos(TipoGeracao tipo, const ContextoGeracao& c, bool consistencia, const QString& pasta)
+        : m_tipo(tipo), m_consistencia(consistencia), m_pasta(pasta), m_verificador(contexto(tipo, c, &m_historico), Regras(tipo)) {}
+
+    // Files are taken in the order they are given; each name once.
+    void arquivo(const QString& nome) {
+        m_leiaute.push_back({nome, {}});
+        Leiaute* destino = &m_leiaute.back();
+        std::future<void> anterior = std::move(m_ultimo);
+        m_ultimo = std::async(std::launch::async, [this, destino, anterior = std::move(anterior)]() mutable {
+            if (anterior.valid()) anterior.get();
+            verifica(*destino);
+        });
+    }
+
+    // Waits for the files given; logs the layout problems, file by file,
+    // then the breaks of the rules across files and months.
+    void conclui(Gerador& g) {
+        static const QString resolver = QStringLiteral(
+            "FALHA DO PROGRAMA GERADOR: A LINHA NÃO SEGUE O LEIAUTE DO TCE E SERIA RECUSADA. "
+            "COMUNIQUE O SUPORTE DO PROGRAMA ANTES DE ENVIAR A REMESSA.");
+        if (m_ultimo.valid()) m_ultimo.get();
+        ContextoGeracao& c = g.Contexto;
+        for (const Leiaute& l : m_leiaute) {
+            for (const ProblemaLayout& p : l.problemas) {
+                c.CodArquivo = CodigoDoArquivo(l.nome);
+                c.LinhaAtual = p.linha;
+                c.ProximaEhAdvertencia = true;
+                g.RegistraErro(p.campo.isEmpty() ? QStringLiteral("LEIAUTE") : p.campo, QStringLiteral("LEIAUTE: ") + p.descricao,
+                               resolver);
+            }
+        }
+        if (!m_consistencia) return;
+        for (const QuebraConsistencia& q : m_verificador.conclui()) {
+            c.CodArquivo = q.arquivo;
+            c.LinhaAtual = q.linha;
+            c.ProximaEhAdvertencia = q.advertencia;
+            g.RegistraErro(q.campo, q.descricao, q.resolver);
+        }
+    }
+
+private:
+    struct Leiaute {
+        QString nome;
+        QList<ProblemaLayout> problemas;
+    };
+
+    static ContextoConsistencia contexto(TipoGeracao tipo, const ContextoGeracao& c, RemessasAnteriores* historico) {
+        ContextoConsistencia r;
+        r.tipo = tipo;
+        r.municipio = c.CodMunicipio;
+        r.orgao = c.CodOrgao;
+        r.exercicio = c.Exercicio;
+        if (tipo == TipoGeracao::Mensal) r.mes = c.MesReferencia;
+        r.anteriores = historico;
+        return r;
+    }
+
+    void verifica(Leiaute& l) {
+        QFile f(m_pasta.filePath(l.nome));
+        if (!f.open(QIODevice::ReadOnly)) return;
+        const QByteArray dados = f.readAll();
+        ResultadoVerificacao v = VerificaConteudo(LayoutDeclarado(m_tipo, CodigoDoArquivo(l.nome)), l.nome, dados);
+        l.problemas = std::move(v.problemas);
+        if (m_consistencia) m_verificador.arquivo(l.nome, dados);
+    }
+
+    TipoGeracao m_tipo;
+    bool m_consistencia;
+    QDir m_pasta;
+    RemessasDoHistorico m_historico;
+    VerificadorConsistencia m_verificador;
+    std::deque<Leiaute> m_leiaute;  // stable addresses for the worker
+    // the last file's check; each waits for the one before it, and the
+    // destructor of a future from std::async waits for its thread
+    std::future<void> m_ultimo;
+};
+
 ResultadoExecucao Execucao::Executa(const ParametrosExecucao& p) {
     if (m_emExecucao) return ResultadoExecucao::Ocupado;
     m_foco = FocoRecusa::Nenhum;
@@ -278,8 +364,19 @@ ResultadoExecucao Execucao::Executa(const ParametrosExecucao& p) {
         m_gerador.iniciaArquivos(arquivos.ArquivosMarcados());
 
         IniciaTipo(tipo);
+        std::optional<VerificacaoArquivos> verificacao;
+        if (VerificaLeiaute) verificacao.emplace(tipo, Contexto, VerificaConsistencia, PastaSaidaNativa());
+        qsizetype verificados = 0;
+        const auto verificaConcluidos = [&](bool todos) {
+            for (; verificacao && verificados < LstArqs.size() && (todos || LstArqs.at(verificados).finalizado); ++verificados)
+                verificacao->arquivo(LstArqs.at(verificados).arquivo);
+        };
         const QList<FuncaoGerador>& ordem = m_ordem[int(tipo)].isEmpty() ? Ordem(tipo) : m_ordem[int(tipo)];
-        for (FuncaoGerador gera : ordem) gera(m_gerador);
+        for (FuncaoGerador gera : ordem) {
+            gera(m_gerador);
+            verificaConcluidos(false);
+        }
+        verificaConcluidos(true);
 
         switch (tipo) {
             case TipoGeracao::Planejamento:
@@ -293,7 +390,7 @@ ResultadoExecucao Execucao::Executa(const ParametrosExecucao& p) {
                                        QStringLiteral("_") + Contexto.MesReferencia + QStringLiteral("_") + Contexto.Exercicio;
                 break;
         }
-        if (VerificaLeiaute) VerificaArquivosGerados(tipo);
+        if (verificacao) verificacao->conclui(m_gerador);
 
         // A cancelled run is incomplete: it must not replace the last archive.
         if (Contexto.Interromper) {
@@ -371,44 +468,6 @@ ResultadoExecucao Execucao::Executa(const ParametrosExecucao& p) {
         m_gerador.observador().rotulos(QString(), QString());
         m_emExecucao = false;
         return ResultadoExecucao::Falha;
-    }
-}
-
-void Execucao::VerificaArquivosGerados(TipoGeracao tipo) {
-    static const QString resolver = QStringLiteral(
-        "FALHA DO PROGRAMA GERADOR: A LINHA NÃO SEGUE O LEIAUTE DO TCE E SERIA RECUSADA. "
-        "COMUNIQUE O SUPORTE DO PROGRAMA ANTES DE ENVIAR A REMESSA.");
-    const QDir pasta(PastaSaidaNativa());
-    ContextoConsistencia contexto;
-    contexto.tipo = tipo;
-    contexto.municipio = Contexto.CodMunicipio;
-    contexto.orgao = Contexto.CodOrgao;
-    contexto.exercicio = Contexto.Exercicio;
-    if (tipo == TipoGeracao::Mensal) contexto.mes = Contexto.MesReferencia;
-    RemessasDoHistorico historico;
-    contexto.anteriores = &historico;
-    VerificadorConsistencia consistencia(contexto, Regras(tipo));
-    for (const ResultadoArquivo& r : std::as_const(LstArqs)) {
-        QFile f(pasta.filePath(r.arquivo));
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        const QString codigo = CodigoDoArquivo(r.arquivo);
-        const QByteArray dados = f.readAll();
-        const ResultadoVerificacao v = VerificaConteudo(LayoutDeclarado(tipo, codigo), r.arquivo, dados);
-        for (const ProblemaLayout& p : v.problemas) {
-            Contexto.CodArquivo = codigo;
-            Contexto.LinhaAtual = p.linha;
-            Contexto.ProximaEhAdvertencia = true;
-            m_gerador.RegistraErro(p.campo.isEmpty() ? QStringLiteral("LEIAUTE") : p.campo, QStringLiteral("LEIAUTE: ") + p.descricao,
-                         resolver);
-        }
-        if (VerificaConsistencia) consistencia.arquivo(r.arquivo, dados);
-    }
-    if (!VerificaConsistencia) return;
-    for (const QuebraConsistencia& q : consistencia.conclui()) {
-        Contexto.CodArquivo = q.arquivo;
-        Contexto.LinhaAtual = q.linha;
-        Contexto.ProximaEhAdvertencia = q.advertencia;
-        m_gerador.RegistraErro(q.campo, q.descricao, q.resolver);
     }
 }
 

@@ -92,7 +92,7 @@ private:
     // Reads the run's files back, once each, against their declared
     // layouts (each problem a warning of the log) and the court's rules
     // across lines, files and months (each break an entry at its line).
-    void VerificaArquivosGerados(TipoGeracao tipo);
+    class VerificacaoArquivos;
     // the start-of-run preparation the type declared
     void IniciaTipo(TipoGeracao tipo);
 
