@@ -21,54 +21,43 @@ inline void GravaJunto(Gerador& g, const RegistroJunto& layout, const QStringLis
     g.GravaLinha(valores.join(g.Contexto.Separador));
 }
 
-// Money with two decimals, sign kept. An exact column of up to two
-// decimals is written from its scaled integer (the same digits as through
-// the floating value, without its rounding work).
-inline QString Valor(const Campo& c) {
-    const DefCampo& d = c.def();
-    if (d.tipo == TipoCampo::Decimal && d.escala >= 0 && d.escala <= 2) {
-        const QVariant v = c.armazenado();
-        const qint64 x = v.toLongLong();
-        if (v.isValid() && x > -100000000000000 && x < 100000000000000) {
-            const qint64 centavos = x * (d.escala == 2 ? 1 : d.escala == 1 ? 10 : 100);
-            const quint64 absoluto = quint64(centavos < 0 ? -centavos : centavos);
-            const quint64 fracao = absoluto % 100;
-            QString r;
-            r.reserve(20);
-            if (centavos < 0) r += u'-';
-            r += QString::number(absoluto / 100);
-            r += u',';
-            r += QChar(u'0' + int(fracao / 10));
-            r += QChar(u'0' + int(fracao % 10));
-            return r;
-        }
-    }
-    return FormataValor(2, c.real());
+// Whether a column's money can be written from its stored value: whole
+// numbers and decimals of up to two places (finer ones would be rounded
+// other than their text is).
+inline bool ValorExato(const DefCampo& d) {
+    return d.tipo == TipoCampo::Inteiro || (d.tipo == TipoCampo::Decimal && d.escala >= 0 && d.escala <= 2);
 }
 
-// Money for a "VL" field: an exact column of up to two decimals goes as the
-// field itself (formatted from its typed value), anything else as Valor's
-// text; the bytes are the same either way.
+// Money with two decimals, sign kept, appended: an exact column from its
+// stored value (the same digits as through the floating value), anything
+// else through its floating value.
+inline void AcrescentaValor(QString& linha, const Campo& c) {
+    if (!ValorExato(c.def()) || !AcrescentaCampoTipado(linha, u"VL", 40, c.armazenado(), c.def()))
+        linha += FormataValor(2, c.real());
+}
+inline QString Valor(const Campo& c) {
+    QString r;
+    AcrescentaValor(r, c);
+    return r;
+}
+
+// Money for a "VL" field: an exact column goes as the field itself
+// (formatted from its typed value), anything else as Valor's text; the
+// bytes are the same either way.
 inline ValorLinha ValorVL(const Campo& c) {
-    const DefCampo& d = c.def();
-    if ((d.tipo == TipoCampo::Decimal && d.escala >= 0 && d.escala <= 2) || d.tipo == TipoCampo::Inteiro) return c;
+    if (ValorExato(c.def())) return c;
     return Valor(c);
 }
 
-// A date field as its text reduced to digits (DDMMYYYY; empty when null).
+// A date field as its text reduced to digits (DDMMYYYY; empty when null),
+// appended; a date column straight from its stored value.
+inline void AcrescentaDataDigitos(QString& linha, const Campo& c) {
+    if (!AcrescentaCampoTipado(linha, u"DS", 8, c.armazenado(), c.def())) linha += SoNumeros(c.texto());
+}
 inline QString DataDigitos(const Campo& c) {
-    if (c.def().tipo == TipoCampo::Data) {
-        const QDate data = c.armazenado().toDate();
-        int a = 0, m = 0, d = 0;
-        if (data.isValid()) data.getDate(&a, &m, &d);
-        if (a >= 1 && a <= 9999) {
-            const char16_t digitos[8] = {char16_t(u'0' + d / 10),  char16_t(u'0' + d % 10),         char16_t(u'0' + m / 10),
-                                         char16_t(u'0' + m % 10),  char16_t(u'0' + a / 1000),       char16_t(u'0' + a / 100 % 10),
-                                         char16_t(u'0' + a / 10 % 10), char16_t(u'0' + a % 10)};
-            return QString(reinterpret_cast<const QChar*>(digitos), 8);
-        }
-    }
-    return SoNumeros(c.texto());
+    QString r;
+    AcrescentaDataDigitos(r, c);
+    return r;
 }
 
 // The unit code of a local code laid out as power, organ and unit (two

@@ -9,6 +9,7 @@
 #include "engine/Gerador.h"
 #include "foundation/Funcoes.h"
 #include "monthly/CodigosCTB.h"
+#include "monthly/EmpenhosComum.h"
 #include "monthly/Mensal.h"
 
 namespace {
@@ -72,12 +73,9 @@ public:
         m_linha += texto;
         return *this;
     }
-    // Two decimals, as FormataValor(2, ...) writes them.
     LinhaJunta& valor(const Campo& c) {
         proximo();
-        const DefCampo& def = c.def();
-        const bool exato = def.tipo == TipoCampo::Inteiro || (def.tipo == TipoCampo::Decimal && def.escala <= 2);
-        if (!exato || !AcrescentaCampoTipado(m_linha, u"VL", 40, c.armazenado(), def)) m_linha += FormataValor(2, c.real());
+        empenhos::AcrescentaValor(m_linha, c);
         return *this;
     }
     // An amount in cents, as FormataValor(2, centavos / 100.0) writes it.
@@ -88,11 +86,9 @@ public:
             m_linha += FormataValor(2, double(centavos) / 100);
         return *this;
     }
-    // ddMMyyyy: the digits of the date's text.
     LinhaJunta& data(const Campo& c) {
         proximo();
-        const QVariant v = c.armazenado();
-        if (!AcrescentaCampoTipado(m_linha, u"DS", 8, v, c.def())) m_linha += SoNumeros(c.texto());
+        empenhos::AcrescentaDataDigitos(m_linha, c);
         return *this;
     }
     QString fecha() {
@@ -270,7 +266,6 @@ const QString kSqlAnulacoes = QStringLiteral(
     "3,4,6,5,11,7 ");
 
 QString digitos(const Campo& c) { return SoNumeros(c.texto()); }
-QString valor(const Campo& c) { return FormataValor(2, c.real()); }
 
 // Payment of prior-year payables not processed: the line also names the
 // organ and unit of the commitment.
@@ -471,7 +466,7 @@ void AcompMens_AOP(Gerador& g) {
         const QString unidade = q[QStringLiteral("CODUNIDADE")].texto();
         const QString numero = q[QStringLiteral("NROOP")].texto();
         const QString empenho = q[QStringLiteral("NROEMPENHO")].texto();
-        const QString valorAnulado = valor(q[QStringLiteral("VLANULACAOOP")]);
+        const QString valorAnulado = empenhos::Valor(q[QStringLiteral("VLANULACAOOP")]);
         const qint64 candidatas = q[QStringLiteral("CANDIDATAS")].inteiro();
         if (candidatas > 1) {
             g.Contexto.ProximaEhAdvertencia = true;
