@@ -19,7 +19,10 @@
 
 class Silencioso : public Mensageiro {
 public:
-    void mostra(const QString&, const QString&, Icone) override {}
+    // an error still shows: a bench that failed must not read as a fast one
+    void mostra(const QString& titulo, const QString& texto, Icone icone) override {
+        if (icone == Icone::Erro) QTextStream(stderr) << titulo << ": " << texto << '\n';
+    }
     bool pergunta(const QString&, const QString&, bool) override { return true; }
 };
 
@@ -85,6 +88,7 @@ public:
         double inicio = 0, consultas = 0, total = 0;
         int linhas = 0;
         qint64 picoKb = 0;
+        qint64 rssInicioKb = 0;  // what the process held when the file began
     };
     qint64 rssInicio = 0;
     QElapsedTimer relogio;
@@ -97,6 +101,7 @@ public:
         arquivos.append({r.arquivo, marca});
         // each file's own peak: the high-water mark starts again from here
         rssInicio = MemoriaKb(QStringLiteral("VmRSS"));
+        arquivos.last().rssInicioKb = rssInicio;
         ZeraPicoMemoria();
     }
     void consultaAberta(const QString&, int) override {

@@ -9,6 +9,11 @@
 //                                    receipts, 10 bank accounts)
 //   bench_mensal --ano [escala] [pasta]   twelve such months, each run in
 //                                    turn (see AnoInteiro)
+//   --servidor (before the rest)     the database through a Firebird server
+//                                    of the bench's own on 127.0.0.1, as an
+//                                    office reaches it: the engine's page
+//                                    cache and sorts are then the server's
+//                                    memory, not this process's
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,6 +30,8 @@
 #include "foundation/DM.h"
 #include "CargaMensal.h"
 #include "Comum.h"
+#include "ServidorTeste.h"
+#include "foundation/Ini.h"
 #include "monthly/Mensal.h"
 #include "planning/Planejamento.h"
 
@@ -132,6 +139,8 @@ int main(int argc, char** argv) {
     RegistraPlanejamento();
     RegistraMensal();
     QTextStream out(stdout);
+    const bool servidor = argc > 1 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--servidor");
+    if (servidor) --argc, ++argv;
     const bool ano = argc > 1 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--ano");
     if (ano) --argc, ++argv;
     const int escala = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 1;
@@ -140,6 +149,20 @@ int main(int argc, char** argv) {
     Silencioso mensagens;
     DM dm(mensagens);
     PreparaMunicipioSintetico(pasta, dm, escala, ano ? 12 : 1, out);
+    ServidorTeste fb;
+    if (servidor) {
+        QString motivo;
+        if (!fb.inicia(&motivo)) {
+            QTextStream(stderr) << "servidor não iniciado: " << motivo << '\n';
+            return 2;
+        }
+        ArquivoIni ini(CaminhoTavoIni());
+        ini.grava(QStringLiteral("TAVO"), QStringLiteral("Servidor"), fb.servidor());
+        ini.grava(QStringLiteral("TAVO"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
+        ini.grava(QStringLiteral("TAVO"), QStringLiteral("Diretorio_Servidor"), pasta + QLatin1Char('/'));
+        ini.salva();
+        out << QStringLiteral("base pelo servidor %1\n").arg(fb.servidor());
+    }
 
     dm.Conecta();
     Execucao g(dm, mensagens);
@@ -149,7 +172,7 @@ int main(int argc, char** argv) {
     // timing); its peak memory is the run's: later runs reuse the heap.
     const qint64 rssAntes = MemoriaKb(QStringLiteral("VmRSS"));
     ZeraPicoMemoria();
-    qint64 pico = 0;
+    qint64 pico = 0, retidoFim = 0;
     Fases primeira;
     QString eco;
     {
@@ -171,6 +194,7 @@ int main(int argc, char** argv) {
         g.defineObservador(&picos);
         g.Executa(p);
         g.defineObservador(nullptr);
+        retidoFim = MemoriaKb(QStringLiteral("VmRSS")) - rssAntes;
         pico = qMax(picos.maior, MemoriaKb(QStringLiteral("VmHWM")) - rssAntes);
         primeira.arquivos = picos.arquivos;
         eco = picos.eco;
@@ -219,18 +243,20 @@ int main(int argc, char** argv) {
 
     double tConsultas = 0;
     int linhas = 0;
-    out << QStringLiteral("arquivo          linhas   consultas (s)   geração (s)   pico na 1ª (MB)\n");
+    out << QStringLiteral("arquivo          linhas   consultas (s)   geração (s)   pico na 1ª (MB)   retido ao iniciar (MB)\n");
     for (qsizetype i = 0; i < fases.arquivos.size(); ++i) {
         const Fases::Arquivo& a = fases.arquivos.at(i);
         tConsultas += a.consultas;
         linhas += a.linhas;
         const qint64 picoArquivo = i < primeira.arquivos.size() ? primeira.arquivos.at(i).picoKb : 0;
-        out << QStringLiteral("%1 %2 %3 %4 %5\n")
+        const qint64 retido = i < primeira.arquivos.size() ? primeira.arquivos.at(i).rssInicioKb - rssAntes : 0;
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
                    .arg(a.nome, -14)
                    .arg(a.linhas, 8)
                    .arg(a.consultas, 15, 'f', 3)
                    .arg(a.total - a.consultas, 13, 'f', 3)
-                   .arg(picoArquivo / 1024.0, 17, 'f', 1);
+                   .arg(picoArquivo / 1024.0, 17, 'f', 1)
+                   .arg(retido / 1024.0, 24, 'f', 1);
     }
     out << QStringLiteral("execução completa: %1 s (resultado %2, %3 linhas escritas), das quais consultas %4 s\n")
                .arg(total, 0, 'f', 3).arg(int(r)).arg(linhas).arg(tConsultas, 0, 'f', 3);
@@ -244,5 +270,6 @@ int main(int argc, char** argv) {
                .arg(quebras);
     out << QStringLiteral("pico de memória da primeira execução acima do início: %1 kB (%2 × os dados lidos)\n")
                .arg(pico).arg(pico * 1024.0 / qMax<qint64>(1, bytes), 0, 'f', 2);
+    out << QStringLiteral("retido ao fim da primeira execução: %1 kB\n").arg(retidoFim);
     return r == ResultadoExecucao::Falha ? 1 : 0;
 }

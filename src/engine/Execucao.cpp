@@ -374,6 +374,7 @@ ResultadoExecucao Execucao::Executa(const ParametrosExecucao& p) {
         const QList<FuncaoGerador>& ordem = m_ordem[int(tipo)].isEmpty() ? Ordem(tipo) : m_ordem[int(tipo)];
         for (FuncaoGerador gera : ordem) {
             gera(m_gerador);
+            m_gerador.liberaTabelasDeTrabalho();
             verificaConcluidos(false);
         }
         verificaConcluidos(true);

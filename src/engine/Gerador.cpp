@@ -203,6 +203,10 @@ void Gerador::FinalizaArquivo() {
     m_observador->processaEventos();
 }
 
+void Gerador::liberaTabelasDeTrabalho() {
+    for (Tabela* t : {&dm.CdsAux, &dm.CdsAux1, &dm.CdsAux2, &dm.CdsAux3, &dm.CdsAux4, &dm.CdsAux5, &dm.CdsAux6}) t->fecha();
+}
+
 void Gerador::abandonaArquivo() {
     if (!m_arquivo) return;
     m_arquivo->abandona();

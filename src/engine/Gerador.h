@@ -86,6 +86,10 @@ private:
     // The file list starts empty; totalPartes files are to come.
     void iniciaArquivos(int totalPartes);
     void abandonaArquivo();
+    // The shared work tables let go once a generator returns: a month's
+    // largest results would otherwise stay held until some later file
+    // happened to reuse their table.
+    void liberaTabelasDeTrabalho();
     void descarregaBuffer();
     // The finished files' deflate, waited for.
     QList<ArquivoComprimido> compressoes();

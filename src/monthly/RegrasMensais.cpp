@@ -3,7 +3,9 @@
 // that the remittance itself declares, and the months before it.
 #include <QHash>
 #include <QSet>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 #include "engine/Consistencia.h"
 #include "engine/ListasArquivos.h"
@@ -156,50 +158,81 @@ private:
 
 // ------------------------------------------------------------ references
 
+// Texts named by many lines of a file (accounts, documents), each kept
+// once: a citation is then a few integers.
+class Textos {
+public:
+    int indice(QByteArray t) {
+        auto it = m_indices.constFind(t);
+        if (it != m_indices.cend()) return it.value();
+        m_textos.append(t);
+        return m_indices.insert(std::move(t), int(m_textos.size() - 1)).value();
+    }
+    const QByteArray& operator[](int i) const { return m_textos.at(i); }
+
+private:
+    QHash<QByteArray, int> m_indices;
+    QList<QByteArray> m_textos;
+};
+
+// A line that names something another file must declare.
+struct Citacao {
+    quint8 origem;  // which file and field
+    int linha;
+    int texto;      // in Textos
+};
+
 // Every bank account a line names is an account of the remittance's CTB.
 class ContasCitadas : public RegraConsistencia {
 public:
     bool interessa(const QString& c, const LayoutArquivo*) const override {
         return c == QLatin1String("CTB") || c == QLatin1String("OPS") || c == QLatin1String("CAIXA");
     }
+    void inicioArquivo(const QString&) override { m_ctbLido = v->leu(QStringLiteral("CTB")); }
     void linha(const LinhaLida& l) override {
         if (!l.registro) return;
         if (l.eh("CTB", "10")) {
             m_contas.insert(l.campo("codCTB").trimmed().toByteArray());
             return;
         }
-        const char* rotulo = nullptr;
-        if (l.eh("OPS", "12")) rotulo = "codCTB";
-        else if (l.eh("CAIXA", "11") || l.eh("CTB", "21")) rotulo = "codCTBTransf";
-        if (!rotulo) return;
-        const QByteArrayView conta = l.campo(rotulo).trimmed();
+        quint8 origem = 0;
+        while (origem < std::size(kOrigens) && !l.eh(kOrigens[origem].arquivo, kOrigens[origem].registro)) ++origem;
+        if (origem == std::size(kOrigens)) return;
+        const QByteArray conta = l.campo(kOrigens[origem].campo).trimmed().toByteArray();
         if (conta.isEmpty()) return;
-        m_citadas.append({l.arquivo, l.numero, QString::fromLatin1(rotulo), conta.toByteArray()});
+        // with CTB read, an account it declares needs nothing kept
+        if (m_ctbLido && m_contas.contains(conta)) return;
+        m_citadas.push_back({origem, l.numero, m_textos.indice(conta)});
     }
     void fim() override {
-        if (!m_citadas.isEmpty() && !v->leu(QStringLiteral("CTB"))) {
-            v->advertencia(m_citadas.first().arquivo, QStringLiteral("CTB"),
+        if (!m_citadas.empty() && !v->leu(QStringLiteral("CTB"))) {
+            v->advertencia(QString::fromLatin1(kOrigens[m_citadas.front().origem].arquivo), QStringLiteral("CTB"),
                            QStringLiteral("O ARQUIVO CTB NÃO FAZ PARTE DO QUE FOI CONFERIDO: AS CONTAS BANCÁRIAS CITADAS "
                                           "NÃO FORAM CONFERIDAS."));
             return;
         }
-        for (const Citada& c : std::as_const(m_citadas)) {
-            if (m_contas.contains(c.conta)) continue;
-            v->quebra({c.arquivo, c.linha, c.campo,
-                       QStringLiteral("CONTA BANCÁRIA %1 NÃO ESTÁ NO ARQUIVO CTB DESTA REMESSA").arg(texto(c.conta)),
+        for (const Citacao& c : m_citadas) {
+            const QByteArray& conta = m_textos[c.texto];
+            if (m_contas.contains(conta)) continue;
+            const Origem& o = kOrigens[c.origem];
+            v->quebra({QString::fromLatin1(o.arquivo), c.linha, QString::fromLatin1(o.campo),
+                       QStringLiteral("CONTA BANCÁRIA %1 NÃO ESTÁ NO ARQUIVO CTB DESTA REMESSA").arg(texto(conta)),
                        kResolverConta});
         }
     }
 
 private:
-    struct Citada {
-        QString arquivo;
-        int linha;
-        QString campo;
-        QByteArray conta;
+    struct Origem {
+        const char* arquivo;
+        const char* registro;
+        const char* campo;
     };
+    static constexpr Origem kOrigens[] = {
+        {"OPS", "12", "codCTB"}, {"CAIXA", "11", "codCTBTransf"}, {"CTB", "21", "codCTBTransf"}};
+    bool m_ctbLido = false;
     QSet<QByteArray> m_contas;
-    QList<Citada> m_citadas;
+    Textos m_textos;
+    std::vector<Citacao> m_citadas;
 };
 
 // Where a creditor's document is named, and the document of PESSOA.
@@ -245,62 +278,66 @@ public:
             if (c == QLatin1String(d.arquivo)) return true;
         return false;
     }
+    void inicioArquivo(const QString&) override { m_pessoaLida = v->leu(QStringLiteral("PESSOA")); }
     void linha(const LinhaLida& l) override {
         if (!l.registro) return;
         if (l.eh("PESSOA", "10")) {
             m_pessoas.insert(documento(l.campo("nroDocumento")));
             return;
         }
-        for (const CampoDocumento& d : kDocumentosCitados) {
+        for (quint8 i = 0; i < std::size(kDocumentosCitados); ++i) {
+            const CampoDocumento& d = kDocumentosCitados[i];
             if (!l.eh(d.arquivo, d.registro)) continue;
             const QByteArrayView doc = l.campo(d.documento).trimmed();
-            if (!doc.isEmpty()) m_citados.append({l.arquivo, l.numero, QString::fromLatin1(d.documento), documento(doc)});
+            if (doc.isEmpty()) continue;
+            QByteArray normalizado = documento(doc);
+            // with PESSOA read, a document it declares needs nothing kept
+            if (m_pessoaLida && m_pessoas.contains(normalizado)) continue;
+            m_citados.push_back({i, l.numero, m_textos.indice(std::move(normalizado))});
         }
     }
     void fim() override {
-        if (m_citados.isEmpty()) return;
+        if (m_citados.empty()) return;
         if (!v->leu(QStringLiteral("PESSOA"))) {
-            v->advertencia(m_citados.first().arquivo, QStringLiteral("PESSOA"),
+            v->advertencia(arquivo(m_citados.front()), QStringLiteral("PESSOA"),
                            QStringLiteral("O ARQUIVO PESSOA NÃO FAZ PARTE DO QUE FOI CONFERIDO: OS DOCUMENTOS DOS CREDORES "
                                           "NÃO FORAM CONFERIDOS."));
             return;
         }
         std::optional<QHash<QByteArray, QString>> anteriores;
         bool consultado = false;
-        for (const Citado& c : std::as_const(m_citados)) {
-            if (m_pessoas.contains(c.documento)) continue;
+        for (const Citacao& c : m_citados) {
+            const QByteArray& doc = m_textos[c.texto];
+            if (m_pessoas.contains(doc)) continue;
             if (!consultado) {
                 consultado = true;
                 if (v->contexto().mes.toInt() > 1) {
                     if (!v->contexto().anteriores) {
-                        v->advertencia(c.arquivo, QStringLiteral("PESSOA"),
+                        v->advertencia(arquivo(c), QStringLiteral("PESSOA"),
                                        QStringLiteral("SEM O HISTÓRICO DE REMESSAS, OS DOCUMENTOS QUE NÃO ESTÃO NO ARQUIVO "
                                                       "PESSOA DESTA REMESSA NÃO FORAM PROCURADOS NOS MESES ANTERIORES."));
                         return;
                     }
-                    anteriores = documentosAnteriores(*v, c.arquivo);
+                    anteriores = documentosAnteriores(*v, arquivo(c));
                     if (!anteriores) return;  // a month is missing: said once already
                 } else {
                     anteriores.emplace();
                 }
             }
-            if (anteriores->contains(c.documento)) continue;
-            v->quebra({c.arquivo, c.linha, c.campo,
+            if (anteriores->contains(doc)) continue;
+            v->quebra({arquivo(c), c.linha, QString::fromLatin1(kDocumentosCitados[c.origem].documento),
                        QStringLiteral("DOCUMENTO %1 NÃO ESTÁ NO ARQUIVO PESSOA DESTA REMESSA NEM DE REMESSA ANTERIOR DO ANO")
-                           .arg(texto(c.documento)),
+                           .arg(texto(doc)),
                        kResolverDocumento});
         }
     }
 
 private:
-    struct Citado {
-        QString arquivo;
-        int linha;
-        QString campo;
-        QByteArray documento;
-    };
+    static QString arquivo(const Citacao& c) { return QString::fromLatin1(kDocumentosCitados[c.origem].arquivo); }
+    bool m_pessoaLida = false;
     QSet<QByteArray> m_pessoas;
-    QList<Citado> m_citados;
+    Textos m_textos;
+    std::vector<Citacao> m_citados;
 };
 
 // A person sent as altered ("2") was sent before in the year, or is sent
