@@ -1,5 +1,9 @@
 #include "engine/Gerador.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -205,6 +209,12 @@ void Gerador::FinalizaArquivo() {
 
 void Gerador::liberaTabelasDeTrabalho() {
     for (Tabela* t : {&dm.CdsAux, &dm.CdsAux1, &dm.CdsAux2, &dm.CdsAux3, &dm.CdsAux4, &dm.CdsAux5, &dm.CdsAux6}) t->fecha();
+#ifdef __GLIBC__
+    // The rows were fetched on other threads, into their own heaps: without
+    // this, what one file let go is seldom what the next file's threads
+    // allocate from, and the process only grows.
+    malloc_trim(0);
+#endif
 }
 
 void Gerador::abandonaArquivo() {
