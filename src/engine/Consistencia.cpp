@@ -320,7 +320,8 @@ public:
                                         QStringLiteral("LINHA %1 IGUAL À LINHA %2 DO MESMO ARQUIVO").arg(outra.numero).arg(primeira.numero),
                                         kResolverPrograma});
                          });
-        m_linhas.clear();
+        // a large file's room is not held while the next ones are read
+        std::vector<Vista>().swap(m_linhas);
     }
 
 private:
@@ -358,12 +359,18 @@ public:
     // The values of the fields of a line, joined (unit separator), after
     // `prefixo`.
     QByteArray valores(const LinhaLida& l, QByteArrayView prefixo) {
-        QByteArray r = prefixo.toByteArray();
-        for (int i : em(l.registro)) {
-            r += '\x1f';
-            if (i >= 0 && i < l.campos.size()) r += l.campos.at(i).trimmed();
-        }
+        QByteArray r;
+        valores(l, prefixo, r);
         return r;
+    }
+    // The same into `destino`, whose room is reused line after line.
+    void valores(const LinhaLida& l, QByteArrayView prefixo, QByteArray& destino) {
+        destino.clear();
+        destino += prefixo;
+        for (int i : em(l.registro)) {
+            destino += '\x1f';
+            if (i >= 0 && i < l.campos.size()) destino += l.campos.at(i).trimmed();
+        }
     }
 
 private:
@@ -372,8 +379,9 @@ private:
 };
 
 // No key twice within a record type of a file. An identical line is the
-// other rule's. Keys are hashed as the lines come and compared exactly, at
-// the file's end, only where two hash alike.
+// other rule's. Keys are hashed as the lines come; only where two hash
+// alike, at the file's end, are both keys read again from their lines and
+// compared exactly, so a large file costs a hash and a view per line.
 class ChavesRepetidas : public RegraConsistencia {
 public:
     bool interessa(const QString&, const LayoutArquivo* layout) const override {
@@ -385,17 +393,28 @@ public:
     void inicioArquivo(const QString&) override { m_chaves.clear(); }
     void linha(const LinhaLida& l) override {
         if (!l.registro || !l.registro->chave) return;
-        Posicoes& p = posicoes(l.registro);
-        m_buffer = p.valores(l, l.tipo);
-        m_chaves.push_back({hash64(m_buffer), l.numero, l.texto, m_buffer});
+        posicoes(l.registro).valores(l, l.tipo, m_buffer);
+        m_chaves.push_back({hash64(m_buffer), l.numero, l.texto});
     }
     void fimArquivo(const QString& codigo) override {
-        ParaCadaRepetida(m_chaves, [](const Vista& a, const Vista& b) { return a.chave == b.chave; },
+        const LayoutArquivo* layout = LayoutDeclarado(v->contexto().tipo, codigo);
+        const auto chave = [&](const Vista& a, QByteArray& destino) {
+            LinhaLida l;
+            LeLinha(layout, a.texto, l);
+            posicoes(l.registro).valores(l, l.tipo, destino);
+        };
+        QByteArray outra;
+        ParaCadaRepetida(m_chaves,
+                         [&](const Vista& a, const Vista& b) {
+                             chave(a, m_buffer);
+                             chave(b, outra);
+                             return m_buffer == outra;
+                         },
                          [&](const Vista& primeira, const Vista& outra) {
                              // an identical line is reported by the rule of lines
                              if (primeira.texto != outra.texto) relata(codigo, primeira, outra);
                          });
-        m_chaves.clear();
+        std::vector<Vista>().swap(m_chaves);
     }
 
 private:
@@ -403,7 +422,6 @@ private:
         quint64 hash;
         int numero;
         QByteArrayView texto;
-        QByteArray chave;
     };
     Posicoes& posicoes(const TipoRegistro* t) {
         auto it = m_posicoes.find(t);
