@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -271,5 +272,10 @@ int main(int argc, char** argv) {
     out << QStringLiteral("pico de memória da primeira execução acima do início: %1 kB (%2 × os dados lidos)\n")
                .arg(pico).arg(pico * 1024.0 / qMax<qint64>(1, bytes), 0, 'f', 2);
     out << QStringLiteral("retido ao fim da primeira execução: %1 kB\n").arg(retidoFim);
+    // what a run holds to its end by design: each file deflated until the
+    // archive is written, and the log's entries
+    out << QStringLiteral("arquivo compactado: %1 bytes; entradas do log: %2\n")
+               .arg(QFileInfo(g.ArquivoZip()).size())
+               .arg(g.Log.total());
     return r == ResultadoExecucao::Falha ? 1 : 0;
 }
