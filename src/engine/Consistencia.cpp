@@ -138,6 +138,7 @@ void VerificadorConsistencia::arquivo(const QString& nome, QByteArrayView dados)
         interessadas.push_back(r.get());
         campos = campos || r->usaCampos();
     }
+    m_dados = dados;
     for (RegraConsistencia* r : interessadas) r->inicioArquivo(codigo);
     LinhaLida l;
     l.arquivo = codigo;
@@ -164,7 +165,17 @@ void VerificadorConsistencia::arquivo(const QString& nome, QByteArrayView dados)
         for (RegraConsistencia* r : interessadas) r->linha(l);
     });
     for (RegraConsistencia* r : interessadas) r->fimArquivo(codigo);
+    m_dados = {};
     m_lidos.append(codigo);
+}
+
+QHash<int, QByteArrayView> VerificadorConsistencia::linhasDoArquivo(const QSet<int>& numeros) const {
+    QHash<int, QByteArrayView> r;
+    if (numeros.isEmpty()) return r;
+    ParaCadaLinha(m_dados, [&](int numero, QByteArrayView texto) {
+        if (numeros.contains(numero)) r.insert(numero, texto);
+    });
+    return r;
 }
 
 QList<QuebraConsistencia> VerificadorConsistencia::conclui() {
@@ -286,36 +297,54 @@ const QString kResolverSoma = QStringLiteral(
 quint64 hash64(QByteArrayView t) { return quint64(qHash(t, size_t(0x9e3779b97f4a7c15ULL))); }
 
 // Items of a file (each with `hash` and `numero`) that repeat an earlier
-// one: sorted by hash once, and compared with `iguais` only where two hash
-// alike; `repetida` gets the first earlier equal item and the repeat.
+// one: sorted by hash once; only the lines of hashes that repeat are read
+// again, and compared with `iguais` (their texts); `repetida` gets the
+// first earlier equal item and the repeat, with their texts.
 template <class T, class Iguais, class Repetida>
-void ParaCadaRepetida(std::vector<T>& itens, Iguais iguais, Repetida repetida) {
+void ParaCadaRepetida(const VerificadorConsistencia& v, std::vector<T>& itens, Iguais iguais, Repetida repetida) {
     std::sort(itens.begin(), itens.end(),
               [](const T& a, const T& b) { return a.hash != b.hash ? a.hash < b.hash : a.numero < b.numero; });
-    for (size_t i = 0; i < itens.size();) {
+    const auto fimDoGrupo = [&](size_t i) {
         size_t j = i + 1;
         while (j < itens.size() && itens[j].hash == itens[i].hash) ++j;
-        for (size_t k = i + 1; k < j; ++k)
-            for (size_t p = i; p < k; ++p)
-                if (iguais(itens[p], itens[k])) {
-                    repetida(itens[p], itens[k]);
+        return j;
+    };
+    QSet<int> numeros;
+    for (size_t i = 0; i < itens.size();) {
+        const size_t j = fimDoGrupo(i);
+        if (j - i > 1)
+            for (size_t k = i; k < j; ++k) numeros.insert(itens[k].numero);
+        i = j;
+    }
+    if (numeros.isEmpty()) return;
+    const QHash<int, QByteArrayView> textos = v.linhasDoArquivo(numeros);
+    for (size_t i = 0; i < itens.size();) {
+        const size_t j = fimDoGrupo(i);
+        for (size_t k = i + 1; k < j; ++k) {
+            const QByteArrayView tk = textos.value(itens[k].numero);
+            for (size_t p = i; p < k; ++p) {
+                const QByteArrayView tp = textos.value(itens[p].numero);
+                if (iguais(tp, tk)) {
+                    repetida(itens[p], itens[k], tp, tk);
                     break;
                 }
+            }
+        }
         i = j;
     }
 }
 
-// No identical line twice in a file. The lines are kept as views of the
-// file and their hashes, sorted once at its end: no allocation per line, and
-// lines of one hash are compared byte for byte before anything is said.
+// No identical line twice in a file. Each line's hash and number are kept,
+// sorted once at the file's end: no allocation per line, and lines of one
+// hash are read again and compared byte for byte before anything is said.
 class LinhasRepetidas : public RegraConsistencia {
 public:
     bool usaCampos() const override { return false; }
     void inicioArquivo(const QString&) override { m_linhas.clear(); }
-    void linha(const LinhaLida& l) override { m_linhas.push_back({hash64(l.texto), l.numero, l.texto}); }
+    void linha(const LinhaLida& l) override { m_linhas.push_back({hash64(l.texto), l.numero}); }
     void fimArquivo(const QString& codigo) override {
-        ParaCadaRepetida(m_linhas, [](const Vista& a, const Vista& b) { return a.texto == b.texto; },
-                         [&](const Vista& primeira, const Vista& outra) {
+        ParaCadaRepetida(*v, m_linhas, [](QByteArrayView a, QByteArrayView b) { return a == b; },
+                         [&](const Vista& primeira, const Vista& outra, QByteArrayView, QByteArrayView) {
                              v->quebra({codigo, outra.numero, QStringLiteral("LINHA"),
                                         QStringLiteral("LINHA %1 IGUAL À LINHA %2 DO MESMO ARQUIVO").arg(outra.numero).arg(primeira.numero),
                                         kResolverPrograma});
@@ -328,7 +357,6 @@ private:
     struct Vista {
         quint64 hash;
         int numero;
-        QByteArrayView texto;
     };
     std::vector<Vista> m_linhas;
 };
@@ -394,25 +422,26 @@ public:
     void linha(const LinhaLida& l) override {
         if (!l.registro || !l.registro->chave) return;
         posicoes(l.registro).valores(l, l.tipo, m_buffer);
-        m_chaves.push_back({hash64(m_buffer), l.numero, l.texto});
+        m_chaves.push_back({hash64(m_buffer), l.numero});
     }
     void fimArquivo(const QString& codigo) override {
         const LayoutArquivo* layout = LayoutDeclarado(v->contexto().tipo, codigo);
-        const auto chave = [&](const Vista& a, QByteArray& destino) {
+        const auto chave = [&](QByteArrayView texto, QByteArray& destino) {
             LinhaLida l;
-            LeLinha(layout, a.texto, l);
+            LeLinha(layout, texto, l);
             posicoes(l.registro).valores(l, l.tipo, destino);
         };
         QByteArray outra;
-        ParaCadaRepetida(m_chaves,
-                         [&](const Vista& a, const Vista& b) {
+        ParaCadaRepetida(*v, m_chaves,
+                         [&](QByteArrayView a, QByteArrayView b) {
                              chave(a, m_buffer);
                              chave(b, outra);
                              return m_buffer == outra;
                          },
-                         [&](const Vista& primeira, const Vista& outra) {
+                         [&](const Vista& primeira, const Vista& repetida, QByteArrayView textoPrimeira,
+                             QByteArrayView textoRepetida) {
                              // an identical line is reported by the rule of lines
-                             if (primeira.texto != outra.texto) relata(codigo, primeira, outra);
+                             if (textoPrimeira != textoRepetida) relata(codigo, primeira, repetida, textoRepetida);
                          });
         std::vector<Vista>().swap(m_chaves);
     }
@@ -421,17 +450,16 @@ private:
     struct Vista {
         quint64 hash;
         int numero;
-        QByteArrayView texto;
     };
     Posicoes& posicoes(const TipoRegistro* t) {
         auto it = m_posicoes.find(t);
         if (it == m_posicoes.end()) it = m_posicoes.emplace(t, Posicoes(rotulos(t->chave))).first;
         return it->second;
     }
-    void relata(const QString& codigo, const Vista& primeira, const Vista& outra) {
+    void relata(const QString& codigo, const Vista& primeira, const Vista& outra, QByteArrayView textoOutra) {
         LinhaLida l;
         l.arquivo = codigo;
-        LeLinha(LayoutDeclarado(v->contexto().tipo, codigo), outra.texto, l);
+        LeLinha(LayoutDeclarado(v->contexto().tipo, codigo), textoOutra, l);
         const Posicoes& p = posicoes(l.registro);
         QStringList partes;
         for (const QString& n : p.nomes()) partes << n + QLatin1Char(' ') + TextoCampo(l.campo(n.toLatin1().constData()));

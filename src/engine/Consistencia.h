@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVarLengthArray>
@@ -132,6 +133,9 @@ public:
     // not kept (said once, as a warning at `arquivoQuePede`) or the copy
     // cannot be read (said as a warning).
     const QByteArray* anterior(const QString& mes, const QString& codigo, const QString& arquivoQuePede);
+    // The lines of the file being read that have these numbers, found in
+    // one pass: a rule keeps line numbers, not lines, until the file's end.
+    QHash<int, QByteArrayView> linhasDoArquivo(const QSet<int>& numeros) const;
 
 private:
     ContextoConsistencia m_contexto;
@@ -140,6 +144,7 @@ private:
     QList<QuebraConsistencia> m_quebras;
     QHash<QString, std::optional<QByteArray>> m_anteriores;  // "01/CTB"
     QStringList m_mesesAusentes;
+    QByteArrayView m_dados;  // the file being read, during arquivo()
 };
 
 // Splits a line's bytes into the fields of its record (the separator after
