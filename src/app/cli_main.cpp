@@ -384,8 +384,7 @@ int comandoComparar(const QString& a, const QString& b) {
     } catch (const Erro& e) {
         return falha(e.texto());
     }
-    saida() << QStringLiteral("Comparação de ") << QDir::toNativeSeparators(a) << QStringLiteral(" com ")
-            << QDir::toNativeSeparators(b) << Qt::endl;
+    saida() << QStringLiteral("Comparação de ") << CaminhoExibido(a) << QStringLiteral(" com ") << CaminhoExibido(b) << Qt::endl;
     for (const QString& linha : TextoComparacao(c)) saida() << linha << Qt::endl;
     return c.iguais() ? 0 : 4;
 }
