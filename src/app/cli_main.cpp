@@ -154,13 +154,14 @@ int comandoGerar(const QCommandLineParser& p) {
     for (const ResultadoArquivo& a : g.LstArqs)
         saida() << QStringLiteral("%1 %2 linhas %3 %4").arg(a.arquivo, -14).arg(a.linhas, 7).arg(a.tamanho, 14).arg(a.status).trimmed()
                 << Qt::endl;
-    saida() << QStringLiteral("Pasta: ") << g.PastaSaidaNativa() << Qt::endl;
-    if (!g.ArquivoZip().isEmpty()) saida() << QStringLiteral("Arquivo: ") << g.ArquivoZip() << Qt::endl;
-    saida() << QStringLiteral("Log: ") << LogValidacao::Arquivo() << QStringLiteral(" (") << g.Log.total()
+    saida() << QStringLiteral("Pasta: ") << CaminhoExibido(g.PastaSaidaNativa()) << Qt::endl;
+    if (!g.ArquivoZip().isEmpty()) saida() << QStringLiteral("Arquivo: ") << CaminhoExibido(g.ArquivoZip()) << Qt::endl;
+    saida() << QStringLiteral("Log: ") << CaminhoExibido(LogValidacao::Arquivo()) << QStringLiteral(" (") << g.Log.total()
             << QStringLiteral(" entradas, ") << g.Contexto.ErrosRemessa << QStringLiteral(" erros)") << Qt::endl;
     const ResultadoHistorico& h = g.Historico();
     if (h.guardada) {
-        saida() << QStringLiteral("Histórico: ") << h.manifesto.id << QStringLiteral(" ") << h.manifesto.caminhoZip << Qt::endl;
+        saida() << QStringLiteral("Histórico: ") << h.manifesto.id << QStringLiteral(" ") << CaminhoExibido(h.manifesto.caminhoZip)
+                << Qt::endl;
         saida() << h.diferencas << Qt::endl;
     } else if (!h.falha.isEmpty()) {
         saida() << QStringLiteral("Histórico: cópia não guardada: ") << h.falha << Qt::endl;
@@ -383,8 +384,7 @@ int comandoComparar(const QString& a, const QString& b) {
     } catch (const Erro& e) {
         return falha(e.texto());
     }
-    saida() << QStringLiteral("Comparação de ") << QDir::toNativeSeparators(a) << QStringLiteral(" com ")
-            << QDir::toNativeSeparators(b) << Qt::endl;
+    saida() << QStringLiteral("Comparação de ") << CaminhoExibido(a) << QStringLiteral(" com ") << CaminhoExibido(b) << Qt::endl;
     for (const QString& linha : TextoComparacao(c)) saida() << linha << Qt::endl;
     return c.iguais() ? 0 : 4;
 }

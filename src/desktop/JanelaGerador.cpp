@@ -377,7 +377,7 @@ void JanelaGerador::espelhaHistorico() {
                 f.setBold(true);
                 item->setFont(f);
             }
-            item->setToolTip(m.caminhoZip);
+            item->setToolTip(CaminhoExibido(m.caminhoZip));
             GridHistorico->setItem(i, col, item);
         }
     }

@@ -10,6 +10,7 @@
 #include "engine/ListasArquivos.h"
 #include "engine/VerificaLayout.h"
 #include "foundation/Ansi.h"
+#include "foundation/Caminhos.h"
 #include "foundation/Erros.h"
 
 namespace {
@@ -172,10 +173,10 @@ Comparacao ComparaZips(const QString& a, const QString& b) {
     // the name tells the type; else the files do, as they do for verificar
     const auto le = [](const QString& caminho, TipoGeracao& tipo) {
         if (!QFileInfo(caminho).isFile())
-            throw ErroArquivo(QStringLiteral("Arquivo não encontrado: ") + QDir::toNativeSeparators(caminho));
+            throw ErroArquivo(QStringLiteral("Arquivo não encontrado: ") + CaminhoExibido(caminho));
         QList<QPair<QString, QByteArray>> arquivos = LeCsvDoZip(caminho);
         if (!TipoDoArquivoZip(caminho, tipo) && !TipoDosArquivos(arquivos, tipo))
-            throw Erro(QStringLiteral("Não foi possível saber o tipo de geração de ") + QDir::toNativeSeparators(caminho) +
+            throw Erro(QStringLiteral("Não foi possível saber o tipo de geração de ") + CaminhoExibido(caminho) +
                        QStringLiteral(": nem o nome nem os arquivos dele são de uma remessa."));
         return arquivos;
     };

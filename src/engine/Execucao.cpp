@@ -399,7 +399,7 @@ ResultadoExecucao Execucao::Executa(const ParametrosExecucao& p) {
                                       "COMPACTAR. ESTE LOG NÃO É O DO ARQUIVO COMPACTADO QUE FICOU NA PASTA (O ANTERIOR)."));
             salvaLog();
             mensagens.mostra(QStringLiteral("Atenção"),
-                             QStringLiteral("Geração cancelada. Os arquivos concluídos ficaram na pasta ") + PastaSaidaNativa() +
+                             QStringLiteral("Geração cancelada. Os arquivos concluídos ficaram na pasta ") + CaminhoExibido(PastaSaidaNativa()) +
                                  QStringLiteral(" sem compactar; o arquivo compactado anterior foi mantido."),
                              Icone::Aviso);
             m_gerador.observador().rotulos(QString(), QString());

@@ -96,13 +96,13 @@ void gravaManifesto(const Manifesto& m) {
 void copiaSegura(const QString& origem, const QString& destino) {
     QFile f(origem);
     if (!f.open(QIODevice::ReadOnly))
-        throw ErroArquivo(QStringLiteral("Não foi possível ler ") + QDir::toNativeSeparators(origem) + QStringLiteral(": ") +
+        throw ErroArquivo(QStringLiteral("Não foi possível ler ") + CaminhoExibido(origem) + QStringLiteral(": ") +
                           f.errorString());
     GravadorArquivo g(destino);
     QByteArray pedaco;
     while (!(pedaco = f.read(1 << 20)).isEmpty()) g.grava(pedaco);
     if (f.error() != QFileDevice::NoError)
-        throw ErroArquivo(QStringLiteral("Não foi possível ler ") + QDir::toNativeSeparators(origem) + QStringLiteral(": ") +
+        throw ErroArquivo(QStringLiteral("Não foi possível ler ") + CaminhoExibido(origem) + QStringLiteral(": ") +
                           f.errorString());
     g.conclui();
 }
@@ -114,7 +114,7 @@ QList<Manifesto> listaPasta(const QString& pasta, QStringList* ilegiveis = nullp
         // a manifest is a small regular file; anything else is not one
         // what cannot be read as a manifest is named, never silently passed over
         auto ilegivel = [&] {
-            if (ilegiveis) ilegiveis->append(QDir::toNativeSeparators(fi.absoluteFilePath()));
+            if (ilegiveis) ilegiveis->append(CaminhoExibido(fi.absoluteFilePath()));
         };
         if (!fi.isFile() || !QFileInfo(fi.canonicalFilePath()).isFile() || fi.size() > kMaxBytesManifesto) {
             ilegivel();
@@ -219,7 +219,7 @@ QList<Manifesto> ListaHistorico(std::optional<TipoGeracao> tipo, const QString& 
 Manifesto GuardaCopia(const QString& arquivoZip, Manifesto m, int limiteNaoEnviadas, const QList<ArquivoGuardado>* arquivos) {
     const QString pasta = PastaHistorico() + PastaTipoHistorico(m.tipo) + QLatin1Char('/') + m.periodo() + QLatin1Char('/');
     if (!QDir().mkpath(pasta))
-        throw ErroArquivo(QStringLiteral("Não foi possível criar a pasta ") + QDir::toNativeSeparators(pasta));
+        throw ErroArquivo(QStringLiteral("Não foi possível criar a pasta ") + CaminhoExibido(pasta));
 
     m.arquivos.clear();
     if (arquivos) {
@@ -253,7 +253,7 @@ Manifesto GuardaCopia(const QString& arquivoZip, Manifesto m, int limiteNaoEnvia
         QFile reserva(m.caminhoZip);
         if (reserva.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
         if (QFileInfo::exists(m.caminhoZip) && n < 1000) continue;
-        throw ErroArquivo(QStringLiteral("Não foi possível criar ") + QDir::toNativeSeparators(m.caminhoZip) +
+        throw ErroArquivo(QStringLiteral("Não foi possível criar ") + CaminhoExibido(m.caminhoZip) +
                           QStringLiteral(": ") + reserva.errorString());
     }
     try {

@@ -278,6 +278,27 @@ QString CortaAposTavo8(const QString& valor) {
     return r;
 }
 
+QString CaminhoExibido(const QString& caminho, bool windows) {
+    if (!windows) return caminho;
+    QString r;
+    r.reserve(caminho.size());
+    for (qsizetype i = 0; i < caminho.size(); ++i) {
+        const QChar c = caminho.at(i) == QLatin1Char('/') ? QLatin1Char('\\') : caminho.at(i);
+        // "\\server\share": the first two are one token, not a doubling
+        if (c == QLatin1Char('\\') && i > 1 && r.endsWith(QLatin1Char('\\'))) continue;
+        r += c;
+    }
+    return r;
+}
+
+QString CaminhoExibido(const QString& caminho) {
+#ifdef Q_OS_WIN
+    return CaminhoExibido(caminho, true);
+#else
+    return CaminhoExibido(caminho, false);
+#endif
+}
+
 QString CaminhoNativo(const QString& texto) {
 #ifdef Q_OS_WIN
     return texto;

@@ -35,6 +35,12 @@ QString CortaAposTavo8(const QString& valor);
 // before any file-system call (on Linux every '\' becomes '/').
 QString CaminhoNativo(const QString& texto);
 
+// A path as messages show it: on Windows with '\' alone, a separator
+// doubled where a folder text ending in '\' met a '/' written once
+// (a leading "\\" of a network name stays); elsewhere unchanged.
+QString CaminhoExibido(const QString& caminho);
+QString CaminhoExibido(const QString& caminho, bool windows);
+
 // Native path of a file in a folder (a suite path text is accepted), the
 // name matched without regard to case when the exact name is not there
 // (files copied from Windows keep whatever case they had). When nothing

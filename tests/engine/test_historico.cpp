@@ -20,6 +20,7 @@
 #include "engine/Historico.h"
 #include "engine/Layout.h"
 #include "engine/VerificaLayout.h"
+#include "foundation/Caminhos.h"
 #include "foundation/Ini.h"
 
 // Readable texts in failure messages.
@@ -130,6 +131,8 @@ TEST(Historico, TwoRunsWithOneAmountChangedKeepTwoArchivesAndOneChangedLine) {
     QFile f(primeira.caminhoManifesto);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+    // closed, so the manifest can be replaced below (Windows refuses to replace an open file)
+    f.close();
     const QByteArray rec = "11;000000000000001;100;150,00;\r\n11;000000000000002;100;50,00;\r\n";
     const QString sha = QString::fromLatin1(QCryptographicHash::hash(rec, QCryptographicHash::Sha256).toHex());
     EXPECT_EQ(LeCsvDoZip(primeira.caminhoZip), (ArquivosRemessa{{QStringLiteral("REC.CSV"), rec}}));
@@ -328,7 +331,8 @@ QString executa(const QStringList& args, int* status) {
     p.start(QStringLiteral(GERADOR_CLI), args);
     p.waitForFinished(120000);
     *status = p.exitCode();
-    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    // a Windows console program ends its lines with CR LF
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 TEST(Historico, CommandLineListsMarksSentAndCompares) {
@@ -341,6 +345,8 @@ TEST(Historico, CommandLineListsMarksSentAndCompares) {
     const Manifesto b = GuardaCopia(zipB, dadosMensal(1, QDateTime(QDate(2025, 4, 1), QTime(11, 0, 0))), 20);
     const QStringList base{QStringLiteral("--instalacao"), inst.pasta()};
     const QString renomeada = dir.filePath(QStringLiteral("changed.ZIP"));
+    // the paths as the program prints them
+    const QString exA = CaminhoExibido(a.caminhoZip), exB = CaminhoExibido(b.caminhoZip);
     ASSERT_TRUE(QFile::copy(a.caminhoZip, renomeada));
 
     struct Caso {
@@ -349,16 +355,16 @@ TEST(Historico, CommandLineListsMarksSentAndCompares) {
         QString saida;
     } casos[] = {
         {{"comparar", a.caminhoZip, a.caminhoZip}, 0,
-         QStringLiteral("Comparação de %1 com %1\nIDE.CSV: igual (1 linha)\nAs remessas são iguais.\n").arg(a.caminhoZip)},
+         QStringLiteral("Comparação de %1 com %1\nIDE.CSV: igual (1 linha)\nAs remessas são iguais.\n").arg(exA)},
         {{"comparar", a.caminhoZip, b.caminhoZip}, 4,
          QStringLiteral("Comparação de %1 com %2\nIDE.CSV: 0 alteradas, 1 incluída, 1 removida\n  + linha 1: 2;\n"
                         "  - linha 1: 1;\n2 linhas diferentes: IDE 2\n")
-             .arg(a.caminhoZip, b.caminhoZip)},
+             .arg(exA, exB)},
         // a copy renamed by hand: its files tell the type
         {{"comparar", a.caminhoZip, renomeada}, 0,
-         QStringLiteral("Comparação de %1 com %2\nIDE.CSV: igual (1 linha)\nAs remessas são iguais.\n").arg(a.caminhoZip, renomeada)},
+         QStringLiteral("Comparação de %1 com %2\nIDE.CSV: igual (1 linha)\nAs remessas são iguais.\n").arg(exA, CaminhoExibido(renomeada))},
         {{"comparar", a.caminhoZip, dir.filePath("nao.ZIP")}, 1,
-         QStringLiteral("Arquivo não encontrado: ") + dir.filePath("nao.ZIP") + QLatin1Char('\n')},
+         QStringLiteral("Arquivo não encontrado: ") + CaminhoExibido(dir.filePath("nao.ZIP")) + QLatin1Char('\n')},
         {{"historico", "--enviada", a.id, "--data", "31/02/2025"}, 2, QStringLiteral("--data deve ser uma data DD/MM/AAAA.\n")},
         {{"historico", "--enviada", "20990101-000000", "--data", "05/04/2025"}, 1,
          QStringLiteral("Remessa 20990101-000000 não encontrada no histórico.\n")},

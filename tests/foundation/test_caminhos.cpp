@@ -489,6 +489,37 @@ TEST(CaminhoNativo, TrocaContraBarras) {
     EXPECT_EQ(CaminhoNativo("/tmp/y"), "/tmp/y");
 }
 
+// The texts the programs print after a run on Windows: a folder of TAVO.INI
+// (ending in '\\') joined with the program's own '/' parts.
+TEST(CaminhoExibido, SeparadoresDoWindows) {
+    const struct {
+        const char* caminho;
+        const char* windows;
+    } casos[] = {
+        {R"(Z:\tmp\inst\dados\ARQ2025\/HISTORICO/ACOMP_MENS/01/AM_01338_02_01_2025_3.ZIP)",
+         R"(Z:\tmp\inst\dados\ARQ2025\HISTORICO\ACOMP_MENS\01\AM_01338_02_01_2025_3.ZIP)"},
+        {"Z:/tmp/saida/ACOMP_MENS/AM_01338_02_01_2025.ZIP", R"(Z:\tmp\saida\ACOMP_MENS\AM_01338_02_01_2025.ZIP)"},
+        {R"(F:\TAVO_8\ARQ2014\LOG_ERROS.XML)", R"(F:\TAVO_8\ARQ2014\LOG_ERROS.XML)"},
+        {R"(\\srvtavo\TAVO_8\ARQ2014\/HISTORICO/)", R"(\\srvtavo\TAVO_8\ARQ2014\HISTORICO\)"},
+        {"//srvtavo/TAVO_8//ARQ2014/", R"(\\srvtavo\TAVO_8\ARQ2014\)"},
+        {"C:\\", "C:\\"},
+        {"", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caminho);
+        EXPECT_EQ(CaminhoExibido(QString::fromUtf8(c.caminho), true), QString::fromUtf8(c.windows));
+        // Linux paths and texts print as they are.
+        EXPECT_EQ(CaminhoExibido(QString::fromUtf8(c.caminho), false), QString::fromUtf8(c.caminho));
+    }
+    EXPECT_EQ(CaminhoExibido(QStringLiteral("/tmp/demo/ARQ2025/HISTORICO/"), false), QStringLiteral("/tmp/demo/ARQ2025/HISTORICO/"));
+    // The programs' own call takes the system they run on.
+#ifdef Q_OS_WIN
+    EXPECT_EQ(CaminhoExibido(QStringLiteral("Z:\\a\\/b/c.ZIP")), QStringLiteral("Z:\\a\\b\\c.ZIP"));
+#else
+    EXPECT_EQ(CaminhoExibido(QStringLiteral("/a//b\\c.ZIP")), QStringLiteral("/a//b\\c.ZIP"));
+#endif
+}
+
 TEST_F(CaminhosTest, PastaDoPrograma) {
     DefinePastaPrograma(QString());
     tavoDir.define(tmp.path() + "/instalacao");

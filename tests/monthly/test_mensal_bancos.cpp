@@ -50,7 +50,8 @@ const std::vector<const char*> kContasCodigos = {
 TEST_F(BancosTeste, TabelaDeCodigosDaEntidadeGravadaNaPastaDoAno) {
     insere(kContasCodigos);
     const QString arquivo = CodigosCTB::Arquivo();
-    ASSERT_TRUE(arquivo.endsWith(QStringLiteral("/ARQ2025/CHAVE_CODCTB.XML"))) << arquivo.toStdString();
+    // on Windows the year's folder of TAVO.INI ends in '\\'
+    ASSERT_TRUE(QDir::fromNativeSeparators(arquivo).endsWith(QStringLiteral("/ARQ2025/CHAVE_CODCTB.XML"))) << arquivo.toStdString();
     {
         QFile velho(arquivo);  // the last run's table is replaced
         ASSERT_TRUE(velho.open(QIODevice::WriteOnly));

@@ -12,6 +12,23 @@
 
 namespace {
 
+// A Firebird server in place of the embedded engine, named by
+// GERADORCSV_TESTE_SERVIDOR_BANCO ("host/port"): the Windows tests under Wine
+// have no embedded engine. The server sees each file by the same path, less
+// Wine's Z: drive (the Linux root), so the temporary folder must be on Z:.
+QString servidorBanco() { return qEnvironmentVariable("GERADORCSV_TESTE_SERVIDOR_BANCO"); }
+
+QString caminhoNoServidor(const QString& arquivo) {
+    QString r = QDir::fromNativeSeparators(arquivo);
+    if (r.size() >= 2 && r.at(1) == QLatin1Char(':') && r.at(0).toUpper() == QLatin1Char('Z')) r.remove(0, 2);
+    return r;
+}
+
+QString nomeBanco(const QString& arquivo) {
+    const QString servidor = servidorBanco();
+    return servidor.isEmpty() ? arquivo : servidor + QLatin1Char(':') + caminhoNoServidor(arquivo);
+}
+
 void copiaModelo(const QString& modelo, const QString& destino) {
     QFile::remove(destino);
     if (!QFile::copy(modelo, destino))
@@ -28,13 +45,13 @@ QString ModeloBancoTeste(bool comDemo) {
     if (prontos.contains(comDemo)) return prontos.value(comDemo);
     if (!pasta.isValid()) throw std::runtime_error("pasta temporária indisponível");
     const QString arquivo = pasta.filePath(comDemo ? QStringLiteral("modelo-demo.fdb") : QStringLiteral("modelo.fdb"));
-    CriaBase(arquivo, comDemo, QStringLiteral(GERADOR_FONTE_DB));
+    CriaBase(nomeBanco(arquivo), comDemo, QStringLiteral(GERADOR_FONTE_DB));
     prontos.insert(comDemo, arquivo);
     return arquivo;
 }
 
 ConfigConexao ConfigBancoTeste(const QString& arquivo) {
-    return Credenciais::le().conexao(arquivo);
+    return Credenciais::le().conexao(nomeBanco(arquivo));
 }
 
 // ---------------------------------------------------------------------------
@@ -75,10 +92,15 @@ InstalacaoTeste::InstalacaoTeste(int ano, bool comDemo)
     QFile ini(arquivoIni());
     if (!ini.open(QIODevice::WriteOnly))
         throw std::runtime_error("não foi possível gravar o TAVO.INI de teste");
-    ini.write(QStringLiteral("[TAVO]\r\nAno=%1\r\nServidor=\r\nCaminho_Base_Dados=%2\r\n")
-                  .arg(ano)
-                  .arg(m_pasta)
-                  .toUtf8());
+    const QString servidor = servidorBanco();
+    if (servidor.isEmpty())
+        ini.write(QStringLiteral("[TAVO]\r\nAno=%1\r\nServidor=\r\nCaminho_Base_Dados=%2\r\n").arg(ano).arg(m_pasta).toUtf8());
+    else
+        ini.write(QStringLiteral("[TAVO]\r\nAno=%1\r\nServidor=%2\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=%3\r\n"
+                                 "Diretorio_Servidor=%4\r\n")
+                      .arg(ano)
+                      .arg(servidor, caminhoNoServidor(m_pasta), m_pasta)
+                      .toUtf8());
     ini.close();
 
     QDir().mkpath(pastaAno());
