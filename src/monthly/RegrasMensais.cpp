@@ -3,7 +3,6 @@
 // that the remittance itself declares, and the months before it.
 #include <QHash>
 #include <QSet>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -175,9 +174,24 @@ private:
     QList<QByteArray> m_textos;
 };
 
+// A field of a record that names something another file must declare.
+struct CampoCitado {
+    const char* arquivo;
+    const char* registro;
+    const char* campo;
+};
+
+// Which of `campos` the line's record is; -1 when none.
+template <size_t N>
+int CampoDaLinha(const LinhaLida& l, const CampoCitado (&campos)[N]) {
+    for (size_t i = 0; i < N; ++i)
+        if (l.eh(campos[i].arquivo, campos[i].registro)) return int(i);
+    return -1;
+}
+
 // A line that names something another file must declare.
 struct Citacao {
-    quint8 origem;  // which file and field
+    quint8 origem;  // which file and field, in the rule's table of CampoCitado
     int linha;
     int texto;      // in Textos
 };
@@ -195,14 +209,13 @@ public:
             m_contas.insert(l.campo("codCTB").trimmed().toByteArray());
             return;
         }
-        quint8 origem = 0;
-        while (origem < std::size(kOrigens) && !l.eh(kOrigens[origem].arquivo, kOrigens[origem].registro)) ++origem;
-        if (origem == std::size(kOrigens)) return;
+        const int origem = CampoDaLinha(l, kOrigens);
+        if (origem < 0) return;
         const QByteArray conta = l.campo(kOrigens[origem].campo).trimmed().toByteArray();
         if (conta.isEmpty()) return;
         // with CTB read, an account it declares needs nothing kept
         if (m_ctbLido && m_contas.contains(conta)) return;
-        m_citadas.push_back({origem, l.numero, m_textos.indice(conta)});
+        m_citadas.push_back({quint8(origem), l.numero, m_textos.indice(conta)});
     }
     void fim() override {
         if (!m_citadas.empty() && !v->leu(QStringLiteral("CTB"))) {
@@ -214,7 +227,7 @@ public:
         for (const Citacao& c : m_citadas) {
             const QByteArray& conta = m_textos[c.texto];
             if (m_contas.contains(conta)) continue;
-            const Origem& o = kOrigens[c.origem];
+            const CampoCitado& o = kOrigens[c.origem];
             v->quebra({QString::fromLatin1(o.arquivo), c.linha, QString::fromLatin1(o.campo),
                        QStringLiteral("CONTA BANCÁRIA %1 NÃO ESTÁ NO ARQUIVO CTB DESTA REMESSA").arg(texto(conta)),
                        kResolverConta});
@@ -222,12 +235,7 @@ public:
     }
 
 private:
-    struct Origem {
-        const char* arquivo;
-        const char* registro;
-        const char* campo;
-    };
-    static constexpr Origem kOrigens[] = {
+    static constexpr CampoCitado kOrigens[] = {
         {"OPS", "12", "codCTB"}, {"CAIXA", "11", "codCTBTransf"}, {"CTB", "21", "codCTBTransf"}};
     bool m_ctbLido = false;
     QSet<QByteArray> m_contas;
@@ -235,13 +243,8 @@ private:
     std::vector<Citacao> m_citadas;
 };
 
-// Where a creditor's document is named, and the document of PESSOA.
-struct CampoDocumento {
-    const char* arquivo;
-    const char* registro;
-    const char* documento;
-};
-const CampoDocumento kDocumentosCitados[] = {
+// Where a creditor's document is named.
+const CampoCitado kDocumentosCitados[] = {
     {"EMP", "12", "nroDocumento"},     {"OPS", "11", "nroDocumento"},  {"HABLIC", "10", "nroDocumento"},
     {"JULGLIC", "10", "nroDocumento"}, {"HOMOLIC", "10", "nroDocumento"}, {"DISPENSA", "17", "nroDocumento"},
 };
@@ -274,7 +277,7 @@ class DocumentosCitados : public RegraConsistencia {
 public:
     bool interessa(const QString& c, const LayoutArquivo*) const override {
         if (c == QLatin1String("PESSOA")) return true;
-        for (const CampoDocumento& d : kDocumentosCitados)
+        for (const CampoCitado& d : kDocumentosCitados)
             if (c == QLatin1String(d.arquivo)) return true;
         return false;
     }
@@ -285,16 +288,14 @@ public:
             m_pessoas.insert(documento(l.campo("nroDocumento")));
             return;
         }
-        for (quint8 i = 0; i < std::size(kDocumentosCitados); ++i) {
-            const CampoDocumento& d = kDocumentosCitados[i];
-            if (!l.eh(d.arquivo, d.registro)) continue;
-            const QByteArrayView doc = l.campo(d.documento).trimmed();
-            if (doc.isEmpty()) continue;
-            QByteArray normalizado = documento(doc);
-            // with PESSOA read, a document it declares needs nothing kept
-            if (m_pessoaLida && m_pessoas.contains(normalizado)) continue;
-            m_citados.push_back({i, l.numero, m_textos.indice(std::move(normalizado))});
-        }
+        const int origem = CampoDaLinha(l, kDocumentosCitados);
+        if (origem < 0) return;
+        const QByteArrayView doc = l.campo(kDocumentosCitados[origem].campo).trimmed();
+        if (doc.isEmpty()) return;
+        QByteArray normalizado = documento(doc);
+        // with PESSOA read, a document it declares needs nothing kept
+        if (m_pessoaLida && m_pessoas.contains(normalizado)) return;
+        m_citados.push_back({quint8(origem), l.numero, m_textos.indice(std::move(normalizado))});
     }
     void fim() override {
         if (m_citados.empty()) return;
@@ -325,7 +326,7 @@ public:
                 }
             }
             if (anteriores->contains(doc)) continue;
-            v->quebra({arquivo(c), c.linha, QString::fromLatin1(kDocumentosCitados[c.origem].documento),
+            v->quebra({arquivo(c), c.linha, QString::fromLatin1(kDocumentosCitados[c.origem].campo),
                        QStringLiteral("DOCUMENTO %1 NÃO ESTÁ NO ARQUIVO PESSOA DESTA REMESSA NEM DE REMESSA ANTERIOR DO ANO")
                            .arg(texto(doc)),
                        kResolverDocumento});
