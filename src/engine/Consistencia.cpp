@@ -115,66 +115,88 @@ VerificadorConsistencia::VerificadorConsistencia(ContextoConsistencia contexto, 
 VerificadorConsistencia::~VerificadorConsistencia() = default;
 
 void ParaCadaLinha(QByteArrayView dados, const std::function<void(int, QByteArrayView)>& fazer) {
-    qsizetype inicio = 0;
-    int numero = 0;
-    while (inicio < dados.size()) {
-        qsizetype fim = dados.indexOf('\n', inicio);
-        const qsizetype proximo = fim < 0 ? dados.size() : fim + 1;
-        if (fim < 0) fim = dados.size();
-        QByteArrayView texto = dados.sliced(inicio, fim - inicio);
+    DivisorLinhas divisor;
+    const auto linha = [&](int numero, QByteArrayView texto, bool) {
         if (texto.endsWith('\r')) texto.chop(1);
-        inicio = proximo;
-        fazer(++numero, texto);
-    }
+        fazer(numero, texto);
+    };
+    divisor.pedaco(dados, linha);
+    divisor.fim(linha);
 }
 
 void VerificadorConsistencia::arquivo(const QString& nome, QByteArrayView dados) {
-    const QString codigo = CodigoDoArquivo(nome);
-    const LayoutArquivo* layout = LayoutDeclarado(m_contexto.tipo, codigo);
-    std::vector<RegraConsistencia*> interessadas;
-    bool campos = codigo == QLatin1String("IDE");
-    for (auto& r : m_regras) {
-        if (!r->interessa(codigo, layout)) continue;
-        interessadas.push_back(r.get());
-        campos = campos || r->usaCampos();
-    }
-    m_dados = dados;
-    for (RegraConsistencia* r : interessadas) r->inicioArquivo(codigo);
-    LinhaLida l;
-    l.arquivo = codigo;
-    ParaCadaLinha(dados, [&](int numero, QByteArrayView texto) {
-        if (texto == QByteArrayView("99;")) return;
-        l.numero = numero;
-        if (campos) {
-            LeLinha(layout, texto, l);
-        } else {
-            l.texto = texto;
-            l.registro = nullptr;
-            l.campos.clear();
-        }
-        if (codigo == QLatin1String("IDE") && l.registro && numero == 1) {
-            // the remittance names itself: the cross-month rules need it
-            auto preenche = [&](QString& alvo, const char* rotulo) {
-                if (alvo.isEmpty()) alvo = TextoCampo(l.campo(rotulo));
-            };
-            preenche(m_contexto.municipio, "codMunicipio");
-            preenche(m_contexto.orgao, "codOrgao");
-            preenche(m_contexto.exercicio, "exercicioReferencia");
-            if (m_contexto.tipo == TipoGeracao::Mensal) preenche(m_contexto.mes, "mesReferencia");
-        }
-        for (RegraConsistencia* r : interessadas) r->linha(l);
-    });
-    for (RegraConsistencia* r : interessadas) r->fimArquivo(codigo);
-    m_dados = {};
-    m_lidos.append(codigo);
+    inicioArquivo(nome, [dados](const std::function<void(QByteArrayView)>& pedaco) { pedaco(dados); });
+    pedaco(dados);
+    fimArquivo();
 }
 
-QHash<int, QByteArrayView> VerificadorConsistencia::linhasDoArquivo(const QSet<int>& numeros) const {
-    QHash<int, QByteArrayView> r;
-    if (numeros.isEmpty()) return r;
-    ParaCadaLinha(m_dados, [&](int numero, QByteArrayView texto) {
-        if (numeros.contains(numero)) r.insert(numero, texto);
-    });
+void VerificadorConsistencia::inicioArquivo(const QString& nome, Releitura releitura) {
+    Leitura& l = m_leitura.emplace();
+    l.codigo = CodigoDoArquivo(nome);
+    l.layout = LayoutDeclarado(m_contexto.tipo, l.codigo);
+    l.campos = l.codigo == QLatin1String("IDE");
+    for (auto& r : m_regras) {
+        if (!r->interessa(l.codigo, l.layout)) continue;
+        l.interessadas.push_back(r.get());
+        l.campos = l.campos || r->usaCampos();
+    }
+    l.le = l.campos || !l.interessadas.empty();
+    l.releitura = std::move(releitura);
+    l.linha.arquivo = l.codigo;
+    for (RegraConsistencia* r : l.interessadas) r->inicioArquivo(l.codigo);
+}
+
+void VerificadorConsistencia::pedaco(QByteArrayView bytes) {
+    // a file no rule reads is not split into lines at all
+    if (!m_leitura->le) return;
+    m_leitura->divisor.pedaco(bytes, [this](int numero, QByteArrayView texto, bool) { linha(numero, texto); });
+}
+
+void VerificadorConsistencia::fimArquivo() {
+    Leitura& l = *m_leitura;
+    if (l.le) l.divisor.fim([this](int numero, QByteArrayView texto, bool) { linha(numero, texto); });
+    for (RegraConsistencia* r : l.interessadas) r->fimArquivo(l.codigo);
+    m_lidos.append(l.codigo);
+    m_leitura.reset();
+}
+
+void VerificadorConsistencia::linha(int numero, QByteArrayView texto) {
+    Leitura& leitura = *m_leitura;
+    if (texto.endsWith('\r')) texto.chop(1);
+    if (texto == QByteArrayView("99;")) return;
+    LinhaLida& l = leitura.linha;
+    l.numero = numero;
+    if (leitura.campos) {
+        LeLinha(leitura.layout, texto, l);
+    } else {
+        l.texto = texto;
+        l.registro = nullptr;
+        l.campos.clear();
+    }
+    if (leitura.codigo == QLatin1String("IDE") && l.registro && numero == 1) {
+        // the remittance names itself: the cross-month rules need it
+        auto preenche = [&](QString& alvo, const char* rotulo) {
+            if (alvo.isEmpty()) alvo = TextoCampo(l.campo(rotulo));
+        };
+        preenche(m_contexto.municipio, "codMunicipio");
+        preenche(m_contexto.orgao, "codOrgao");
+        preenche(m_contexto.exercicio, "exercicioReferencia");
+        if (m_contexto.tipo == TipoGeracao::Mensal) preenche(m_contexto.mes, "mesReferencia");
+    }
+    for (RegraConsistencia* r : leitura.interessadas) r->linha(l);
+}
+
+QHash<int, QByteArray> VerificadorConsistencia::linhasDoArquivo(const QSet<int>& numeros) const {
+    QHash<int, QByteArray> r;
+    if (numeros.isEmpty() || !m_leitura) return r;
+    DivisorLinhas divisor;
+    const auto guarda = [&](int numero, QByteArrayView texto, bool) {
+        if (!numeros.contains(numero)) return;
+        if (texto.endsWith('\r')) texto.chop(1);
+        r.insert(numero, texto.toByteArray());
+    };
+    m_leitura->releitura([&](QByteArrayView pedaco) { divisor.pedaco(pedaco, guarda); });
+    divisor.fim(guarda);
     return r;
 }
 
@@ -317,13 +339,13 @@ void ParaCadaRepetida(const VerificadorConsistencia& v, std::vector<T>& itens, I
         i = j;
     }
     if (numeros.isEmpty()) return;
-    const QHash<int, QByteArrayView> textos = v.linhasDoArquivo(numeros);
+    const QHash<int, QByteArray> textos = v.linhasDoArquivo(numeros);
     for (size_t i = 0; i < itens.size();) {
         const size_t j = fimDoGrupo(i);
         for (size_t k = i + 1; k < j; ++k) {
-            const QByteArrayView tk = textos.value(itens[k].numero);
+            const QByteArray tk = textos.value(itens[k].numero);
             for (size_t p = i; p < k; ++p) {
-                const QByteArrayView tp = textos.value(itens[p].numero);
+                const QByteArray tp = textos.value(itens[p].numero);
                 if (iguais(tp, tk)) {
                     repetida(itens[p], itens[k], tp, tk);
                     break;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Layout.h"
+#include "engine/VerificaLayout.h"
 
 // What the court's validator checks across lines, files and months, read
 // from the files of one remittance after they are written.
@@ -120,6 +121,13 @@ public:
 
     // Each file once, in any order (name: "CTB.CSV").
     void arquivo(const QString& nome, QByteArrayView dados);
+    // The same for a file read a piece at a time: inicioArquivo, pedaco for
+    // each piece, fimArquivo. `releitura` gives its bytes again from the
+    // start, a piece at a time, for the few lines a rule reads twice.
+    using Releitura = std::function<void(const std::function<void(QByteArrayView pedaco)>&)>;
+    void inicioArquivo(const QString& nome, Releitura releitura);
+    void pedaco(QByteArrayView bytes);
+    void fimArquivo();
     // The breaks found, by file in reading order and line.
     QList<QuebraConsistencia> conclui();
 
@@ -135,7 +143,7 @@ public:
     const QByteArray* anterior(const QString& mes, const QString& codigo, const QString& arquivoQuePede);
     // The lines of the file being read that have these numbers, found in
     // one pass: a rule keeps line numbers, not lines, until the file's end.
-    QHash<int, QByteArrayView> linhasDoArquivo(const QSet<int>& numeros) const;
+    QHash<int, QByteArray> linhasDoArquivo(const QSet<int>& numeros) const;
 
 private:
     ContextoConsistencia m_contexto;
@@ -144,7 +152,20 @@ private:
     QList<QuebraConsistencia> m_quebras;
     QHash<QString, std::optional<QByteArray>> m_anteriores;  // "01/CTB"
     QStringList m_mesesAusentes;
-    QByteArrayView m_dados;  // the file being read, during arquivo()
+    void linha(int numero, QByteArrayView texto);
+
+    // the file being read
+    struct Leitura {
+        QString codigo;
+        const LayoutArquivo* layout = nullptr;
+        std::vector<RegraConsistencia*> interessadas;
+        bool campos = false;
+        bool le = false;  // whether its lines are looked at at all
+        Releitura releitura;
+        DivisorLinhas divisor;
+        LinhaLida linha;
+    };
+    std::optional<Leitura> m_leitura;
 };
 
 // Splits a line's bytes into the fields of its record (the separator after

@@ -244,13 +244,29 @@ private:
         return r;
     }
 
+    // A piece at a time: a large file is never held whole beside the next
+    // file's generation.
     void verifica(Leiaute& l) {
-        QFile f(m_pasta.filePath(l.nome));
+        const QString caminho = m_pasta.filePath(l.nome);
+        QFile f(caminho);
         if (!f.open(QIODevice::ReadOnly)) return;
-        const QByteArray dados = f.readAll();
-        ResultadoVerificacao v = VerificaConteudo(LayoutDeclarado(m_tipo, CodigoDoArquivo(l.nome)), l.nome, dados);
-        l.problemas = std::move(v.problemas);
-        if (m_consistencia) m_verificador.arquivo(l.nome, dados);
+        VerificadorLeiaute leiaute(LayoutDeclarado(m_tipo, CodigoDoArquivo(l.nome)), l.nome);
+        if (m_consistencia) m_verificador.inicioArquivo(l.nome, [caminho](const std::function<void(QByteArrayView)>& pedaco) {
+            QFile de(caminho);
+            if (de.open(QIODevice::ReadOnly)) percorre(de, pedaco);
+        });
+        percorre(f, [&](QByteArrayView pedaco) {
+            leiaute.pedaco(pedaco);
+            if (m_consistencia) m_verificador.pedaco(pedaco);
+        });
+        l.problemas = leiaute.conclui().problemas;
+        if (m_consistencia) m_verificador.fimArquivo();
+    }
+
+    static void percorre(QFile& f, const std::function<void(QByteArrayView)>& pedaco) {
+        QByteArray buffer(qsizetype(kBytesPedaco), Qt::Uninitialized);
+        qint64 lidos = 0;
+        while ((lidos = f.read(buffer.data(), buffer.size())) > 0) pedaco(QByteArrayView(buffer.constData(), lidos));
     }
 
     TipoGeracao m_tipo;

@@ -144,77 +144,77 @@ bool TipoDoNome(const QString& nome, TipoGeracao& tipo) {
 }
 
 ResultadoVerificacao VerificaConteudo(const LayoutArquivo* layout, const QString& nomeArquivo, const QByteArray& dados) {
-    ResultadoVerificacao r;
-    r.arquivo = QFileInfo(nomeArquivo).fileName();
-    r.conhecido = layout != nullptr;
-    // past the cap problems are counted, not kept: no file fills the memory
-    auto acrescenta = [&](ProblemaLayout p) {
-        if (r.problemas.size() < kMaxProblemas) r.problemas.append(std::move(p));
-        else ++r.omitidos;
-    };
-    auto problema = [&](int linha, const QString& campo, const QString& texto) { acrescenta({linha, campo, texto}); };
+    VerificadorLeiaute v(layout, nomeArquivo);
+    v.pedaco(dados);
+    return v.conclui();
+}
 
-    // one pass over the lines as written, each a view of the file's bytes
-    const QByteArrayView todos(dados);
-    qsizetype inicio = 0;
-    int numero = 0;
-    while (inicio < dados.size()) {
-        ++numero;
-        const qsizetype lf = dados.indexOf('\n', inicio);
-        QByteArrayView bytes;
-        if (lf < 0) {
-            bytes = todos.sliced(inicio);
-            problema(numero, QString(), QStringLiteral("última linha sem CR LF no fim"));
-            inicio = dados.size();
-        } else {
-            bytes = todos.sliced(inicio, lf - inicio);
-            if (bytes.endsWith('\r')) bytes.chop(1);
-            else problema(numero, QString(), QStringLiteral("linha terminada só por LF, sem CR"));
-            inicio = lf + 1;
-        }
-        const bool ultima = inicio >= dados.size();
-        if (!layout) continue;
-        if (bytes.size() > kMaxBytesLinha) {
-            problema(numero, QString(), QStringLiteral("linha com %1 bytes, maior que o limite de %2").arg(bytes.size()).arg(kMaxBytesLinha));
-            continue;
-        }
-        bool bytesOk = true;
-        for (char ch : bytes) {
-            const auto b = static_cast<unsigned char>(ch);
-            if (byteInvalido(b)) {
-                problema(numero, QString(),
-                         b == '\r' ? QStringLiteral("CR solto dentro da linha")
-                                   : QStringLiteral("byte 0x%1 fora do Windows-1252 de texto").arg(b, 2, 16, QLatin1Char('0')));
-                bytesOk = false;
-                break;
-            }
-        }
-        if (!bytesOk) continue;
-        const QString linha = QString::fromLatin1(bytes);  // only separators and digits are looked at as such
+VerificadorLeiaute::VerificadorLeiaute(const LayoutArquivo* layout, const QString& nomeArquivo) : m_layout(layout) {
+    m_r.arquivo = QFileInfo(nomeArquivo).fileName();
+    m_r.conhecido = layout != nullptr;
+}
 
-        if (linha == QLatin1String("99;")) {
-            if (!ultima) problema(numero, QString(), QStringLiteral("linha \"99;\" antes do fim do arquivo"));
-            continue;
-        }
-        const QStringList campos = linha.split(QLatin1Char(';'));
-        // every declaration of the line's record type; the one it follows, or
-        // else the closest, gives the problems
-        std::optional<QList<ProblemaLayout>> melhor;
-        for (const TipoRegistro& t : layout->registros) {
-            if (*t.codigo && campos.first() != QLatin1String(t.codigo)) continue;
-            QList<ProblemaLayout> p = problemasDaLinha(t, layout->juncao, linha, campos, numero);
-            if (!melhor || p.size() < melhor->size()) melhor = std::move(p);
-            if (melhor->isEmpty()) break;
-        }
-        if (!melhor) {
-            problema(numero, QString(),
-                     QStringLiteral("tipo de registro \"%1\" desconhecido neste arquivo").arg(campos.first()));
-            continue;
-        }
-        for (ProblemaLayout& p : *melhor) acrescenta(std::move(p));
+// past the cap problems are counted, not kept: no file fills the memory
+void VerificadorLeiaute::acrescenta(ProblemaLayout p) {
+    if (m_r.problemas.size() < kMaxProblemas) m_r.problemas.append(std::move(p));
+    else ++m_r.omitidos;
+}
+
+void VerificadorLeiaute::problema(int linha, const QString& campo, const QString& texto) { acrescenta({linha, campo, texto}); }
+
+void VerificadorLeiaute::pedaco(QByteArrayView bytes) {
+    m_divisor.pedaco(bytes, [this](int numero, QByteArrayView texto, bool lf) { linha(numero, texto, lf); });
+}
+
+ResultadoVerificacao VerificadorLeiaute::conclui() {
+    m_divisor.fim([this](int numero, QByteArrayView texto, bool lf) { linha(numero, texto, lf); });
+    return std::move(m_r);
+}
+
+// Each line as written, a view of the file's bytes.
+void VerificadorLeiaute::linha(int numero, QByteArrayView bytes, bool lf) {
+    m_r.linhas = numero;
+    // a line follows the closing one: that one was not the last
+    if (m_fechamento) problema(m_fechamento, QString(), QStringLiteral("linha \"99;\" antes do fim do arquivo"));
+    m_fechamento = 0;
+    if (!lf) problema(numero, QString(), QStringLiteral("última linha sem CR LF no fim"));
+    else if (bytes.endsWith('\r')) bytes.chop(1);
+    else problema(numero, QString(), QStringLiteral("linha terminada só por LF, sem CR"));
+    if (!m_layout) return;
+    if (bytes.size() > kMaxBytesLinha) {
+        problema(numero, QString(), QStringLiteral("linha com %1 bytes, maior que o limite de %2").arg(bytes.size()).arg(kMaxBytesLinha));
+        return;
     }
-    r.linhas = numero;
-    return r;
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (byteInvalido(b)) {
+            problema(numero, QString(),
+                     b == '\r' ? QStringLiteral("CR solto dentro da linha")
+                               : QStringLiteral("byte 0x%1 fora do Windows-1252 de texto").arg(b, 2, 16, QLatin1Char('0')));
+            return;
+        }
+    }
+    const QString linha = QString::fromLatin1(bytes);  // only separators and digits are looked at as such
+
+    if (linha == QLatin1String("99;")) {
+        m_fechamento = numero;
+        return;
+    }
+    const QStringList campos = linha.split(QLatin1Char(';'));
+    // every declaration of the line's record type; the one it follows, or
+    // else the closest, gives the problems
+    std::optional<QList<ProblemaLayout>> melhor;
+    for (const TipoRegistro& t : m_layout->registros) {
+        if (*t.codigo && campos.first() != QLatin1String(t.codigo)) continue;
+        QList<ProblemaLayout> p = problemasDaLinha(t, m_layout->juncao, linha, campos, numero);
+        if (!melhor || p.size() < melhor->size()) melhor = std::move(p);
+        if (melhor->isEmpty()) break;
+    }
+    if (!melhor) {
+        problema(numero, QString(), QStringLiteral("tipo de registro \"%1\" desconhecido neste arquivo").arg(campos.first()));
+        return;
+    }
+    for (ProblemaLayout& p : *melhor) acrescenta(std::move(p));
 }
 
 void PercorreCsvDoZip(const QString& caminho, const std::function<void(const QString& nome)>& inicio,

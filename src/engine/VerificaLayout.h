@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -31,11 +32,69 @@ constexpr qint64 kMaxBytesRemessa = qint64(2) << 30;   // 2 GiB in all
 constexpr int kMaxBytesLinha = 64 * 1024;              // the widest record is about 4 KB
 constexpr int kMaxProblemas = 1000;                    // kept per file
 
+// The lines of bytes that come in pieces: each line once, with its 1-based
+// number and whether an LF ended it (a CR before the LF stays in the text).
+// A line within one piece is a view of it; only a line split between two
+// pieces is copied.
+class DivisorLinhas {
+public:
+    template <class F>
+    void pedaco(QByteArrayView p, F&& linha) {
+        qsizetype inicio = 0;
+        while (inicio < p.size()) {
+            const qsizetype lf = p.indexOf('\n', inicio);
+            if (lf < 0) {
+                m_resto.append(p.sliced(inicio));
+                return;
+            }
+            if (m_resto.isEmpty()) {
+                linha(++m_numero, p.sliced(inicio, lf - inicio), true);
+            } else {
+                m_resto.append(p.sliced(inicio, lf - inicio));
+                linha(++m_numero, QByteArrayView(m_resto), true);
+                m_resto.resize(0);
+            }
+            inicio = lf + 1;
+        }
+    }
+    // The last line, when no LF ended it.
+    template <class F>
+    void fim(F&& linha) {
+        if (!m_resto.isEmpty()) linha(++m_numero, QByteArrayView(m_resto), false);
+        m_resto = QByteArray();
+    }
+
+private:
+    QByteArray m_resto;
+    int m_numero = 0;
+};
+
+// How much of a file is read at a time when it is checked from the disk.
+constexpr qint64 kBytesPedaco = 1 << 20;
+
 // Checks the bytes of a written file against the declared layouts of its
 // code: CR LF line ends and no other break, Windows-1252 bytes only, a
 // known record type, its field count, each field against its type code and
 // width, and the closing "99;" line.
 ResultadoVerificacao VerificaConteudo(const LayoutArquivo* layout, const QString& nomeArquivo, const QByteArray& dados);
+
+// The same check, given the file a piece at a time.
+class VerificadorLeiaute {
+public:
+    VerificadorLeiaute(const LayoutArquivo* layout, const QString& nomeArquivo);
+    void pedaco(QByteArrayView bytes);
+    ResultadoVerificacao conclui();
+
+private:
+    void linha(int numero, QByteArrayView bytes, bool lf);
+    void problema(int linha, const QString& campo, const QString& texto);
+    void acrescenta(ProblemaLayout p);
+
+    const LayoutArquivo* m_layout;
+    ResultadoVerificacao m_r;
+    DivisorLinhas m_divisor;
+    int m_fechamento = 0;  // a "99;" line; a problem if any line follows it
+};
 
 // File code of a file name: "EMP.CSV" -> "EMP".
 QString CodigoDoArquivo(const QString& nomeArquivo);

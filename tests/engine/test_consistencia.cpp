@@ -56,13 +56,29 @@ public:
     }
 };
 
-// "STATUS|ARQUIVO|linha|campo|descrição", one per break, in order.
-QStringList verifica(const Arquivos& arquivos, HistoricoFalso* historico = nullptr) {
+// Walks `dados` in pieces of `tamanho` bytes.
+void emPedacos(const QByteArray& dados, int tamanho, const std::function<void(QByteArrayView)>& pedaco) {
+    for (qsizetype i = 0; i < dados.size(); i += tamanho) pedaco(QByteArrayView(dados).sliced(i, qMin<qsizetype>(tamanho, dados.size() - i)));
+}
+
+// "STATUS|ARQUIVO|linha|campo|descrição", one per break, in order. With
+// `pedaco`, each file is given and read again in pieces of that size.
+QStringList verifica(const Arquivos& arquivos, HistoricoFalso* historico = nullptr, int pedaco = 0) {
     ContextoConsistencia c;
     c.tipo = TipoGeracao::Mensal;
     c.anteriores = historico;
     VerificadorConsistencia v(c, Execucao::Regras(TipoGeracao::Mensal));
-    for (const auto& [codigo, linhas] : arquivos) v.arquivo(codigo + QStringLiteral(".CSV"), junta(linhas));
+    for (const auto& [codigo, linhas] : arquivos) {
+        const QByteArray dados = junta(linhas);
+        if (!pedaco) {
+            v.arquivo(codigo + QStringLiteral(".CSV"), dados);
+            continue;
+        }
+        v.inicioArquivo(codigo + QStringLiteral(".CSV"),
+                        [&](const std::function<void(QByteArrayView)>& f) { emPedacos(dados, pedaco, f); });
+        emPedacos(dados, pedaco, [&](QByteArrayView p) { v.pedaco(p); });
+        v.fimArquivo();
+    }
     QStringList r;
     for (const QuebraConsistencia& q : v.conclui())
         r << QStringLiteral("%1|%2|%3|%4|%5")
@@ -180,6 +196,8 @@ TEST(Consistencia, CadaRegraNumaRemessaQueAQuebraENumaQueAGuarda) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(verifica(c.arquivos).join(QLatin1Char('\n')).toStdString(), c.esperado.join(QLatin1Char('\n')).toStdString());
+        // read from the disk a piece at a time, lines split anywhere
+        EXPECT_EQ(verifica(c.arquivos, nullptr, 7), verifica(c.arquivos));
     }
 }
 

@@ -29,6 +29,14 @@ QString problemas(const ResultadoVerificacao& r) {
     return t.join(QLatin1Char('\n'));
 }
 
+// The check of a file given in pieces of `tamanho` bytes, lines split
+// anywhere between them.
+ResultadoVerificacao emPedacos(const LayoutArquivo* layout, const QByteArray& dados, int tamanho) {
+    VerificadorLeiaute v(layout, QStringLiteral("TST.CSV"));
+    for (qsizetype i = 0; i < dados.size(); i += tamanho) v.pedaco(QByteArrayView(dados).sliced(i, qMin<qsizetype>(tamanho, dados.size() - i)));
+    return v.conclui();
+}
+
 TEST(VerificaLayout, CadaRegraDoLeiauteNumaLinha) {
     struct Caso {
         const char* nome;
@@ -66,6 +74,11 @@ TEST(VerificaLayout, CadaRegraDoLeiauteNumaLinha) {
         const ResultadoVerificacao r = VerificaConteudo(&kArquivo, QStringLiteral("TST.CSV"), c.dados);
         EXPECT_EQ(problemas(r), QString::fromUtf8(c.esperado));
         EXPECT_TRUE(r.conhecido);
+        for (int tamanho : {1, 2, 5}) {
+            const ResultadoVerificacao p = emPedacos(&kArquivo, c.dados, tamanho);
+            EXPECT_EQ(problemas(p), problemas(r)) << "em pedaços de " << tamanho;
+            EXPECT_EQ(p.linhas, r.linhas);
+        }
     }
     // a plain join: the count of its values only
     EXPECT_EQ(problemas(VerificaConteudo(&kArquivoJuncao, QStringLiteral("JUN.CSV"), "x;yyyy; \r\n")), QString());
@@ -111,6 +124,7 @@ TEST(VerificaLayout, RegistrosJuntadosEDuasFormasDoMesmoTipo) {
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(problemas(VerificaConteudo(&kArquivoMisto, QStringLiteral("MIS.CSV"), c.dados)),
                   QString::fromUtf8(c.esperado));
+        EXPECT_EQ(problemas(emPedacos(&kArquivoMisto, c.dados, 3)), QString::fromUtf8(c.esperado));
     }
 }
 
