@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     // timing); its peak memory is the run's: later runs reuse the heap.
     const qint64 rssAntes = MemoriaKb(QStringLiteral("VmRSS"));
     ZeraPicoMemoria();
-    qint64 pico = 0, retidoFim = 0;
+    qint64 pico = 0, retidoFim = 0, picoFim = 0;
     Fases primeira;
     QString eco;
     {
@@ -196,7 +196,9 @@ int main(int argc, char** argv) {
         g.Executa(p);
         g.defineObservador(nullptr);
         retidoFim = MemoriaKb(QStringLiteral("VmRSS")) - rssAntes;
-        pico = qMax(picos.maior, MemoriaKb(QStringLiteral("VmHWM")) - rssAntes);
+        // from the last file's start: the checks' end, the log, the archive
+        picoFim = MemoriaKb(QStringLiteral("VmHWM")) - rssAntes;
+        pico = qMax(picos.maior, picoFim);
         primeira.arquivos = picos.arquivos;
         eco = picos.eco;
     }
@@ -271,6 +273,8 @@ int main(int argc, char** argv) {
                .arg(quebras);
     out << QStringLiteral("pico de memória da primeira execução acima do início: %1 kB (%2 × os dados lidos)\n")
                .arg(pico).arg(pico * 1024.0 / qMax<qint64>(1, bytes), 0, 'f', 2);
+    out << QStringLiteral("pico do fim da primeira execução (último arquivo, conferências, log, compactação): %1 kB\n")
+               .arg(picoFim);
     out << QStringLiteral("retido ao fim da primeira execução: %1 kB\n").arg(retidoFim);
     // what a run holds to its end by design: each file deflated until the
     // archive is written, and the log's entries

@@ -15,6 +15,7 @@
 #include "foundation/Caminhos.h"
 #include "foundation/Funcoes.h"
 #include "foundation/Ini.h"
+#include "foundation/Plataforma.h"
 
 namespace {
 
@@ -407,7 +408,12 @@ ResultadoExecucao Execucao::Executa(const ParametrosExecucao& p) {
                                        QStringLiteral("_") + Contexto.MesReferencia + QStringLiteral("_") + Contexto.Exercicio;
                 break;
         }
-        if (verificacao) verificacao->conclui(m_gerador);
+        if (verificacao) {
+            verificacao->conclui(m_gerador);
+            verificacao.reset();
+            // what the checks held was on their own thread's heap
+            Plataforma::DevolveMemoriaLivre();
+        }
 
         // A cancelled run is incomplete: it must not replace the last archive.
         if (Contexto.Interromper) {

@@ -1,9 +1,5 @@
 #include "engine/Gerador.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <QDateTime>
 
 #include <algorithm>
@@ -20,6 +16,7 @@
 #include "foundation/Caminhos.h"
 #include "foundation/Funcoes.h"
 #include "foundation/Ini.h"
+#include "foundation/Plataforma.h"
 
 namespace {
 constexpr qsizetype kTamanhoBuffer = 1 << 18;
@@ -209,12 +206,7 @@ void Gerador::FinalizaArquivo() {
 
 void Gerador::liberaTabelasDeTrabalho() {
     for (Tabela* t : {&dm.CdsAux, &dm.CdsAux1, &dm.CdsAux2, &dm.CdsAux3, &dm.CdsAux4, &dm.CdsAux5, &dm.CdsAux6}) t->fecha();
-#ifdef __GLIBC__
-    // The rows were fetched on other threads, into their own heaps: without
-    // this, what one file let go is seldom what the next file's threads
-    // allocate from, and the process only grows.
-    malloc_trim(0);
-#endif
+    Plataforma::DevolveMemoriaLivre();
 }
 
 void Gerador::abandonaArquivo() {

@@ -42,15 +42,10 @@ QString LogValidacao::Arquivo() { return CaminhoNativo(RetornaCaminho(QStringLit
 void LogValidacao::salva(const QString& caminho) const { m_tabela.salvaXml(caminho); }
 
 void LogValidacao::salvaCom(const QString& caminho, const EntradaLog& extra, const QDateTime& quando) const {
-    LogValidacao copia;
-    const int colunas = int(Campos().size());
-    for (int i = 0; i < total(); ++i) {
-        QVariantList valores;
-        for (int c = 0; c < colunas; ++c) valores << m_tabela.valor(i, c);
-        copia.m_tabela.insere(valores);
-    }
-    copia.acrescenta(extra, quando);
-    copia.salva(caminho);
+    // the entry goes after the others without a copy of them
+    LogValidacao mais;
+    mais.acrescenta(extra, quando);
+    m_tabela.salvaXml(caminho, &mais.m_tabela);
 }
 
 void LogValidacao::carrega(const QString& caminho) {

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <exception>
 
 #include "foundation/Ansi.h"
 #include "foundation/GravacaoSegura.h"
@@ -192,14 +193,55 @@ QString ValorParaXml(const QVariant& v, const DefCampo& d) {
 
 }  // namespace
 
-void Tabela::salvaXml(const QString& caminho) const {
+namespace {
+
+// What the XML writer gives, passed to the temporary file a megabyte at a
+// time: a large log is never held whole as text. A failed write is kept
+// and raised by the caller (the writer itself does not pass exceptions).
+class SaidaEmPedacos : public QIODevice {
+public:
+    explicit SaidaEmPedacos(GravadorArquivo& g) : m_g(g) { open(QIODevice::WriteOnly); }
+    void descarrega() {
+        if (m_erro) std::rethrow_exception(m_erro);
+        m_g.grava(m_pendente);
+        m_pendente.resize(0);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* dados, qint64 tamanho) override {
+        if (m_erro) return -1;
+        m_pendente.append(dados, tamanho);
+        if (m_pendente.size() >= (1 << 20)) {
+            try {
+                m_g.grava(m_pendente);
+            } catch (...) {
+                m_erro = std::current_exception();
+                return -1;
+            }
+            m_pendente.resize(0);
+        }
+        return tamanho;
+    }
+
+private:
+    GravadorArquivo& m_g;
+    QByteArray m_pendente;
+    std::exception_ptr m_erro;
+};
+
+}  // namespace
+
+void Tabela::salvaXml(const QString& caminho, const Tabela* mais) const {
     // packed rows are read where they are (a log keeps its texts once)
     concluiCarga();
-    const int total = totalLinhas();
-    // Built in memory, then written and synced under a temporary name.
-    QByteArray dados;
-    QBuffer arquivo(&dados);
-    arquivo.open(QIODevice::WriteOnly);
+    if (mais) mais->concluiCarga();
+    const int proprias = totalLinhas();
+    const int total = proprias + (mais ? mais->totalLinhas() : 0);
+    const auto valor = [&](int i, int c) { return i < proprias ? this->valor(i, c) : mais->valor(i - proprias, c); };
+    // Written a piece at a time under a temporary name, synced, then renamed.
+    GravadorArquivo gravador(caminho);
+    SaidaEmPedacos arquivo(gravador);
 
     QXmlStreamWriter w(&arquivo);
     w.writeStartDocument(QStringLiteral("1.0"), true);
@@ -251,10 +293,10 @@ void Tabela::salvaXml(const QString& caminho) const {
     w.writeEndElement();  // ROWDATA
     w.writeEndElement();  // DATAPACKET
     w.writeEndDocument();
+    arquivo.descarrega();
     if (w.hasError())
         throw ErroArquivo(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(Nativo(caminho)));
-    arquivo.close();
-    GravaArquivoSeguro(caminho, dados);
+    gravador.conclui();
 }
 
 void Tabela::carregaXml(const QString& caminho) {

@@ -18,6 +18,9 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -225,5 +228,11 @@ bool ProcessoVivo(qint64 pid) {
 }
 
 #endif
+
+void DevolveMemoriaLivre() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 }  // namespace Plataforma

@@ -41,5 +41,10 @@ void SincronizaPasta(const QString& pasta);
 // Whether a process of that id is running (a temporary file whose writer
 // is gone can be removed); true when it cannot be told.
 bool ProcessoVivo(qint64 pid);
+// Hands the heap's free pages back to the system. Rows are fetched and
+// files checked on other threads, into heaps of their own: what one file
+// let go is seldom what the next one allocates from. Nothing to do where
+// the allocator does it by itself.
+void DevolveMemoriaLivre();
 
 }  // namespace Plataforma

@@ -274,7 +274,8 @@ public:
     // XML data packets (root DATAPACKET). Reading accepts files without an
     // encoding declaration as Windows-1252; writing declares UTF-8.
     // ErroArquivo when the file cannot be read, written or understood.
-    void salvaXml(const QString& caminho) const;
+    // `mais`: rows of a table of the same fields, written after these.
+    void salvaXml(const QString& caminho, const Tabela* mais = nullptr) const;
     void carregaXml(const QString& caminho);
 
 private:

@@ -70,8 +70,10 @@ TEST(Gravacao, UmDiscoCheioMantemOArquivoAnterior) {
     } casos[] = {
         {"log de validação", "LOG_ERROS.XML",
          [](const QString& c) {
+             // past a megabyte: the disk fills while the log is still being written
              LogValidacao log;
-             log.acrescenta({"ERRO", "IDE", "CAMPO", 1, QString(4000, QLatin1Char('P')), "RESOLVER"}, QDateTime::currentDateTime());
+             for (int i = 0; i < 300; ++i)
+                 log.acrescenta({"ERRO", "IDE", "CAMPO", i, QString(4000, QLatin1Char('P')), "RESOLVER"}, QDateTime::currentDateTime());
              log.salva(c);
          }},
         {"parâmetros da janela", "TCEMGPARAM.ini",
