@@ -9,6 +9,8 @@
 //                                    receipts, 10 bank accounts)
 //   bench_mensal --ano [escala] [pasta]   twelve such months, each run in
 //                                    turn (see AnoInteiro)
+//   BENCH_SO_PRIMEIRA=1 (environment): stops after the first run, for a
+//                                    heap profiler
 //   --servidor (before the rest)     the database through a Firebird server
 //                                    of the bench's own on 127.0.0.1, as an
 //                                    office reaches it: the engine's page
@@ -201,6 +203,11 @@ int main(int argc, char** argv) {
         pico = qMax(picos.maior, picoFim);
         primeira.arquivos = picos.arquivos;
         eco = picos.eco;
+    }
+    // for a heap profiler: the first run alone, its peak the process's
+    if (qEnvironmentVariableIsSet("BENCH_SO_PRIMEIRA")) {
+        out << QStringLiteral("pico da primeira execução: %1 kB; retido ao fim: %2 kB\n").arg(pico).arg(retidoFim);
+        return 0;
     }
     const QList<Consulta> consultas = ConsultasDoEco(eco);
 

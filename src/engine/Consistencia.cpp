@@ -318,6 +318,15 @@ const QString kResolverSoma = QStringLiteral(
 
 quint64 hash64(QByteArrayView t) { return quint64(qHash(t, size_t(0x9e3779b97f4a7c15ULL))); }
 
+// A line's hash and number: twelve bytes, a large file has a million.
+#pragma pack(push, 4)
+struct Vista {
+    quint64 hash;
+    int numero;
+};
+#pragma pack(pop)
+static_assert(sizeof(Vista) == 12);
+
 // Items of a file (each with `hash` and `numero`) that repeat an earlier
 // one: sorted by hash once; only the lines of hashes that repeat are read
 // again, and compared with `iguais` (their texts); `repetida` gets the
@@ -376,10 +385,6 @@ public:
     }
 
 private:
-    struct Vista {
-        quint64 hash;
-        int numero;
-    };
     std::vector<Vista> m_linhas;
 };
 
@@ -469,10 +474,6 @@ public:
     }
 
 private:
-    struct Vista {
-        quint64 hash;
-        int numero;
-    };
     Posicoes& posicoes(const TipoRegistro* t) {
         auto it = m_posicoes.find(t);
         if (it == m_posicoes.end()) it = m_posicoes.emplace(t, Posicoes(rotulos(t->chave))).first;
@@ -509,7 +510,7 @@ public:
             Estado e;
             e.soma = &s;
             e.ligado = s.ligacao != nullptr;
-            if (e.ligado) e.ligacao = Posicoes(rotulos(s.ligacao));
+            if (e.ligado) e.ligacao = Ligacao(rotulos(s.ligacao));
             e.valorPai = Posicoes({QString::fromLatin1(s.valorPai)});
             e.valorFilho = Posicoes({QString::fromLatin1(s.valorFilho)});
             m_somas.push_back(std::move(e));
@@ -525,7 +526,7 @@ public:
                     fecha(e, l.arquivo);
                     e.aberto = Pai{l.numero, valor.value_or(0), 0, 0, !valor.has_value()};
                 } else {
-                    e.pais.push_back({e.ligacao.valores(l, {}), Pai{l.numero, valor.value_or(0), 0, 0, !valor.has_value()}});
+                    e.pais.push_back({e.ligacao(l, m_buffer), Pai{l.numero, valor.value_or(0), 0, 0, !valor.has_value()}});
                 }
             } else if (l.tipo == QByteArrayView(s.filho)) {
                 const std::optional<qint64> valor = ValorDoCampo(campo(l, e.valorFilho));
@@ -533,7 +534,7 @@ public:
                 if (!e.ligado) {
                     if (e.aberto) pai = &*e.aberto;
                 } else {
-                    Soma& f = e.filhos[e.ligacao.valores(l, {})];
+                    Soma& f = e.filhos[e.ligacao(l, m_buffer)];
                     f.soma += valor.value_or(0);
                     ++f.filhos;
                     if (!valor) f.ilegivel = true;
@@ -550,16 +551,14 @@ public:
         for (Estado& e : m_somas) {
             fecha(e, codigo);
             for (auto& [chave, pai] : e.pais) {
-                auto it = e.filhos.constFind(chave);
-                if (it != e.filhos.cend()) {
-                    pai.soma = it->soma;
-                    pai.filhos = it->filhos;
-                    pai.ilegivel = pai.ilegivel || it->ilegivel;
+                if (chave < e.filhos.size()) {
+                    const Soma& f = e.filhos[chave];
+                    pai.soma = f.soma;
+                    pai.filhos = f.filhos;
+                    pai.ilegivel = pai.ilegivel || f.ilegivel;
                 }
                 confere(*e.soma, pai, codigo);
             }
-            e.pais.clear();
-            e.filhos.clear();
         }
         m_somas.clear();
     }
@@ -577,13 +576,42 @@ private:
         int filhos = 0;
         bool ilegivel = false;
     };
+    // The values that link a child to its parent, each stored once and
+    // known by a number.
+    class Ligacao {
+    public:
+        explicit Ligacao(QStringList nomes = {}) : m_posicoes(std::move(nomes)) {}
+        quint32 operator()(const LinhaLida& l, QByteArray& buffer) {
+            m_posicoes.valores(l, {}, buffer);
+            const auto it = m_numeros.constFind(buffer);
+            if (it != m_numeros.cend()) return it.value();
+            const auto numero = quint32(m_numeros.size());
+            m_numeros.insert(buffer, numero);
+            return numero;
+        }
+
+    private:
+        Posicoes m_posicoes;
+        QHash<QByteArray, quint32> m_numeros;
+    };
+    // the children's sums by the number of their link
+    struct Filhos {
+        Soma& operator[](quint32 i) {
+            if (i >= m_somas.size()) m_somas.resize(i + 1);
+            return m_somas[i];
+        }
+        const Soma& operator[](quint32 i) const { return m_somas[i]; }
+        size_t size() const { return m_somas.size(); }
+        std::vector<Soma> m_somas;
+    };
     struct Estado {
         const SomaFilhos* soma = nullptr;
         bool ligado = false;
-        Posicoes ligacao, valorPai, valorFilho;
+        Ligacao ligacao;
+        Posicoes valorPai, valorFilho;
         std::optional<Pai> aberto;
-        std::vector<std::pair<QByteArray, Pai>> pais;
-        QHash<QByteArray, Soma> filhos;
+        std::vector<std::pair<quint32, Pai>> pais;
+        Filhos filhos;
     };
 
     static QByteArrayView campo(const LinhaLida& l, Posicoes& p) {
@@ -608,6 +636,7 @@ private:
     }
 
     std::vector<Estado> m_somas;
+    QByteArray m_buffer;
 };
 
 template <class T>
