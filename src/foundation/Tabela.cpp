@@ -349,14 +349,18 @@ QVariant desempacotaValor(const char* p) {
 // enough, else 4), one offset a column from the row's start, then the values.
 const char* guardaLinha(ArmazemLinhas& armazem, const quint32* deslocamentos, size_t colunas, const char* valores,
                         size_t tamanho) {
-    const bool curtos = 1 + colunas * sizeof(quint16) + tamanho <= 0xFFFF;
-    const size_t largura = curtos ? sizeof(quint16) : sizeof(quint32);
+    // the offsets take one, two or four bytes each: most rows are short
+    const size_t largura = 1 + colunas + tamanho <= 0xFF                      ? sizeof(quint8)
+                           : 1 + colunas * sizeof(quint16) + tamanho <= 0xFFFF ? sizeof(quint16)
+                                                                               : sizeof(quint32);
     const size_t cabecalho = 1 + colunas * largura;
     char* linha = armazem.reserva(cabecalho + tamanho);
     linha[0] = char(largura);
     for (size_t c = 0; c < colunas; ++c) {
         const quint32 d = quint32(cabecalho) + deslocamentos[c];
-        if (curtos) {
+        if (largura == sizeof(quint8)) {
+            linha[1 + c] = char(quint8(d));
+        } else if (largura == sizeof(quint16)) {
             const quint16 d16 = quint16(d);
             std::memcpy(linha + 1 + c * sizeof d16, &d16, sizeof d16);
         } else {
@@ -834,9 +838,9 @@ QVariant Tabela::valor(int linhaAbsoluta, int coluna) const {
         if (linhaAbsoluta < 0 || size_t(linhaAbsoluta) >= m_inicioLinha.size() || coluna < 0 || coluna >= m_campos.size())
             return {};
         const char* linha = m_inicioLinha[size_t(linhaAbsoluta)];
-        const size_t deslocamento = linha[0] == char(sizeof(quint16))
-                                        ? size_t(tira<quint16>(linha + 1 + size_t(coluna) * sizeof(quint16)))
-                                        : size_t(tira<quint32>(linha + 1 + size_t(coluna) * sizeof(quint32)));
+        const size_t deslocamento = linha[0] == char(sizeof(quint8))    ? size_t(quint8(linha[1 + coluna]))
+                                    : linha[0] == char(sizeof(quint16)) ? size_t(tira<quint16>(linha + 1 + size_t(coluna) * sizeof(quint16)))
+                                                                         : size_t(tira<quint32>(linha + 1 + size_t(coluna) * sizeof(quint32)));
         const char* p = linha + deslocamento;
         if (*p == TextoUnico) {
             ++p;

@@ -76,7 +76,7 @@ TEST(TabelaCompacta, ManyRowsAcrossBlocks) {
     t.defineCampos({{QStringLiteral("ID"), TipoCampo::Inteiro}, {QStringLiteral("NOME"), TipoCampo::Memo}});
     t.defineCompacta(true);
     auto nome = [](int i) {
-        return i == 7000 ? QString(600000, QChar(u'ç')) : QStringLiteral("FORNECEDOR %1 ").arg(i).repeated(1 + i % 7);
+        return i == 7000 ? QString(600000, QChar(u'ç')) : QStringLiteral("FORNECEDOR %1 ").arg(i).repeated(1 + i % 40);  // rows on both sides of 255 and of 64 KB
     };
     for (int i = 0; i < 20000; ++i) t.acrescenta({qint64(i), nome(i)});
     t.abre();
