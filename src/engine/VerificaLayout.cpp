@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QVarLengthArray>
 #include <optional>
 #include <zip.h>
 
@@ -13,24 +14,42 @@
 
 namespace {
 
-bool soDigitos(QStringView t) {
+// A line is looked at as its bytes: only separators and digits matter as
+// such, and a message shows a field as the Latin-1 text of its bytes.
+QString texto(QByteArrayView v) { return QString::fromLatin1(v); }
+
+bool soDigitos(QByteArrayView t) {
     if (t.isEmpty()) return false;
-    for (QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    for (char c : t)
+        if (c < '0' || c > '9') return false;
     return true;
 }
 
-bool vazio(QStringView t) { return t.trimmed().isEmpty(); }
+// Blank as a text of those bytes read as Latin-1 would be (NEL and the
+// no-break space count).
+bool vazio(QByteArrayView t) {
+    for (char ch : t) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b != ' ' && (b < 9 || b > 13) && b != 0x85 && b != 0xa0) return false;
+    }
+    return true;
+}
 
 bool dataValida(int d, int m, int a) { return QDate(a, m, d).isValid(); }
 
+int inteiro(QByteArrayView digitos) {
+    int n = 0;
+    for (char c : digitos) n = n * 10 + (c - '0');
+    return n;
+}
+
 // "-?digits,decimals" with exactly that many decimals.
-bool valor(QStringView t, int decimais) {
-    qsizetype i = t.startsWith(QLatin1Char('-')) ? 1 : 0;
-    const qsizetype virgula = t.indexOf(QLatin1Char(','));
+bool valor(QByteArrayView t, int decimais) {
+    qsizetype i = t.startsWith('-') ? 1 : 0;
+    const qsizetype virgula = t.indexOf(',');
     if (virgula <= i) return false;
-    return soDigitos(t.mid(i, virgula - i)) && t.size() - virgula - 1 == decimais &&
-           (decimais == 0 || soDigitos(t.mid(virgula + 1)));
+    return soDigitos(t.sliced(i, virgula - i)) && t.size() - virgula - 1 == decimais &&
+           (decimais == 0 || soDigitos(t.sliced(virgula + 1)));
 }
 
 int decimaisVL(const char* tipo) {
@@ -38,52 +57,53 @@ int decimaisVL(const char* tipo) {
     return d >= '1' && d <= '9' ? d - '0' : 2;
 }
 
+bool eh(const char* tipo, const char* codigo) { return qstrcmp(tipo, codigo) == 0; }
+
 // What is wrong with a field for its type code and width; empty when right.
-QString problemaCampo(const CampoLayout& c, QStringView v) {
-    const QString tipo = QString::fromLatin1(c.tipo);
+QString problemaCampo(const CampoLayout& c, QByteArrayView v) {
+    const char* tipo = c.tipo;
     const int w = c.largura;
-    if (tipo == QLatin1String("TF") || tipo == QLatin1String("IN") || tipo == QLatin1String("SP")) {
-        if (!soDigitos(v)) return QStringLiteral("campo numérico com caracteres que não são dígitos: \"%1\"").arg(v);
+    if (eh(tipo, "TF") || eh(tipo, "IN") || eh(tipo, "SP")) {
+        if (!soDigitos(v)) return QStringLiteral("campo numérico com caracteres que não são dígitos: \"%1\"").arg(texto(v));
         if (v.size() < w) return QStringLiteral("campo numérico com %1 dígitos; o leiaute pede %2").arg(v.size()).arg(w);
         if (v.size() > w) return QStringLiteral("campo numérico com %1 dígitos, maior que os %2 do leiaute").arg(v.size()).arg(w);
         return {};
     }
-    if (tipo == QLatin1String("ST")) {
+    if (eh(tipo, "ST")) {
         if (v.size() > w) return QStringLiteral("texto com %1 caracteres, maior que os %2 do leiaute").arg(v.size()).arg(w);
         if (v.isEmpty()) return QStringLiteral("texto vazio: o campo vazio vai como um espaço");
         return {};
     }
-    if (tipo == QLatin1String("SE")) {
+    if (eh(tipo, "SE")) {
         if (v.size() != w) return QStringLiteral("texto com %1 caracteres; o leiaute pede exatamente %2").arg(v.size()).arg(w);
         return {};
     }
-    if (tipo.startsWith(QLatin1String("VL"))) {
-        const int d = decimaisVL(c.tipo);
-        if (!valor(v, d)) return QStringLiteral("valor \"%1\" fora da forma 0,%2").arg(v).arg(QString(d, QLatin1Char('0')));
+    if (qstrncmp(tipo, "VL", 2) == 0) {
+        const int d = decimaisVL(tipo);
+        if (!valor(v, d)) return QStringLiteral("valor \"%1\" fora da forma 0,%2").arg(texto(v)).arg(QString(d, QLatin1Char('0')));
         return {};
     }
-    if (tipo == QLatin1String("VZ")) {
-        if (!valor(v, 2)) return QStringLiteral("valor \"%1\" fora da forma 0,00").arg(v);
+    if (eh(tipo, "VZ")) {
+        if (!valor(v, 2)) return QStringLiteral("valor \"%1\" fora da forma 0,00").arg(texto(v));
         if (v.size() != w) return QStringLiteral("valor com %1 caracteres; o leiaute pede %2").arg(v.size()).arg(w);
         return {};
     }
-    if (tipo == QLatin1String("DS")) {
+    if (eh(tipo, "DS")) {
         if (vazio(v)) return {};
-        if (v.size() != 8 || !soDigitos(v) ||
-            !dataValida(v.mid(0, 2).toInt(), v.mid(2, 2).toInt(), v.mid(4, 4).toInt()))
-            return QStringLiteral("data \"%1\" fora da forma DDMMAAAA").arg(v);
+        if (v.size() != 8 || !soDigitos(v) || !dataValida(inteiro(v.sliced(0, 2)), inteiro(v.sliced(2, 2)), inteiro(v.sliced(4, 4))))
+            return QStringLiteral("data \"%1\" fora da forma DDMMAAAA").arg(texto(v));
         return {};
     }
-    if (tipo == QLatin1String("DB")) {
+    if (eh(tipo, "DB")) {
         if (vazio(v)) return {};
-        const QDate d = QDate::fromString(v.toString(), QStringLiteral("dd/MM/yyyy"));
-        if (!d.isValid()) return QStringLiteral("data \"%1\" fora da forma DD/MM/AAAA").arg(v);
+        const QDate d = QDate::fromString(texto(v), QStringLiteral("dd/MM/yyyy"));
+        if (!d.isValid()) return QStringLiteral("data \"%1\" fora da forma DD/MM/AAAA").arg(texto(v));
         return {};
     }
-    if (tipo == QLatin1String("DTR")) {
+    if (eh(tipo, "DTR")) {
         if (vazio(v)) return {};
-        const QDate d = QDate::fromString(v.toString(), QStringLiteral("yyyy-MM-dd"));
-        if (!d.isValid()) return QStringLiteral("data \"%1\" fora da forma AAAA-MM-DD").arg(v);
+        const QDate d = QDate::fromString(texto(v), QStringLiteral("yyyy-MM-dd"));
+        if (!d.isValid()) return QStringLiteral("data \"%1\" fora da forma AAAA-MM-DD").arg(texto(v));
         return {};
     }
     // codes with general cleaning only
@@ -91,32 +111,35 @@ QString problemaCampo(const CampoLayout& c, QStringView v) {
     return {};
 }
 
+using Campos = QVarLengthArray<QByteArrayView, 64>;
+
 // What is wrong with a line taken as one declaration of its record type.
-QList<ProblemaLayout> problemasDaLinha(const TipoRegistro& tipo, bool juncaoArquivo, const QString& linha,
-                                       QStringList campos, int numero) {
+QList<ProblemaLayout> problemasDaLinha(const TipoRegistro& tipo, bool juncaoArquivo, QByteArrayView linha,
+                                       const Campos& campos, int numero) {
     FormaLinha forma = tipo.forma;
     if (forma == FormaLinha::DoArquivo) forma = juncaoArquivo ? FormaLinha::Juncao : FormaLinha::Formatada;
     QList<ProblemaLayout> r;
+    qsizetype quantos = campos.size();
     if (forma != FormaLinha::Juncao) {
-        if (!linha.endsWith(QLatin1Char(';'))) {
+        if (!linha.endsWith(';')) {
             r.append({numero, QString(), QStringLiteral("linha sem \";\" depois do último campo")});
             return r;
         }
-        campos.removeLast();
+        --quantos;
     }
     const Registro& reg = *tipo.campos;
-    if (campos.size() != qsizetype(reg.size())) {
+    if (quantos != qsizetype(reg.size())) {
         r.append({numero, QString(),
                   QStringLiteral("registro \"%1\" com %2 campos; o leiaute pede %3")
                       .arg(QString::fromLatin1(tipo.codigo))
-                      .arg(campos.size())
+                      .arg(quantos)
                       .arg(reg.size())});
         return r;
     }
     if (forma != FormaLinha::Formatada) return r;
     for (size_t i = 0; i < reg.size(); ++i) {
-        const QString texto = problemaCampo(reg[i], campos.at(qsizetype(i)));
-        if (!texto.isEmpty()) r.append({numero, QString::fromLatin1(reg[i].rotulo), texto});
+        const QString problema = problemaCampo(reg[i], campos[qsizetype(i)]);
+        if (!problema.isEmpty()) r.append({numero, QString::fromLatin1(reg[i].rotulo), problema});
     }
     return r;
 }
@@ -194,24 +217,31 @@ void VerificadorLeiaute::linha(int numero, QByteArrayView bytes, bool lf) {
             return;
         }
     }
-    const QString linha = QString::fromLatin1(bytes);  // only separators and digits are looked at as such
-
-    if (linha == QLatin1String("99;")) {
+    if (bytes == QByteArrayView("99;")) {
         m_fechamento = numero;
         return;
     }
-    const QStringList campos = linha.split(QLatin1Char(';'));
+    Campos campos;
+    for (qsizetype inicio = 0;;) {
+        const qsizetype fim = bytes.indexOf(';', inicio);
+        if (fim < 0) {
+            campos.append(bytes.sliced(inicio));
+            break;
+        }
+        campos.append(bytes.sliced(inicio, fim - inicio));
+        inicio = fim + 1;
+    }
     // every declaration of the line's record type; the one it follows, or
     // else the closest, gives the problems
     std::optional<QList<ProblemaLayout>> melhor;
     for (const TipoRegistro& t : m_layout->registros) {
-        if (*t.codigo && campos.first() != QLatin1String(t.codigo)) continue;
-        QList<ProblemaLayout> p = problemasDaLinha(t, m_layout->juncao, linha, campos, numero);
+        if (*t.codigo && campos.front() != QByteArrayView(t.codigo)) continue;
+        QList<ProblemaLayout> p = problemasDaLinha(t, m_layout->juncao, bytes, campos, numero);
         if (!melhor || p.size() < melhor->size()) melhor = std::move(p);
         if (melhor->isEmpty()) break;
     }
     if (!melhor) {
-        problema(numero, QString(), QStringLiteral("tipo de registro \"%1\" desconhecido neste arquivo").arg(campos.first()));
+        problema(numero, QString(), QStringLiteral("tipo de registro \"%1\" desconhecido neste arquivo").arg(texto(campos.front())));
         return;
     }
     for (ProblemaLayout& p : *melhor) acrescenta(std::move(p));

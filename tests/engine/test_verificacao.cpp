@@ -68,6 +68,8 @@ TEST(VerificaLayout, CadaRegraDoLeiauteNumaLinha) {
         {"CR solto", "10;007;a\rc;1,00;05032014;ab ;\r\n", "1||CR solto dentro da linha"},
         {"byte indefinido", "10;007;a\x81" "c;1,00;05032014;ab ;\r\n", "1||byte 0x81 fora do Windows-1252 de texto"},
         {"acentos do Windows-1252", "10;007;\xc7\xc3O;1,00;05032014;ab ;\r\n", ""},
+        {"data só de espaço não separável", "10;007;abc;1,00;\xa0;ab ;\r\n", ""},
+        {"acento no valor mostrado", "10;007;abc;1,0\xe9;05032014;ab ;\r\n", "1|valor|valor \"1,0\u00e9\" fora da forma 0,00"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
