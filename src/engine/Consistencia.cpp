@@ -412,13 +412,7 @@ public:
         return m_cache.insert(t, p).value();
     }
     // The values of the fields of a line, joined (unit separator), after
-    // `prefixo`.
-    QByteArray valores(const LinhaLida& l, QByteArrayView prefixo) {
-        QByteArray r;
-        valores(l, prefixo, r);
-        return r;
-    }
-    // The same into `destino`, whose room is reused line after line.
+    // `prefixo`, into `destino`, whose room is reused line after line.
     void valores(const LinhaLida& l, QByteArrayView prefixo, QByteArray& destino) {
         destino.clear();
         destino += prefixo;
@@ -510,7 +504,7 @@ public:
             Estado e;
             e.soma = &s;
             e.ligado = s.ligacao != nullptr;
-            if (e.ligado) e.ligacao = Ligacao(rotulos(s.ligacao));
+            if (e.ligado) e.ligacao = Posicoes(rotulos(s.ligacao));
             e.valorPai = Posicoes({QString::fromLatin1(s.valorPai)});
             e.valorFilho = Posicoes({QString::fromLatin1(s.valorFilho)});
             m_somas.push_back(std::move(e));
@@ -522,27 +516,21 @@ public:
             const SomaFilhos& s = *e.soma;
             if (l.tipo == QByteArrayView(s.pai)) {
                 const std::optional<qint64> valor = ValorDoCampo(campo(l, e.valorPai));
+                const Pai pai{l.numero, valor.value_or(0), !valor.has_value(), {}};
                 if (!e.ligado) {
                     fecha(e, l.arquivo);
-                    e.aberto = Pai{l.numero, valor.value_or(0), 0, 0, !valor.has_value()};
+                    e.aberto = pai;
                 } else {
-                    e.pais.push_back({e.ligacao(l, m_buffer), Pai{l.numero, valor.value_or(0), 0, 0, !valor.has_value()}});
+                    e.pais.push_back({numeroDaLigacao(e, l), pai});
                 }
             } else if (l.tipo == QByteArrayView(s.filho)) {
                 const std::optional<qint64> valor = ValorDoCampo(campo(l, e.valorFilho));
-                Pai* pai = nullptr;
                 if (!e.ligado) {
-                    if (e.aberto) pai = &*e.aberto;
+                    if (e.aberto) e.aberto->filhos.acrescenta(valor);
                 } else {
-                    Soma& f = e.filhos[e.ligacao(l, m_buffer)];
-                    f.soma += valor.value_or(0);
-                    ++f.filhos;
-                    if (!valor) f.ilegivel = true;
-                }
-                if (pai) {
-                    pai->soma += valor.value_or(0);
-                    ++pai->filhos;
-                    if (!valor) pai->ilegivel = true;
+                    const int i = numeroDaLigacao(e, l);
+                    if (size_t(i) >= e.filhos.size()) e.filhos.resize(size_t(i) + 1);
+                    e.filhos[size_t(i)].acrescenta(valor);
                 }
             }
         }
@@ -550,13 +538,10 @@ public:
     void fimArquivo(const QString& codigo) override {
         for (Estado& e : m_somas) {
             fecha(e, codigo);
-            for (auto& [chave, pai] : e.pais) {
-                if (chave < e.filhos.size()) {
-                    const Soma& f = e.filhos[chave];
-                    pai.soma = f.soma;
-                    pai.filhos = f.filhos;
-                    pai.ilegivel = pai.ilegivel || f.ilegivel;
-                }
+            // a parent whose link no child named sums nothing
+            e.filhos.resize(size_t(e.ligacoes.total()));
+            for (auto& [ligacao, pai] : e.pais) {
+                pai.filhos = e.filhos[size_t(ligacao)];
                 confere(*e.soma, pai, codigo);
             }
         }
@@ -564,55 +549,37 @@ public:
     }
 
 private:
-    struct Pai {
-        int linha;
-        qint64 valor;
-        qint64 soma;
-        int filhos;
-        bool ilegivel;  // an amount that is no amount: the layout check says so
-    };
     struct Soma {
         qint64 soma = 0;
         int filhos = 0;
-        bool ilegivel = false;
-    };
-    // The values that link a child to its parent, each stored once and
-    // known by a number.
-    class Ligacao {
-    public:
-        explicit Ligacao(QStringList nomes = {}) : m_posicoes(std::move(nomes)) {}
-        quint32 operator()(const LinhaLida& l, QByteArray& buffer) {
-            m_posicoes.valores(l, {}, buffer);
-            const auto it = m_numeros.constFind(buffer);
-            if (it != m_numeros.cend()) return it.value();
-            const auto numero = quint32(m_numeros.size());
-            m_numeros.insert(buffer, numero);
-            return numero;
+        bool ilegivel = false;  // an amount that is no amount: the layout check says so
+        void acrescenta(std::optional<qint64> valor) {
+            soma += valor.value_or(0);
+            ++filhos;
+            if (!valor) ilegivel = true;
         }
-
-    private:
-        Posicoes m_posicoes;
-        QHash<QByteArray, quint32> m_numeros;
     };
-    // the children's sums by the number of their link
-    struct Filhos {
-        Soma& operator[](quint32 i) {
-            if (i >= m_somas.size()) m_somas.resize(i + 1);
-            return m_somas[i];
-        }
-        const Soma& operator[](quint32 i) const { return m_somas[i]; }
-        size_t size() const { return m_somas.size(); }
-        std::vector<Soma> m_somas;
+    struct Pai {
+        int linha;
+        qint64 valor;
+        bool ilegivel;
+        Soma filhos;
     };
     struct Estado {
         const SomaFilhos* soma = nullptr;
         bool ligado = false;
-        Ligacao ligacao;
-        Posicoes valorPai, valorFilho;
+        // the values that link a child to its parent, each kept once
+        Posicoes ligacao, valorPai, valorFilho;
+        NumerosDosTextos ligacoes;
         std::optional<Pai> aberto;
-        std::vector<std::pair<quint32, Pai>> pais;
-        Filhos filhos;
+        std::vector<std::pair<int, Pai>> pais;
+        std::vector<Soma> filhos;  // by the number of their link
     };
+
+    int numeroDaLigacao(Estado& e, const LinhaLida& l) {
+        e.ligacao.valores(l, {}, m_buffer);
+        return e.ligacoes.numero(m_buffer);
+    }
 
     static QByteArrayView campo(const LinhaLida& l, Posicoes& p) {
         const int i = p.em(l.registro).first();
@@ -624,14 +591,15 @@ private:
         e.aberto.reset();
     }
     void confere(const SomaFilhos& s, const Pai& p, const QString& codigo) {
-        if (p.ilegivel || (s.soComFilhos && p.filhos == 0)) return;
+        const Soma& f = p.filhos;
+        if (p.ilegivel || f.ilegivel || (s.soComFilhos && f.filhos == 0)) return;
         // amounts are written with two decimals: compare cents
-        if ((p.valor - p.soma) / 100 == 0) return;
+        if ((p.valor - f.soma) / 100 == 0) return;
         v->quebra({codigo, p.linha, QString::fromLatin1(s.valorPai),
                    QStringLiteral("%1 %2 DIFERE DA SOMA DE %3 %4 %5: %6")
                        .arg(QString::fromLatin1(s.valorPai), TextoValor(p.valor), QString::fromLatin1(s.valorFilho),
-                            p.filhos == 1 ? QStringLiteral("DO SEU REGISTRO") : QStringLiteral("DOS SEUS %1 REGISTROS").arg(p.filhos),
-                            QString::fromLatin1(s.filho), TextoValor(p.soma)),
+                            f.filhos == 1 ? QStringLiteral("DO SEU REGISTRO") : QStringLiteral("DOS SEUS %1 REGISTROS").arg(f.filhos),
+                            QString::fromLatin1(s.filho), TextoValor(f.soma)),
                    kResolverSoma});
     }
 

@@ -83,6 +83,24 @@ struct ContextoConsistencia {
 
 class VerificadorConsistencia;
 
+// Each distinct text once, known by its number (0, 1, 2… in the order the
+// texts first come): a rule that meets the same text on many lines keeps
+// an integer per line.
+class NumerosDosTextos {
+public:
+    int numero(const QByteArray& texto) {
+        const auto it = m_numeros.constFind(texto);
+        if (it != m_numeros.cend()) return it.value();
+        const int novo = total();
+        m_numeros.insert(texto, novo);
+        return novo;
+    }
+    int total() const { return int(m_numeros.size()); }
+
+private:
+    QHash<QByteArray, int> m_numeros;
+};
+
 // A rule sees every line of every file once, in the order the files are
 // read, and reports its breaks when the last file is read.
 class RegraConsistencia {

@@ -161,16 +161,15 @@ private:
 // once: a citation is then a few integers.
 class Textos {
 public:
-    int indice(QByteArray t) {
-        auto it = m_indices.constFind(t);
-        if (it != m_indices.cend()) return it.value();
-        m_textos.append(t);
-        return m_indices.insert(std::move(t), int(m_textos.size() - 1)).value();
+    int indice(const QByteArray& t) {
+        const int i = m_numeros.numero(t);
+        if (i == m_textos.size()) m_textos.append(t);
+        return i;
     }
     const QByteArray& operator[](int i) const { return m_textos.at(i); }
 
 private:
-    QHash<QByteArray, int> m_indices;
+    NumerosDosTextos m_numeros;
     QList<QByteArray> m_textos;
 };
 
@@ -295,7 +294,7 @@ public:
         QByteArray normalizado = documento(doc);
         // with PESSOA read, a document it declares needs nothing kept
         if (m_pessoaLida && m_pessoas.contains(normalizado)) return;
-        m_citados.push_back({quint8(origem), l.numero, m_textos.indice(std::move(normalizado))});
+        m_citados.push_back({quint8(origem), l.numero, m_textos.indice(normalizado)});
     }
     void fim() override {
         if (m_citados.empty()) return;
