@@ -2,9 +2,10 @@
 // database layer needs to execute and fetch the same statement. The ratio is
 // the figure to watch: what the engine adds on top of Firebird.
 //
-//   bench_geracao [linhas] [pasta] [vezes] [nomes]
+//   bench_geracao [linhas] [pasta] [vezes] [nomes|carga]
 //     default 300000 rows, a temporary folder, the median of 5 runs; "nomes"
-//     runs the generator that reads every field by name through its text.
+//     runs the generator that reads every field by name through its text;
+//     "carga" only loads the rows (the loader's share of the run, alone).
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -62,6 +63,13 @@ void geraLinhasPorNome(Gerador& g) {
     g.FinalizaArquivo();
 }
 
+// The rows loaded and nothing written: what the loading thread costs on its own.
+void soCarrega(Gerador& g) {
+    if (!g.IniciaArquivo(QStringLiteral("4.02 PESSOA – Pessoas Físicas e Jurídicas (Novo)"))) return;
+    g.AbreConsulta(kSql, {g.Contexto.CodEntidade}).contaRegistros();
+    g.FinalizaArquivo();
+}
+
 // Splits the run into its phases.
 class Fases : public ObservadorGeracao {
 public:
@@ -87,7 +95,7 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     const int linhas = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 300000;
     const int vezes = argc > 3 ? qMax(1, QString::fromLocal8Bit(argv[3]).toInt()) : 5;
-    const bool porNome = argc > 4 && QString::fromLocal8Bit(argv[4]) == QStringLiteral("nomes");
+    const QString modo = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
     QTemporaryDir tmp;
     const QString pasta = argc > 2 && argv[2][0] ? QString::fromLocal8Bit(argv[2]) : tmp.path() + QStringLiteral("/instalacao");
 
@@ -115,7 +123,9 @@ int main(int argc, char** argv) {
     // the synthetic lines follow no court layout: every one would become a
     // log entry, and the bench would measure the log
     g.VerificaLeiaute = false;
-    g.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE, porNome ? geraLinhasPorNome : geraLinhas});
+    g.defineOrdem(TipoGeracao::Mensal, {AcompMens_IDE, modo == QStringLiteral("nomes")   ? geraLinhasPorNome
+                                         : modo == QStringLiteral("carga") ? soCarrega
+                                                                           : geraLinhas});
     ParametrosExecucao p;
     p.tipo = 2;
     p.municipio = PosicaoMunicipio(QStringLiteral("1338"));

@@ -230,6 +230,27 @@ T tira(const char* p) {
     return x;
 }
 
+// The loader copies a few dozen bytes per value and per row, hundreds of
+// thousands of times: copied inline, 16 bytes at a time. The C library's
+// copy of 64 bytes or more takes the widest vector registers, and on
+// processors that have them that slows the whole core, the database
+// engine's fetch included, which runs on the same thread.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
+#endif
+inline void copiaCurta(char* destino, const char* origem, size_t n) {
+    for (; n >= 16; n -= 16, destino += 16, origem += 16) std::memcpy(destino, origem, 16);
+    if (n >= 8) {
+        std::memcpy(destino, origem, 8);
+        std::memcpy(destino + n - 8, origem + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(destino, origem, 4);
+        std::memcpy(destino + n - 4, origem + n - 4, 4);
+    } else {
+        for (; n; --n) *destino++ = *origem++;
+    }
+}
+
 // Whole numbers and lengths take a byte per seven bits (the sign folded in);
 // the bytes written.
 size_t escreveVarint(char* p, quint64 x) {
@@ -367,7 +388,7 @@ const char* guardaLinha(ArmazemLinhas& armazem, const quint32* deslocamentos, si
             std::memcpy(linha + 1 + c * sizeof d, &d, sizeof d);
         }
     }
-    if (tamanho) std::memcpy(linha + cabecalho, valores, tamanho);
+    copiaCurta(linha + cabecalho, valores, tamanho);
     return linha;
 }
 
@@ -463,14 +484,16 @@ void EsperaCarga(CargaLinhas& carga, bool cancela) {
 
 namespace {
 
-// Rows go to the table in small batches: one lock for many rows, and the
-// reader never waits long for the first ones.
+// Rows go to the table in batches: one lock for many rows. The first
+// batches are small, so the reader never waits long for the first rows; they
+// grow, so a reader that keeps up is not woken for every few rows.
 constexpr size_t kLote = 256;
+constexpr size_t kLoteMaior = 8192;
 
 }  // namespace
 
 EntregaLinhas::EntregaLinhas(CargaLinhas& carga, int colunas)
-    : m_carga(carga), m_colunas(colunas), m_deslocamentos(size_t(colunas)) {
+    : m_carga(carga), m_colunas(colunas), m_deslocamentos(size_t(colunas)), m_limiteLote(kLote) {
     m_lote.reserve(kLote);
 }
 
@@ -549,7 +572,7 @@ void EntregaLinhas::latin1(const char* texto, qsizetype tamanho) {
     char* p = proximoValor(1 + 10 + n);
     p[0] = Latin1;
     const size_t cabeca = 1 + escreveVarint(p + 1, quint64(n));
-    if (n) std::memcpy(p + cabeca, texto, n);
+    copiaCurta(p + cabeca, texto, n);
     m_usado += cabeca + n;
 }
 
@@ -567,7 +590,9 @@ void EntregaLinhas::fechaLinha() {
     m_lote.push_back(linha);
     m_usado = 0;
     m_coluna = 0;
-    if (m_lote.size() >= kLote) publica();
+    if (m_lote.size() < m_limiteLote) return;
+    publica();
+    m_limiteLote = std::min(m_limiteLote * 2, kLoteMaior);
 }
 
 bool EntregaLinhas::cancelada() const { return m_carga.cancelar.load(std::memory_order_relaxed); }

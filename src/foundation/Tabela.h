@@ -91,6 +91,7 @@ private:
     std::vector<quint32> m_deslocamentos;
     std::vector<char> m_texto;  // a value packed the general way
     std::vector<const char*> m_lote;
+    size_t m_limiteLote;
 };
 
 // A column looked up once per query and reused on every row: the loop then

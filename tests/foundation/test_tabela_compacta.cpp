@@ -225,13 +225,17 @@ struct Portao {
     }
 };
 
+// Names of every length from 0 to 39: the copies of 16, 8, 4 and single bytes.
+const char kNomes[] = "ACAO SAO JOAO E MARIA, FORNECEDORES LTDA";
+QString nomeDaLinha(int i) { return QString::fromLatin1(kNomes, i % 40); }
+
 std::function<void(EntregaLinhas&)> carregaLinhas(Portao& portao, int total, int falhaEm = -1) {
     return [&portao, total, falhaEm](EntregaLinhas& e) {
         for (int i = 0; i < total; ++i) {
             if (!portao.espera(i, e)) break;
             if (i == falhaEm) throw ErroBanco(QStringLiteral("falhou na linha %1").arg(i));
             e.inteiro(i);
-            e.latin1("NOME", 4);
+            e.latin1(kNomes, i % 40);
             e.texto(QStringLiteral("€ %1").arg(i));
             e.data(QDate(2025, 1, 1).toJulianDay() + i % 31);
             e.nulo();
@@ -282,6 +286,7 @@ TEST(TabelaCarga, ReaderStartsBeforeTheLoadEnds) {
     int lidas = 256;
     for (t.proximo(); !t.fim(); t.proximo(), ++lidas) {
         ASSERT_EQ(t[QStringLiteral("ID")].inteiro(), lidas);
+        ASSERT_EQ(t[QStringLiteral("NOME")].texto(), nomeDaLinha(lidas));
         ASSERT_EQ(t[QStringLiteral("OBS")].texto(), QStringLiteral("€ %1").arg(lidas));
     }
     EXPECT_EQ(lidas, 1000);
@@ -289,7 +294,7 @@ TEST(TabelaCarga, ReaderStartsBeforeTheLoadEnds) {
     EXPECT_FALSE(t.carregando());
     EXPECT_EQ(t.valor(999, 3), QVariant(QDate(2025, 1, 1).addDays(999 % 31)));
     EXPECT_FALSE(t.valor(5, 4).isValid());
-    EXPECT_EQ(t.valor(5, 1), QVariant(QStringLiteral("NOME")));
+    EXPECT_EQ(t.valor(5, 1), QVariant(nomeDaLinha(5)));
 }
 
 TEST(TabelaCarga, WholeTableOperationsWaitForEveryRow) {
@@ -301,7 +306,12 @@ TEST(TabelaCarga, WholeTableOperationsWaitForEveryRow) {
         {"conta", [](Tabela& t) { return t.contaRegistros(); }},
         {"filtro", [](Tabela& t) { t.defineFiltro(QStringLiteral("ID >= 0")); t.ativaFiltro(true); return t.contaRegistros(); }},
         {"ordem", [](Tabela& t) { t.defineCamposIndice(QStringLiteral("ID")); return t.contaRegistros(); }},
-        {"indice", [](Tabela& t) { return int(t.criaIndice({QStringLiteral("NOME")}).linhas(QStringLiteral("NOME")).size()); }},
+        {"indice", [](Tabela& t) {
+             const IndiceDetalhe indice = t.criaIndice({QStringLiteral("ID")});
+             int achadas = 0;
+             for (int i = 0; i < 1000; ++i) achadas += int(indice.linhas(QString::number(i)).size());
+             return achadas;
+         }},
         {"ultimo", [](Tabela& t) { t.ultimo(); return int(t[QStringLiteral("ID")].inteiro()) + 1; }},
         {"acrescenta", [](Tabela& t) { t.acrescenta({qint64(-1)}); return t.totalLinhas() - 1; }},
     };
