@@ -3,6 +3,10 @@
 #include <array>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 // 0x80..0x9F; 0 marks the five bytes Windows-1252 leaves undefined
 // (read as the C1 control of the same value, as the system does).
@@ -66,6 +70,22 @@ void AcrescentaLinhaAnsi(QByteArray& destino, QStringView linha) {
     char* d = destino.data() + inicio;
     const char16_t* s = linha.utf16();
     for (qsizetype i = 0; i < n; ++i) {
+#if defined(__SSE2__)
+        // Most of a line is ASCII with no empty field: eight characters at a
+        // time while none is above 0x7F and no ';' follows a ';'.
+        while (i > 0 && i + 8 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i antes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i - 1));
+            const __m128i pontoVirgula = _mm_set1_epi16(u';');
+            const __m128i alto = _mm_and_si128(v, _mm_set1_epi16(short(0xFF80)));
+            const __m128i vazio = _mm_and_si128(_mm_cmpeq_epi16(v, pontoVirgula), _mm_cmpeq_epi16(antes, pontoVirgula));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(alto, _mm_setzero_si128())) != 0xFFFF || _mm_movemask_epi8(vazio)) break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(v, v));
+            d += 8;
+            i += 8;
+        }
+        if (i >= n) break;
+#endif
         const char16_t c = s[i];
         if (c == u';' && i > 0 && s[i - 1] == u';') *d++ = ' ';
         const short b = c < 256 ? tabela[c] : short(-1);

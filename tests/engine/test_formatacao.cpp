@@ -153,6 +153,18 @@ TEST(LinhaAnsi, SameBytesAsTheMappingWithABlankBetweenSeparators) {
         AcrescentaLinhaAnsi(b, c.texto);
         EXPECT_EQ(b, QByteArray("x") + c.bytes) << c.texto.toStdString();
     }
+
+    // long lines, the empty fields and the accented letters at every place
+    // of a block of characters
+    const QString trecho = QStringLiteral("10;FORNECEDOR;;AÇÃO;1234,56;;;X€Y;abcdefghijklmnop;;");
+    for (int deslocamento = 0; deslocamento < 20; ++deslocamento) {
+        const QString texto = QString(deslocamento, QLatin1Char('a')) + trecho + trecho.left(deslocamento);
+        QString comBrancos = texto;
+        while (comBrancos.contains(QStringLiteral(";;"))) comBrancos.replace(QStringLiteral(";;"), QStringLiteral("; ;"));
+        QByteArray b;
+        AcrescentaLinhaAnsi(b, texto);
+        EXPECT_EQ(b, ParaAnsi(comBrancos)) << deslocamento;
+    }
 }
 
 // The line count of a file comes from what was written, counted as the
