@@ -307,6 +307,11 @@ ResultadoExecucao Execucao::Executa(const ParametrosExecucao& p) {
 
     m_emExecucao = true;
     const TipoGeracao tipo = TipoDaPosicao(p.tipo);
+    // whatever way the run ends, the files it leaves in the folder are on the disk
+    struct AoFim {
+        Gerador& g;
+        ~AoFim() { g.sincronizaRestantes(); }
+    } aoFim{m_gerador};
     try {
         m_gerador.reinicia();
         m_gerador.Arquivos = arquivos;

@@ -173,8 +173,12 @@ void Gerador::FinalizaArquivo() {
 
     if (!m_arquivo) throw ErroArquivo(QStringLiteral("Nenhum arquivo aberto para gravação."));
     descarregaBuffer();
-    m_arquivo->conclui();
+    // a file bound for the archive is removed once the archive, which is
+    // synced, holds it: it is synced only if it stays (sincronizaRestantes)
+    const bool vaiAoArquivo = m_compressao != nullptr;
+    m_arquivo->conclui(!vaiAoArquivo);
     m_arquivo.reset();
+    if (vaiAoArquivo) m_naoSincronizados.append(m_caminhoFinal);
 
     m_arquivosGerados.append(m_caminhoFinal);
     if (Zipar) dm.CdsNomesArquivos.acrescenta({m_caminhoFinal});
@@ -270,8 +274,17 @@ void Gerador::ExecutaSQL(const QString& sql, const QVariantList& parametros) {
 }
 
 
+void Gerador::sincronizaRestantes() {
+    for (const QString& caminho : std::as_const(m_naoSincronizados))
+        if (QFileInfo::exists(caminho)) SincronizaArquivo(caminho, nullptr);
+    if (!m_naoSincronizados.isEmpty() && QFileInfo::exists(m_naoSincronizados.last()))
+        Plataforma::SincronizaPasta(QFileInfo(m_naoSincronizados.last()).absolutePath());
+    m_naoSincronizados.clear();
+}
+
 void Gerador::reinicia() {
     m_arquivosGerados.clear();
+    m_naoSincronizados.clear();
     m_compressoes.clear();
     Contexto.ErrosArquivo = 0;
     Contexto.ErrosRemessa = 0;

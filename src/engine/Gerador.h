@@ -86,6 +86,10 @@ private:
     // The file list starts empty; totalPartes files are to come.
     void iniciaArquivos(int totalPartes);
     void abandonaArquivo();
+    // Syncs the files written for the archive that are still in the folder
+    // (the archive was not written, or the run stopped before it); best
+    // effort, at the run's end.
+    void sincronizaRestantes();
     // The shared work tables let go once a generator returns: a month's
     // largest results would otherwise stay held until some later file
     // happened to reuse their table.
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<GravadorArquivo> m_arquivo;
     QString m_caminhoFinal;
     QStringList m_arquivosGerados;
+    QStringList m_naoSincronizados;  // written for the archive, left to the system to write
     QByteArray m_buffer;
     int m_linhasGravadas = 0;  // line ends written to the current file
     // the current file deflated on the second core as it is written, and

@@ -126,9 +126,9 @@ void GravadorArquivo::grava(const QByteArray& dados) {
     if (!Plataforma::GravaTudo(m_fd, dados.constData(), dados.size())) falha(errno);
 }
 
-void GravadorArquivo::conclui() {
+void GravadorArquivo::conclui(bool sincroniza) {
     if (m_fd < 0) lanca(m_final, EBADF);
-    if (Plataforma::Sincroniza(m_fd) != 0) falha(errno);
+    if (sincroniza && Plataforma::Sincroniza(m_fd) != 0) falha(errno);
     const int fd = m_fd;
     m_fd = -1;
     if (Plataforma::Fecha(fd) != 0) {
@@ -143,7 +143,7 @@ void GravadorArquivo::conclui() {
         lanca(m_final, erro);
     }
     m_temporario.clear();
-    sincronizaPasta(m_final);
+    if (sincroniza) sincronizaPasta(m_final);
 }
 
 void GravadorArquivo::abandona() {

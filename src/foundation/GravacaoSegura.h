@@ -33,8 +33,10 @@ public:
 
     void grava(const QByteArray& dados);  // ErroArquivo on a short write
     // Syncs, closes and renames to the final name; ErroArquivo on failure
-    // (the temporary file is then removed).
-    void conclui();
+    // (the temporary file is then removed). Without `sincroniza` the data
+    // and the name are left to the system to write: for a file whose copy
+    // in an archive is synced instead, and which goes once it is there.
+    void conclui(bool sincroniza = true);
     void abandona();  // closes and removes the temporary file
     const QString& final() const { return m_final; }
 
