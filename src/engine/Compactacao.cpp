@@ -248,9 +248,14 @@ ArquivoComprimido deflateDaFila(FilaCompressao& fila, const QString& caminho) {
     ResumoArquivo resumo;
     bool ok = true;
     bool terminou = false;
+    // A piece is deflated once the next one (or the file's end) has come:
+    // the stream is then cut where the pieces are, and not where the writer
+    // happened to be when the deflate caught up, so the same file always
+    // comes out as the same bytes.
+    QByteArray anterior;
     for (;;) {
         QByteArray pedaco;
-        bool fim = false;
+        bool veio = false, fim = false;
         {
             std::unique_lock<std::mutex> trava(fila.trava);
             fila.mudou.wait(trava, [&] { return fila.abandona || fila.fim || !fila.pedacos.empty(); });
@@ -259,17 +264,20 @@ ArquivoComprimido deflateDaFila(FilaCompressao& fila, const QString& caminho) {
                 pedaco = std::move(fila.pedacos.front());
                 fila.pedacos.pop_front();
                 fila.bytesNaFila -= pedaco.size();
+                veio = true;
             }
             fim = fila.fim && fila.pedacos.empty();
         }
         fila.mudou.notify_all();
-        if (ok) {
+        if (ok && veio) {
             total += pedaco.size();
             crc = Deflate::crc(crc, pedaco);
             resumo.acrescenta(pedaco);
-            ok = compressor->comprime(pedaco, fim, a, saida);
+            if (!anterior.isEmpty()) ok = compressor->comprime(anterior, false, a, saida);
+            anterior = std::move(pedaco);
         }
         if (fim) {
+            if (ok) ok = compressor->comprime(anterior, true, a, saida);
             terminou = true;
             break;
         }

@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/Compactacao.h"
 
 // Readable texts in failure messages.
@@ -103,6 +106,31 @@ TEST(Compactacao, FilesCompressedAsWrittenComeOutByteForByte) {
     const QString zip2 = pasta.filePath(QStringLiteral("AM2.ZIP"));
     ASSERT_TRUE(CompactaZip(zip2, {a, b, c, d}, &erro)) << erro.toStdString();
     EXPECT_EQ(conteudo(zip2), esperado);
+}
+
+// The same file in the same pieces is the same deflated bytes, whether the
+// deflate has taken the last piece before the file's end is told or finds
+// both together (the deflate may treat a stream it sees whole differently).
+TEST(Compactacao, SameFileSameBytesWhateverTheDeflateKeptUpWith) {
+    QTemporaryDir pasta;
+    for (const int n : {3, 150000}) {
+        SCOPED_TRACE(n);
+        const QString a = pasta.filePath(QStringLiteral("EMP.CSV"));
+        const QByteArray dados = linhas(n, "EMPENHO SINT\xC9TICO");
+        grava(a, dados);
+        auto deflate = [&](bool alcancou) {
+            CompressaoContinua c(a);
+            for (qsizetype i = 0; i < dados.size(); i += 20000) c.acrescenta(dados.mid(i, 20000));
+            if (alcancou) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const ArquivoComprimido r = c.conclui().get();
+            EXPECT_TRUE(r.pronto);
+            QByteArray bytes;
+            for (const QByteArray& p : r.pedacos) bytes += p;
+            return bytes;
+        };
+        const QByteArray junto = deflate(false);
+        EXPECT_EQ(deflate(true), junto);
+    }
 }
 
 QString sha256(const QByteArray& dados) {
