@@ -32,16 +32,7 @@ bool LeLinha(const LayoutArquivo* layout, QByteArrayView texto, LinhaLida& l) {
     l.texto = texto;
     l.campos.clear();
     l.registro = nullptr;
-    qsizetype inicio = 0;
-    while (true) {
-        const qsizetype p = texto.indexOf(';', inicio);
-        if (p < 0) {
-            l.campos.append(texto.sliced(inicio));
-            break;
-        }
-        l.campos.append(texto.sliced(inicio, p - inicio));
-        inicio = p + 1;
-    }
+    DivideCampos(texto, l.campos);
     l.tipo = l.campos.first();
     if (!layout) return false;
     const TipoRegistro* achado = nullptr;
@@ -116,10 +107,7 @@ VerificadorConsistencia::~VerificadorConsistencia() = default;
 
 void ParaCadaLinha(QByteArrayView dados, const std::function<void(int, QByteArrayView)>& fazer) {
     DivisorLinhas divisor;
-    const auto linha = [&](int numero, QByteArrayView texto, bool) {
-        if (texto.endsWith('\r')) texto.chop(1);
-        fazer(numero, texto);
-    };
+    const auto linha = [&](int numero, QByteArrayView texto, bool) { fazer(numero, SemCR(texto)); };
     divisor.pedaco(dados, linha);
     divisor.fim(linha);
 }
@@ -162,7 +150,7 @@ void VerificadorConsistencia::fimArquivo() {
 
 void VerificadorConsistencia::linha(int numero, QByteArrayView texto) {
     Leitura& leitura = *m_leitura;
-    if (texto.endsWith('\r')) texto.chop(1);
+    texto = SemCR(texto);
     if (texto == QByteArrayView("99;")) return;
     LinhaLida& l = leitura.linha;
     l.numero = numero;
@@ -191,9 +179,7 @@ QHash<int, QByteArray> VerificadorConsistencia::linhasDoArquivo(const QSet<int>&
     if (numeros.isEmpty() || !m_leitura) return r;
     DivisorLinhas divisor;
     const auto guarda = [&](int numero, QByteArrayView texto, bool) {
-        if (!numeros.contains(numero)) return;
-        if (texto.endsWith('\r')) texto.chop(1);
-        r.insert(numero, texto.toByteArray());
+        if (numeros.contains(numero)) r.insert(numero, SemCR(texto).toByteArray());
     };
     m_leitura->releitura([&](QByteArrayView pedaco) { divisor.pedaco(pedaco, guarda); });
     divisor.fim(guarda);

@@ -175,10 +175,8 @@ void Gerador::FinalizaArquivo() {
     descarregaBuffer();
     // a file bound for the archive is removed once the archive, which is
     // synced, holds it: it is synced only if it stays (sincronizaRestantes)
-    const bool vaiAoArquivo = m_compressao != nullptr;
-    m_arquivo->conclui(!vaiAoArquivo);
+    m_arquivo->conclui(!Zipar);
     m_arquivo.reset();
-    if (vaiAoArquivo) m_naoSincronizados.append(m_caminhoFinal);
 
     m_arquivosGerados.append(m_caminhoFinal);
     if (Zipar) dm.CdsNomesArquivos.acrescenta({m_caminhoFinal});
@@ -275,16 +273,15 @@ void Gerador::ExecutaSQL(const QString& sql, const QVariantList& parametros) {
 
 
 void Gerador::sincronizaRestantes() {
-    for (const QString& caminho : std::as_const(m_naoSincronizados))
+    if (!Zipar) return;
+    for (const QString& caminho : std::as_const(m_arquivosGerados))
         if (QFileInfo::exists(caminho)) SincronizaArquivo(caminho, nullptr);
-    if (!m_naoSincronizados.isEmpty() && QFileInfo::exists(m_naoSincronizados.last()))
-        Plataforma::SincronizaPasta(QFileInfo(m_naoSincronizados.last()).absolutePath());
-    m_naoSincronizados.clear();
+    if (!m_arquivosGerados.isEmpty() && QFileInfo::exists(m_arquivosGerados.last()))
+        Plataforma::SincronizaPasta(QFileInfo(m_arquivosGerados.last()).absolutePath());
 }
 
 void Gerador::reinicia() {
     m_arquivosGerados.clear();
-    m_naoSincronizados.clear();
     m_compressoes.clear();
     Contexto.ErrosArquivo = 0;
     Contexto.ErrosRemessa = 0;

@@ -110,7 +110,6 @@ private:
     std::unique_ptr<GravadorArquivo> m_arquivo;
     QString m_caminhoFinal;
     QStringList m_arquivosGerados;
-    QStringList m_naoSincronizados;  // written for the archive, left to the system to write
     QByteArray m_buffer;
     int m_linhasGravadas = 0;  // line ends written to the current file
     // the current file deflated on the second core as it is written, and

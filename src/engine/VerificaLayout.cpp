@@ -222,15 +222,7 @@ void VerificadorLeiaute::linha(int numero, QByteArrayView bytes, bool lf) {
         return;
     }
     Campos campos;
-    for (qsizetype inicio = 0;;) {
-        const qsizetype fim = bytes.indexOf(';', inicio);
-        if (fim < 0) {
-            campos.append(bytes.sliced(inicio));
-            break;
-        }
-        campos.append(bytes.sliced(inicio, fim - inicio));
-        inicio = fim + 1;
-    }
+    DivideCampos(bytes, campos);
     // every declaration of the line's record type; the one it follows, or
     // else the closest, gives the problems
     std::optional<QList<ProblemaLayout>> melhor;

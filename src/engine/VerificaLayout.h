@@ -32,6 +32,24 @@ constexpr qint64 kMaxBytesRemessa = qint64(2) << 30;   // 2 GiB in all
 constexpr int kMaxBytesLinha = 64 * 1024;              // the widest record is about 4 KB
 constexpr int kMaxProblemas = 1000;                    // kept per file
 
+// A line's text without the CR of its CR LF.
+inline QByteArrayView SemCR(QByteArrayView linha) { return linha.endsWith('\r') ? linha.chopped(1) : linha; }
+
+// The fields of a line, split at every ';' (a line ending in ';' ends in an
+// empty field), appended to `campos`.
+template <class Lista>
+void DivideCampos(QByteArrayView linha, Lista& campos) {
+    for (qsizetype inicio = 0;;) {
+        const qsizetype fim = linha.indexOf(';', inicio);
+        if (fim < 0) {
+            campos.append(linha.sliced(inicio));
+            return;
+        }
+        campos.append(linha.sliced(inicio, fim - inicio));
+        inicio = fim + 1;
+    }
+}
+
 // The lines of bytes that come in pieces: each line once, with its 1-based
 // number and whether an LF ended it (a CR before the LF stays in the text).
 // A line within one piece is a view of it; only a line split between two
