@@ -26,6 +26,7 @@
 
 namespace {
 
+const QString kRotulo = QStringLiteral("4.02 PESSOA – Pessoas Físicas e Jurídicas (Novo)");
 const QString kSql = QStringLiteral(
     "select id, codigo, nome, valor, data, tipo from bench_linhas where empresa = ? order by id");
 
@@ -36,7 +37,7 @@ const Registro kLinha = {{"tipoRegistro", "TF", 2}, {"id", "IN", 10},    {"codig
 // A generator of the usual shape over the synthetic table: its columns
 // looked up once, money and dates formatted from their typed values.
 void geraLinhas(Gerador& g) {
-    if (!g.IniciaArquivo(QStringLiteral("4.02 PESSOA – Pessoas Físicas e Jurídicas (Novo)"))) return;
+    if (!g.IniciaArquivo(kRotulo)) return;
     Tabela& q = g.AbreConsulta(kSql, {g.Contexto.CodEntidade});
     const Coluna id = q.coluna(QStringLiteral("ID")), codigo = q.coluna(QStringLiteral("CODIGO")),
                  nomeCol = q.coluna(QStringLiteral("NOME")), valor = q.coluna(QStringLiteral("VALOR")),
@@ -52,7 +53,7 @@ void geraLinhas(Gerador& g) {
 // The same generator written the older way: each field by its name on
 // every row, every value through its text.
 void geraLinhasPorNome(Gerador& g) {
-    if (!g.IniciaArquivo(QStringLiteral("4.02 PESSOA – Pessoas Físicas e Jurídicas (Novo)"))) return;
+    if (!g.IniciaArquivo(kRotulo)) return;
     for (Tabela& q = g.AbreConsulta(kSql, {g.Contexto.CodEntidade}); !q.fim(); g.ProximoRegistro()) {
         const QString nome = RemoveAcentos(q[QStringLiteral("NOME")].texto());
         if (EstaVazio(nome)) g.RegistraErro(QStringLiteral("NOME"), g.NaoInformado(), QStringLiteral("INFORMAR O NOME"));
@@ -65,7 +66,7 @@ void geraLinhasPorNome(Gerador& g) {
 
 // The rows loaded and nothing written: what the loading thread costs on its own.
 void soCarrega(Gerador& g) {
-    if (!g.IniciaArquivo(QStringLiteral("4.02 PESSOA – Pessoas Físicas e Jurídicas (Novo)"))) return;
+    if (!g.IniciaArquivo(kRotulo)) return;
     g.AbreConsulta(kSql, {g.Contexto.CodEntidade}).contaRegistros();
     g.FinalizaArquivo();
 }

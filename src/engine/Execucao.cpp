@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <deque>
 #include <future>
@@ -307,11 +308,12 @@ ResultadoExecucao Execucao::Executa(const ParametrosExecucao& p) {
 
     m_emExecucao = true;
     const TipoGeracao tipo = TipoDaPosicao(p.tipo);
-    // whatever way the run ends, the files it leaves in the folder are on the disk
-    struct AoFim {
-        Gerador& g;
-        ~AoFim() { g.sincronizaRestantes(); }
-    } aoFim{m_gerador};
+    // whatever way the run ends: it is over, and the files it leaves in the
+    // folder are on the disk
+    const auto aoFim = qScopeGuard([this] {
+        m_emExecucao = false;
+        m_gerador.sincronizaRestantes();
+    });
     try {
         m_gerador.reinicia();
         m_gerador.Arquivos = arquivos;
@@ -344,7 +346,6 @@ ResultadoExecucao Execucao::Executa(const ParametrosExecucao& p) {
         dm.CdsLogErros.limpa();
 
         if (!valida(p, tipo)) {
-            m_emExecucao = false;
             return ResultadoExecucao::Recusada;
         }
 
@@ -353,7 +354,6 @@ ResultadoExecucao Execucao::Executa(const ParametrosExecucao& p) {
         static const char* subpastas[] = {"INSTR_PLAN\\", "INCL_PROG\\", "ACOMP_MENS\\"};
         Contexto.PastaSaida = pasta + QString::fromLatin1(subpastas[int(tipo)]);
         if (!preparaPastaSaida(Contexto.PastaSaida)) {
-            m_emExecucao = false;
             return ResultadoExecucao::Falha;
         }
 
@@ -430,7 +430,6 @@ ResultadoExecucao Execucao::Executa(const ParametrosExecucao& p) {
                                  QStringLiteral(" sem compactar; o arquivo compactado anterior foi mantido."),
                              Icone::Aviso);
             m_gerador.observador().rotulos(QString(), QString());
-            m_emExecucao = false;
             return ResultadoExecucao::Cancelada;
         }
 
@@ -450,7 +449,6 @@ ResultadoExecucao Execucao::Executa(const ParametrosExecucao& p) {
                                       "FICOU NA PASTA (O ANTERIOR)."));
             salvaLog();
             m_gerador.observador().rotulos(QString(), QString());
-            m_emExecucao = false;
             return ResultadoExecucao::Falha;
         }
 
@@ -477,7 +475,6 @@ ResultadoExecucao Execucao::Executa(const ParametrosExecucao& p) {
             for (int i = 0; i < nomes.totalLinhas(); ++i) QFile::remove(nomes.valor(i, 0).toString());
         }
         m_gerador.observador().rotulos(QString(), QString());
-        m_emExecucao = false;
         return resultado;
     } catch (const std::exception& e) {
         m_gerador.abandonaArquivo();
@@ -494,7 +491,6 @@ ResultadoExecucao Execucao::Executa(const ParametrosExecucao& p) {
             }
         }
         m_gerador.observador().rotulos(QString(), QString());
-        m_emExecucao = false;
         return ResultadoExecucao::Falha;
     }
 }

@@ -274,10 +274,13 @@ void Gerador::ExecutaSQL(const QString& sql, const QVariantList& parametros) {
 
 void Gerador::sincronizaRestantes() {
     if (!Zipar) return;
-    for (const QString& caminho : std::as_const(m_arquivosGerados))
-        if (QFileInfo::exists(caminho)) SincronizaArquivo(caminho, nullptr);
-    if (!m_arquivosGerados.isEmpty() && QFileInfo::exists(m_arquivosGerados.last()))
-        Plataforma::SincronizaPasta(QFileInfo(m_arquivosGerados.last()).absolutePath());
+    QString pasta;
+    for (const QString& caminho : std::as_const(m_arquivosGerados)) {
+        if (!QFileInfo::exists(caminho)) continue;
+        SincronizaArquivo(caminho, nullptr);
+        pasta = QFileInfo(caminho).absolutePath();
+    }
+    if (!pasta.isEmpty()) Plataforma::SincronizaPasta(pasta);
 }
 
 void Gerador::reinicia() {
